@@ -1,0 +1,80 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+namespace gridtown {
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view s, T& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: gridtown [options]\n"
+           "  --headless          run without a window, sound or frame pacing\n"
+           "  --frames N          stop after N frames\n"
+           "  --seed S            seed of the game's random generator (default 1)\n"
+           "  --data-dir DIR      where saves live (default $GRIDTOWN_DATA_DIR, $XDG_DATA_HOME/gridtown\n"
+           "                      or ~/.local/share/gridtown)\n"
+           "  --log-level L       debug, info, warning, error or off (default info)\n"
+           "  --stats             print frame-time percentiles, real-time factor and memory on exit\n"
+           "  --boot-scene NAME   start from another scene of content/scenes (default Boot)\n"
+           "  --help              this text\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](std::string_view& v) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (a == "--headless") {
+            out.headless = true;
+        } else if (a == "--stats") {
+            out.stats = true;
+        } else if (a == "--help" || a == "-h") {
+            out.help = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.frames) || out.frames < 0) {
+                error = "--frames takes a whole number >= 0";
+                return false;
+            }
+        } else if (a == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, out.seed)) {
+                error = "--seed takes a whole number";
+                return false;
+            }
+        } else if (a == "--data-dir") {
+            if (!value(v)) return false;
+            out.dataDir = std::string(v);
+        } else if (a == "--log-level") {
+            if (!value(v)) return false;
+            if (!engine::Log::ParseLevel(v, out.logLevel)) {
+                error = "unknown log level '" + std::string(v) + "'";
+                return false;
+            }
+        } else if (a == "--boot-scene") {
+            if (!value(v)) return false;
+            out.bootScene = std::string(v);
+        } else {
+            error = "unknown option '" + std::string(a) + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace gridtown

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace gridtown {
+
+struct Options {
+    bool headless = false;
+    int64_t frames = -1;  // run until quit
+    uint64_t seed = 1;
+    std::string dataDir;
+    engine::LogLevel logLevel = engine::LogLevel::Info;
+    bool stats = false;
+    bool help = false;
+    std::string bootScene = "Boot";
+};
+
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* UsageText();
+
+}  // namespace gridtown

@@ -1,0 +1,103 @@
+// gridtown: the game. Boots content/scenes/Boot.json and runs frames until quit.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Options.h"
+#include "engine/content/ContentScenes.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) { g_stop = true; }
+
+double ResidentMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+    }
+    return 0;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+    return v[std::min(i, v.size() - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    gridtown::Options opt;
+    std::string error;
+    if (!gridtown::ParseOptions(argc, argv, opt, error)) {
+        std::fprintf(stderr, "gridtown: %s\n%s", error.c_str(), gridtown::UsageText());
+        return 2;
+    }
+    if (opt.help) {
+        std::fputs(gridtown::UsageText(), stdout);
+        return 0;
+    }
+    engine::Log::SetLevel(opt.logLevel);
+    if (!opt.dataDir.empty()) engine::SetPersistentDataPath(opt.dataDir);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    engine::Prefs::Install(engine::PreferenceStore::OpenDefault());
+
+    int exitCode = 0;
+    std::vector<double> frameMs;
+    double simulated = 0;
+    auto wallStart = std::chrono::steady_clock::now();
+    {
+        engine::World world({.seed = opt.seed, .fixedDeltaTime = 0.02f, .headless = opt.headless});
+        engine::Time::SetTargetFrameRate(60);
+        engine::InstallContent(world);
+        if (!opt.headless)
+            engine::Log::Info("no window yet: running without one (press Ctrl-C to quit)");
+
+        if (!world.Scenes().LoadScene(opt.bootScene)) {
+            std::fprintf(stderr, "gridtown: the boot scene '%s' failed to load; see the log above\n",
+                         opt.bootScene.c_str());
+            exitCode = 1;
+        } else {
+            const float dt = 1.0f / static_cast<float>(std::max(1, engine::Time::TargetFrameRate()));
+            const bool paced = !opt.headless;
+            for (int64_t frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
+                if (g_stop || world.QuitRequested()) break;
+                auto t0 = std::chrono::steady_clock::now();
+                world.Step(dt);
+                auto t1 = std::chrono::steady_clock::now();
+                frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+                simulated += dt;
+                if (paced) std::this_thread::sleep_until(t0 + std::chrono::duration<double>(dt));
+            }
+            world.NotifyQuit();
+        }
+    }
+    // After the world is gone, so whatever its objects stored on the way out is kept.
+    if (!engine::Prefs::Save()) engine::Log::Error("saving the preferences on exit failed");
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (opt.stats) {
+        std::printf("stats: frames=%zu sim_ms_p50=%.3f sim_ms_p99=%.3f realtime_factor=%.2f rss_mb=%.1f\n",
+                    frameMs.size(), Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
+                    wall > 0 ? simulated / wall : 0.0, ResidentMegabytes());
+    }
+    return exitCode;
+}

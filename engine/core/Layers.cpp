@@ -1,0 +1,59 @@
+#include "engine/core/Layers.h"
+
+#include <array>
+
+namespace engine {
+
+namespace {
+std::array<std::string, Layers::kCount>& Names() {
+    static std::array<std::string, Layers::kCount> names = [] {
+        std::array<std::string, Layers::kCount> n;
+        n[0] = "Default";
+        n[1] = "TransparentFX";
+        n[2] = "Ignore Raycast";
+        n[4] = "Water";
+        n[5] = "UI";
+        return n;
+    }();
+    return names;
+}
+}  // namespace
+
+int Layers::NameToLayer(std::string_view name) {
+    if (name.empty()) return -1;
+    auto& n = Names();
+    for (int i = 0; i < kCount; ++i)
+        if (n[i] == name) return i;
+    return -1;
+}
+
+const std::string& Layers::LayerToName(int layer) {
+    static const std::string empty;
+    if (layer < 0 || layer >= kCount) return empty;
+    return Names()[layer];
+}
+
+void Layers::SetName(int layer, std::string name) {
+    if (layer >= 0 && layer < kCount) Names()[layer] = std::move(name);
+}
+
+uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
+    uint32_t mask = 0;
+    for (auto n : names) {
+        int l = NameToLayer(n);
+        if (l >= 0) mask |= 1u << l;
+    }
+    return mask;
+}
+
+void Layers::ResetToDefaults() {
+    auto& n = Names();
+    for (auto& s : n) s.clear();
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+}
+
+}  // namespace engine

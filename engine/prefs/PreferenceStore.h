@@ -1,0 +1,104 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+
+namespace engine {
+
+// Typed key/value preferences (Unity's PlayerPrefs) kept in one SQLite database. All values are
+// loaded at open so reads never touch the disk; writes stay in memory until Save(), which
+// commits them in one transaction. Not thread-safe: use it from the main thread.
+//
+// A database that is unreadable or corrupt is renamed to <path>.corrupt-<UTC time> (with its
+// -wal and -shm files) and a fresh one is started; when even that fails the store lives in
+// memory only, so the game still runs.
+class PreferenceStore {
+public:
+    enum class Type { String, Int, Float };
+
+    // Never null.
+    static std::unique_ptr<PreferenceStore> Open(const std::string& path);
+    // prefs.db in PersistentDataPath().
+    static std::unique_ptr<PreferenceStore> OpenDefault();
+    static std::unique_ptr<PreferenceStore> OpenInMemory();
+
+    // Unsaved changes are dropped: the app calls Save() when it quits.
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // A key holding another type gives the default.
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+
+    // Replaces the key's value whatever type it held before.
+    void SetString(std::string_view key, std::string_view value);
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);
+
+    bool HasKey(std::string_view key) const;
+    std::optional<Type> TypeOf(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes the pending changes in one transaction. On failure logs, keeps them pending for
+    // the next try and returns false. Always true for an in-memory store.
+    bool Save();
+    bool HasUnsavedChanges() const { return clearAll_ || !pending_.empty(); }
+
+    // False for in-memory stores, including the fallback after a failed open.
+    bool IsPersistent() const { return db_ != nullptr; }
+    // The database file; empty in memory.
+    const std::string& Path() const { return path_; }
+
+private:
+    using Entry = std::variant<std::string, int32_t, float>;
+
+    PreferenceStore() = default;
+    void Put(std::string_view key, Entry value);
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::map<std::string, Entry, std::less<>> values_;
+    // Changed keys since the last save; nullopt marks a delete.
+    std::map<std::string, std::optional<Entry>, std::less<>> pending_;
+    bool clearAll_ = false;
+
+    friend class PreferenceStoreOpener;
+};
+
+// Static access to the store the app (or a test fixture) installed, so game code reads like
+// PlayerPrefs.GetInt("Coins"). Without an installed store, first use installs an in-memory one.
+class Prefs {
+public:
+    // Replaces the current store (null uninstalls) and hands back the previous one.
+    static std::unique_ptr<PreferenceStore> Install(std::unique_ptr<PreferenceStore> store);
+    static PreferenceStore& Current();
+    static bool IsInstalled();
+
+    static std::string GetString(std::string_view key, std::string_view defaultValue = "") {
+        return Current().GetString(key, defaultValue);
+    }
+    static int32_t GetInt(std::string_view key, int32_t defaultValue = 0) {
+        return Current().GetInt(key, defaultValue);
+    }
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f) {
+        return Current().GetFloat(key, defaultValue);
+    }
+    static void SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+    static void SetInt(std::string_view key, int32_t value) { Current().SetInt(key, value); }
+    static void SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
+    static bool HasKey(std::string_view key) { return Current().HasKey(key); }
+    static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
+    static void DeleteAll() { Current().DeleteAll(); }
+    static bool Save() { return Current().Save(); }
+};
+
+}  // namespace engine

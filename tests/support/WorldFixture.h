@@ -1,0 +1,49 @@
+#pragma once
+// The headless world the tests share: a fixed frame delta, a seeded random generator, an
+// in-memory preference store, content installed, and a capture of the error lines logged.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+class PreferenceStore;
+}
+
+namespace gridtown::testing {
+
+class WorldFixture : public ::testing::Test {
+protected:
+    WorldFixture();
+    ~WorldFixture() override;
+    void SetUp() override;
+    void TearDown() override;
+
+    // Seed and step length for the next SetUp; change in the test's constructor.
+    engine::WorldConfig config;
+
+    engine::World& World() { return *world_; }
+    void StepFrames(int n) { world_->StepFrames(n); }
+    void StepSeconds(float seconds) { world_->StepSeconds(seconds); }
+    engine::GameObject* CreateObject(const std::string& name) { return world_->CreateObject(name); }
+
+    // Lines logged at error level since SetUp (or the last ClearLog).
+    const std::vector<std::string>& Errors() const { return errors_; }
+    // True when some logged line (any level) contains the text.
+    bool Logged(const std::string& text) const;
+    void ClearLog();
+
+    std::unique_ptr<engine::World> world_;
+
+private:
+    std::unique_ptr<engine::PreferenceStore> previousPrefs_;
+    std::vector<std::string> errors_;
+    std::vector<std::string> lines_;
+    int listener_ = 0;
+};
+
+}  // namespace gridtown::testing
