@@ -11,6 +11,7 @@ struct Options {
     int64_t frames = -1;  // run until quit
     uint64_t seed = 1;
     std::string dataDir;
+    std::string contentDir;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     bool stats = false;
     bool help = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentScenes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetLevel(opt.logLevel);
     if (!opt.dataDir.empty()) engine::SetPersistentDataPath(opt.dataDir);
+    if (!opt.contentDir.empty()) engine::ContentDatabase::Get().SetRoot(opt.contentDir);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 
