@@ -12,6 +12,7 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;
     std::string contentDir;
+    std::string inputFile;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     bool stats = false;
     bool help = false;

@@ -15,6 +15,7 @@
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentScenes.h"
 #include "engine/core/Log.h"
+#include "engine/input/InputSystem.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/DataFolder.h"
@@ -71,6 +72,8 @@ int main(int argc, char** argv) {
         engine::World world({.seed = opt.seed, .fixedDeltaTime = 0.02f, .headless = opt.headless});
         engine::Time::SetTargetFrameRate(60);
         engine::InstallContent(world);
+        engine::InputSystem* input = engine::InstallInput(world);
+        if (!opt.inputFile.empty()) input->RunScriptFile(opt.inputFile);
         if (!opt.headless)
             engine::Log::Info("no window yet: running without one (press Ctrl-C to quit)");
 
