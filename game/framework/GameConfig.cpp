@@ -1,0 +1,63 @@
+#include "game/framework/GameConfig.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+
+engine::Ref<GameConfig> GameConfig::instance_;
+
+GT_DEFINE_TYPE(DistanceBasedPoint, "DistanceBasedPoint") {
+    t.Field("Distance", &DistanceBasedPoint::Distance).Field("RatingPoint", &DistanceBasedPoint::RatingPoint);
+}
+
+GT_DEFINE_TYPE(ReactionRating, "ReactionRating") {
+    t.Field("Type", &ReactionRating::Type).Field("points", &ReactionRating::points);
+}
+
+int ReactionRating::GetValidatedPoint(const glm::vec3& targetPosition, const glm::vec3& eventPosition) const {
+    const float distance = engine::math::Distance(targetPosition, eventPosition);
+    for (const auto& band : points)
+        if (band.Distance > distance) return band.RatingPoint;
+    return 0;
+}
+
+GT_DEFINE_TYPE(ReactionConfig, "ReactionConfig") {
+    t.Field("ratings", &ReactionConfig::ratings);
+}
+
+const ReactionRating* ReactionConfig::GetRating(ReactionEventType type) const {
+    for (const auto& r : ratings)
+        if (r.Type == type) return &r;
+    return nullptr;
+}
+
+GT_DEFINE_TYPE(CurrencyReduce, "CurrencyReduce") {
+    t.Field("idCurrency", &CurrencyReduce::idCurrency).Field("value", &CurrencyReduce::value);
+}
+
+GT_DEFINE_TYPE(ReduceMoneyConfig, "ReduceMoneyConfig") {
+    t.Field("CurrencyReduce", &ReduceMoneyConfig::CurrencyReduce);
+}
+
+GT_DEFINE_TYPE(VehicleHitConfig, "VehicleHitConfig") {
+    t.Field("VehicleHitRatio", &VehicleHitConfig::VehicleHitRatio)
+        .Field("DamagePerForceUnit", &VehicleHitConfig::DamagePerForceUnit);
+}
+
+float VehicleHitConfig::HitAmount(float impulseLength) const {
+    if (VehicleHitRatio == 0) {
+        GT_LOG_ERROR("VehicleHitConfig: VehicleHitRatio is 0; vehicle hits do nothing");
+        return 0;
+    }
+    return impulseLength / VehicleHitRatio * DamagePerForceUnit;
+}
+
+GT_DEFINE_TYPE(EventManagerConfig, "EventManagerConfig") {
+    t.Field("Flag", &EventManagerConfig::Flag);
+}
+
+GT_DEFINE_TYPE(GameConfig, "GameConfig") {
+    t.Field("Reaction", &GameConfig::Reaction)
+        .Field("ReduceMoney", &GameConfig::ReduceMoney)
+        .Field("VehicleHit", &GameConfig::VehicleHit)
+        .Field("EventManagerConfig", &GameConfig::EventManagerConfig);
+}

@@ -1,0 +1,5 @@
+#include "game/framework/PhoneEvent.h"
+
+engine::Event<float> PhoneEvent::OnCallVehicle;
+engine::Event<> PhoneEvent::OnPhoneOpen;
+engine::Event<> PhoneEvent::OnPhoneClose;

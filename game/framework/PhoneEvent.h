@@ -1,0 +1,11 @@
+#pragma once
+#include "engine/core/Event.h"
+
+// The in-game phone's events.
+class PhoneEvent {
+public:
+    // Distance in metres at which the owned vehicle is summoned.
+    static engine::Event<float> OnCallVehicle;
+    static engine::Event<> OnPhoneOpen;
+    static engine::Event<> OnPhoneClose;
+};

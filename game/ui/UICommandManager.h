@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/framework/IObjectActivator.h"
+#include "game/framework/MapObject.h"
+
+// Lets queued commands show or hide HUD parts by id.
+class UICommandManager : public engine::Component, public IObjectActivator {
+    GT_TYPE(UICommandManager, engine::Component)
+public:
+    std::vector<MapObject> controlUIs;
+
+    // The first row with that id.
+    bool TryGetControlUI(const std::string& func, engine::GameObject*& objControl) const;
+    void ActiveObject(const std::string& id, bool enable) override;
+};
