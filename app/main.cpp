@@ -15,7 +15,9 @@
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentScenes.h"
 #include "engine/core/Log.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/tween/TweenSystem.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/DataFolder.h"
@@ -73,6 +75,8 @@ int main(int argc, char** argv) {
         engine::Time::SetTargetFrameRate(60);
         engine::InstallContent(world);
         engine::InputSystem* input = engine::InstallInput(world);
+        engine::InstallTweens(world);
+        engine::InstallAudio(world);
         if (!opt.inputFile.empty()) input->RunScriptFile(opt.inputFile);
         if (!opt.headless)
             engine::Log::Info("no window yet: running without one (press Ctrl-C to quit)");

@@ -102,6 +102,11 @@ World& World::Get() {
     return *g_current;
 }
 
+// By index: a system may add another from inside its hook.
+void World::ForEachSystem(const std::function<void(WorldSystem&)>& fn) {
+    for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+}
+
 size_t World::PhaseSize(int phase) const { return phases_[phase]->Size(); }
 
 GameObject* World::CreateObject(std::string name) {
@@ -216,7 +221,7 @@ void World::Step(float unscaledDelta) {
     ++frameIndex_;
 
     scenes_->Tick();
-    for (auto& s : systems_) s->OnFrameStart();
+    ForEachSystem([&](WorldSystem& s) { s.OnFrameStart(); });
     RunStarts();
 
     // Fixed steps from the clamped, scaled frame delta.
@@ -227,7 +232,7 @@ void World::Step(float unscaledDelta) {
         t.inFixedStep = true;
         t.fixedTime += fixed;
         RunPhase(0);
-        for (auto& s : systems_) s->OnFixedStep(t.fixedDeltaTime);
+        ForEachSystem([&](WorldSystem& s) { s.OnFixedStep(t.fixedDeltaTime); });
         routines_->ResumeAfterFixedStep();
         t.inFixedStep = false;
         fixedAccumulator_ -= fixed;
@@ -236,16 +241,16 @@ void World::Step(float unscaledDelta) {
     // Too far behind: drop what the step cap could not run rather than spiral.
     if (fixedAccumulator_ >= fixed) fixedAccumulator_ = std::fmod(fixedAccumulator_, fixed);
 
-    for (auto& s : systems_) s->OnInput();
+    ForEachSystem([&](WorldSystem& s) { s.OnInput(); });
     RunStarts();  // components created in fixed steps start before their first frame update
     RunPhase(1);
     routines_->ResumeFrame();
-    for (auto& s : systems_) s->OnAfterUpdate();
+    ForEachSystem([&](WorldSystem& s) { s.OnAfterUpdate(); });
     RunPhase(2);
-    for (auto& s : systems_) s->OnAfterLateUpdate();
-    for (auto& s : systems_) s->OnRender();
+    ForEachSystem([&](WorldSystem& s) { s.OnAfterLateUpdate(); });
+    ForEachSystem([&](WorldSystem& s) { s.OnRender(); });
     routines_->ResumeEndOfFrame();
-    for (auto& s : systems_) s->OnFrameEnd();
+    ForEachSystem([&](WorldSystem& s) { s.OnFrameEnd(); });
     ProcessDestroys(false);
     scenes_->FinishUnloads();
     FlushGraveyard();

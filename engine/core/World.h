@@ -139,6 +139,7 @@ private:
     friend class SceneManager;
     friend void detail::DropPhase(Component*, int);
 
+    void ForEachSystem(const std::function<void(WorldSystem&)>& fn);
     void QueueAwake(Component* c);
     void QueueStart(Component* c);
     void RunStarts();

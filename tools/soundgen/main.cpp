@@ -1,0 +1,270 @@
+// Deterministic procedural sounds for content/audio: mono, 22050 Hz, 16-bit PCM WAV.
+// Every sound has its own seeded generator, so output is byte-identical run to run.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kRate = 22050;
+constexpr double kTau = 2 * std::numbers::pi;
+
+class Noise {
+public:
+    explicit Noise(uint32_t seed) : s_(seed ? seed : 1) {}
+    // Uniform in [-1, 1].
+    double Next() {
+        s_ ^= s_ << 13;
+        s_ ^= s_ >> 17;
+        s_ ^= s_ << 5;
+        return static_cast<double>(s_) / 2147483647.5 - 1.0;
+    }
+
+private:
+    uint32_t s_;
+};
+
+// One-pole filters: enough to shape noise into thuds, hiss and scrapes.
+struct LowPass {
+    double a, y = 0;
+    explicit LowPass(double cutoff) : a(1 - std::exp(-kTau * cutoff / kRate)) {}
+    double operator()(double x) { return y += a * (x - y); }
+};
+struct HighPass {
+    LowPass lp;
+    explicit HighPass(double cutoff) : lp(cutoff) {}
+    double operator()(double x) { return x - lp(x); }
+};
+
+using Buffer = std::vector<double>;
+
+Buffer Make(double seconds, const std::function<double(double t, int i)>& fn) {
+    Buffer b(static_cast<size_t>(std::lround(seconds * kRate)));
+    for (size_t i = 0; i < b.size(); ++i) b[i] = fn(static_cast<double>(i) / kRate, static_cast<int>(i));
+    return b;
+}
+
+// Peak-normalises to the given level, with a short fade at both ends unless it loops.
+void Finish(Buffer& b, double peak, bool loops) {
+    double m = 1e-9;
+    for (double v : b) m = std::max(m, std::abs(v));
+    for (double& v : b) v *= peak / m;
+    if (loops) return;
+    const size_t fade = std::min<size_t>(b.size() / 4, 64);
+    for (size_t i = 0; i < fade; ++i) {
+        const double g = static_cast<double>(i) / fade;
+        b[i] *= g;
+        b[b.size() - 1 - i] *= g;
+    }
+}
+
+bool WriteWav(const std::filesystem::path& path, const Buffer& b) {
+    const uint32_t dataBytes = static_cast<uint32_t>(b.size() * 2);
+    std::vector<uint8_t> out;
+    out.reserve(44 + dataBytes);
+    auto u32 = [&](uint32_t v) {
+        for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(v >> (8 * k)));
+    };
+    auto u16 = [&](uint16_t v) {
+        out.push_back(static_cast<uint8_t>(v));
+        out.push_back(static_cast<uint8_t>(v >> 8));
+    };
+    auto tag = [&](const char* s) {
+        for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(s[k]));
+    };
+    tag("RIFF");
+    u32(36 + dataBytes);
+    tag("WAVE");
+    tag("fmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(kRate);
+    u32(kRate * 2);
+    u16(2);
+    u16(16);
+    tag("data");
+    u32(dataBytes);
+    for (double v : b)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767))));
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+    return static_cast<bool>(f);
+}
+
+double Env(double t, double attack, double decay) {
+    return t < attack ? t / attack : std::exp(-(t - attack) / decay);
+}
+
+Buffer Click() {
+    return Make(0.03, [](double t, int) { return std::sin(kTau * 2200 * t) * std::exp(-t / 0.006); });
+}
+
+Buffer Punch() {
+    Noise n(11);
+    LowPass lp(900);
+    double phase = 0;
+    return Make(0.25, [&](double t, int) {
+        phase += kTau * (45 + 110 * std::exp(-t / 0.03)) / kRate;
+        return 0.9 * std::sin(phase) * Env(t, 0.002, 0.07) + 0.6 * lp(n.Next()) * Env(t, 0.001, 0.02);
+    });
+}
+
+Buffer Shot() {
+    Noise n(23);
+    LowPass body(2500);
+    double phase = 0;
+    return Make(0.4, [&](double t, int) {
+        phase += kTau * (60 + 90 * std::exp(-t / 0.02)) / kRate;
+        return 0.8 * body(n.Next()) * Env(t, 0.0005, 0.06) + 0.7 * std::sin(phase) * Env(t, 0.001, 0.09);
+    });
+}
+
+Buffer Footstep(uint32_t seed, double tone) {
+    Noise n(seed);
+    LowPass lp(tone);
+    HighPass hp(80);
+    return Make(0.15, [&](double t, int) {
+        const double heel = Env(t, 0.002, 0.018);
+        const double toe = t > 0.05 ? 0.6 * Env(t - 0.05, 0.002, 0.02) : 0;
+        return hp(lp(n.Next())) * (heel + toe);
+    });
+}
+
+Buffer DoorOpen() {
+    Noise n(41);
+    LowPass lp(1800);
+    double phase = 0;
+    return Make(0.8, [&](double t, int) {
+        // A creak: a rough buzz whose pitch wanders upward.
+        const double f = 180 + 120 * t + 25 * std::sin(kTau * 3.1 * t);
+        phase += kTau * f / kRate;
+        const double saw = 2 * (phase / kTau - std::floor(phase / kTau + 0.5));
+        const double grain = 0.5 + 0.5 * std::sin(kTau * 31 * t);
+        return lp(saw * grain + 0.15 * n.Next()) * std::sin(std::numbers::pi * t / 0.8);
+    });
+}
+
+Buffer DoorClose() {
+    Noise n(43);
+    LowPass lp(400);
+    double phase = 0;
+    return Make(0.35, [&](double t, int) {
+        phase += kTau * (70 + 40 * std::exp(-t / 0.02)) / kRate;
+        const double latch = t > 0.06 ? 0.4 * std::sin(kTau * 1900 * t) * Env(t - 0.06, 0.0005, 0.01) : 0;
+        return (0.8 * std::sin(phase) + 0.5 * lp(n.Next())) * Env(t, 0.002, 0.06) + latch;
+    });
+}
+
+Buffer Crash() {
+    Noise n(59);
+    LowPass lp(3000);
+    const double hits[] = {0.0, 0.07, 0.16, 0.31};
+    return Make(1.2, [&](double t, int) {
+        double e = 0;
+        for (double h : hits)
+            if (t >= h) e += Env(t - h, 0.001, 0.12) * (h == 0 ? 1.0 : 0.5);
+        double metal = 0;
+        for (double f : {523.0, 811.0, 1307.0, 1933.0}) metal += std::sin(kTau * f * t) * std::exp(-t / 0.5);
+        return lp(n.Next()) * e + 0.12 * metal;
+    });
+}
+
+// One second of a four-cylinder idle at 1500 rpm: 50 Hz firing, whole cycles, so it loops.
+Buffer EngineLoop() {
+    Noise n(67);
+    LowPass lp(600);
+    Buffer b = Make(1.0, [&](double t, int) {
+        double v = 0;
+        for (int h = 1; h <= 6; ++h) v += std::sin(kTau * 25 * h * t + h) / h;
+        const double pulse = std::pow(0.5 + 0.5 * std::cos(kTau * 50 * t), 6);
+        return v * (0.6 + 0.4 * pulse) + 0.25 * lp(n.Next()) * pulse;
+    });
+    Finish(b, 0.7, true);
+    return b;
+}
+
+// Two seconds, one wail: the carrier averages 900 Hz, so the phase closes and it loops.
+Buffer Siren() {
+    double phase = 0;
+    Buffer b = Make(2.0, [&](double t, int) {
+        const double f = 900 - 300 * std::cos(kTau * 0.5 * t);
+        const double v = std::sin(phase) + 0.3 * std::sin(2 * phase) + 0.1 * std::sin(3 * phase);
+        phase += kTau * f / kRate;
+        return v;
+    });
+    Finish(b, 0.6, true);
+    return b;
+}
+
+// 120 BPM, four bars of 4/4 (8 s): kick on the beats, hats on the off-beats, a bass line.
+constexpr double kBpm = 120;
+Buffer MusicLoop() {
+    const double beat = 60 / kBpm;
+    const int beats = 16;
+    Buffer b(static_cast<size_t>(std::lround(beats * beat * kRate)), 0.0);
+    auto add = [&](double start, double length, const std::function<double(double)>& fn) {
+        const size_t s = static_cast<size_t>(std::lround(start * kRate));
+        const size_t n = static_cast<size_t>(length * kRate);
+        for (size_t i = 0; i < n && s + i < b.size(); ++i) b[s + i] += fn(static_cast<double>(i) / kRate);
+    };
+    Noise n(71);
+    const double bass[] = {55.0, 55.0, 65.41, 49.0};  // A1 A1 C2 G1, a bar each
+    for (int k = 0; k < beats; ++k) {
+        const double at = k * beat;
+        add(at, 0.3, [](double t) {
+            return std::sin(kTau * (50 + 80 * std::exp(-t / 0.03)) * t) * std::exp(-t / 0.12);
+        });
+        add(at + beat / 2, 0.05, [&](double t) { return 0.25 * n.Next() * std::exp(-t / 0.012); });
+        const double f = bass[k / 4];
+        add(at, beat * 0.9, [f](double t) {
+            const double saw = 2 * (f * t - std::floor(f * t + 0.5));
+            return 0.35 * saw * std::min(1.0, t / 0.01) * std::exp(-t / 0.4);
+        });
+    }
+    Finish(b, 0.8, true);
+    return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path dir = argc > 1 ? argv[1] : "content/audio";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    struct Sound {
+        const char* name;
+        Buffer buffer;
+        bool loops;
+    };
+    std::vector<Sound> sounds = {
+        {"click.wav", Click(), false},
+        {"punch.wav", Punch(), false},
+        {"shot.wav", Shot(), false},
+        {"footstep_1.wav", Footstep(31, 700), false},
+        {"footstep_2.wav", Footstep(37, 900), false},
+        {"door_open.wav", DoorOpen(), false},
+        {"door_close.wav", DoorClose(), false},
+        {"crash.wav", Crash(), false},
+        {"engine_loop.wav", EngineLoop(), true},
+        {"siren_loop.wav", Siren(), true},
+        {"music_loop_120bpm.wav", MusicLoop(), true},
+    };
+    int failed = 0;
+    for (auto& s : sounds) {
+        if (!s.loops) Finish(s.buffer, 0.8, false);
+        if (!WriteWav(dir / s.name, s.buffer)) {
+            std::fprintf(stderr, "soundgen: cannot write %s\n", (dir / s.name).string().c_str());
+            ++failed;
+        }
+    }
+    std::printf("soundgen: wrote %zu sounds to %s\n", sounds.size() - failed, dir.string().c_str());
+    return failed ? 1 : 0;
+}
