@@ -17,6 +17,7 @@
 #include "engine/core/Log.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
         engine::InputSystem* input = engine::InstallInput(world);
         engine::InstallTweens(world);
         engine::InstallAudio(world);
+        engine::PhysicsWorld::Install(world);
         if (!opt.inputFile.empty()) input->RunScriptFile(opt.inputFile);
         if (!opt.headless)
             engine::Log::Info("no window yet: running without one (press Ctrl-C to quit)");
