@@ -17,6 +17,9 @@ bool ParseNumber(std::string_view s, T& out) {
 const char* UsageText() {
     return "usage: gridtown [options]\n"
            "  --headless          run without a window, sound or frame pacing\n"
+           "  --width N, --height N   window size in pixels (default 1280x720)\n"
+           "  --fullscreen, --windowed, --no-vsync\n"
+           "  --screenshot FILE   render frame N (--frames N) offscreen, write it as PNG and exit\n"
            "  --frames N          stop after N frames\n"
            "  --seed S            seed of the game's random generator (default 1)\n"
            "  --data-dir DIR      where saves live (default $GRIDTOWN_DATA_DIR, $XDG_DATA_HOME/gridtown\n"

@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/Options.h"
@@ -18,6 +17,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/RenderTestScene.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -49,8 +50,14 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    gridtown::Options opt;
+    // The shell takes its own options (--width, --height, --fullscreen, --screenshot...) first.
+    engine::AppOptions app;
     std::string error;
+    if (!engine::ParseAppArguments(argc, argv, app, error)) {
+        std::fprintf(stderr, "gridtown: %s\n%s", error.c_str(), gridtown::UsageText());
+        return 2;
+    }
+    gridtown::Options opt;
     if (!gridtown::ParseOptions(argc, argv, opt, error)) {
         std::fprintf(stderr, "gridtown: %s\n%s", error.c_str(), gridtown::UsageText());
         return 2;
@@ -69,37 +76,34 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     std::vector<double> frameMs;
-    double simulated = 0;
     auto wallStart = std::chrono::steady_clock::now();
+    double simulated = 0;
     {
         engine::World world({.seed = opt.seed, .fixedDeltaTime = 0.02f, .headless = opt.headless});
         engine::Time::SetTargetFrameRate(60);
         engine::InstallContent(world);
         engine::InputSystem* input = engine::InstallInput(world);
+        if (!opt.inputFile.empty()) input->RunScriptFile(opt.inputFile);
         engine::InstallTweens(world);
         engine::InstallAudio(world);
         engine::PhysicsWorld::Install(world);
-        if (!opt.inputFile.empty()) input->RunScriptFile(opt.inputFile);
-        if (!opt.headless)
-            engine::Log::Info("no window yet: running without one (press Ctrl-C to quit)");
+        engine::RegisterRenderTestScene(world);
 
         if (!world.Scenes().LoadScene(opt.bootScene)) {
             std::fprintf(stderr, "gridtown: the boot scene '%s' failed to load; see the log above\n",
                          opt.bootScene.c_str());
             exitCode = 1;
         } else {
-            const float dt = 1.0f / static_cast<float>(std::max(1, engine::Time::TargetFrameRate()));
-            const bool paced = !opt.headless;
-            for (int64_t frame = 0; opt.frames < 0 || frame < opt.frames; ++frame) {
-                if (g_stop || world.QuitRequested()) break;
-                auto t0 = std::chrono::steady_clock::now();
-                world.Step(dt);
-                auto t1 = std::chrono::steady_clock::now();
-                frameMs.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
-                simulated += dt;
-                if (paced) std::this_thread::sleep_until(t0 + std::chrono::duration<double>(dt));
-            }
-            world.NotifyQuit();
+            app.headless = opt.headless;
+            app.frames = opt.frames;
+            auto last = std::chrono::steady_clock::now();
+            exitCode = engine::RunApplication(world, app, [&](int64_t) {
+                auto now = std::chrono::steady_clock::now();
+                frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+                last = now;
+                if (g_stop) world.RequestQuit();
+            });
+            simulated = engine::Time::UnscaledTime();
         }
     }
     // After the world is gone, so whatever its objects stored on the way out is kept.
