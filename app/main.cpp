@@ -14,6 +14,7 @@
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentScenes.h"
 #include "engine/core/Log.h"
+#include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         engine::InstallTweens(world);
         engine::InstallAudio(world);
         engine::PhysicsWorld::Install(world);
+        engine::AnimationSystem::Install(world);
         engine::RegisterRenderTestScene(world);
 
         if (!world.Scenes().LoadScene(opt.bootScene)) {

@@ -1,0 +1,541 @@
+// Generates content/anim: the mannequin skeleton, body masks, keyframed clips and mixers.
+// Deterministic: the same program writes the same files.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AvatarMask.h"
+#include "engine/anim/DirectionalMixer.h"
+#include "engine/anim/Skeleton.h"
+#include "engine/core/Value.h"
+
+namespace fs = std::filesystem;
+using namespace engine;
+using namespace engine::bones;
+
+namespace {
+
+fs::path g_root;
+int g_written = 0;
+
+float Round(float v, float step) {
+    return std::round(v / step) * step + 0.0f;
+}
+
+// Compact JSON with numbers at 6 significant digits (keys were rounded already).
+std::string Text(const Value& v) {
+    switch (v.GetKind()) {
+        case Value::Kind::Float: {
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%.6g", v.AsDouble());
+            return std::string(buf) == "-0" ? "0" : buf;
+        }
+        case Value::Kind::Array: {
+            std::string out = "[";
+            for (size_t i = 0; i < v.Size(); ++i) out += (i ? "," : "") + Text(v.At(i));
+            return out + "]";
+        }
+        case Value::Kind::Object: {
+            std::string out = "{";
+            bool first = true;
+            for (const auto& [k, m] : v.Members()) {
+                out += (first ? "" : ", ") + Value(k).ToJson() + ": " + Text(m);
+                first = false;
+            }
+            return out + "}";
+        }
+        default:
+            return v.ToJson();
+    }
+}
+
+// One field per line, and one line per element of a list of records, so diffs stay readable.
+void Write(const std::string& address, const TypeInfo& type, const void* asset) {
+    WriteContext ctx;
+    ctx.vectorsAsObjects = false;
+    const Value fields = type.WriteFields(asset, ctx);
+    std::string out = "{\"type\": " + Value(type.Name()).ToJson() + ", \"fields\": {\n";
+    bool first = true;
+    for (const auto& [k, m] : fields.Members()) {
+        out += first ? "  " : ",\n  ";
+        first = false;
+        out += Value(k).ToJson() + ": ";
+        if (m.IsArray() && m.Size() > 0 && m.At(0).IsObject()) {
+            out += "[\n";
+            for (size_t i = 0; i < m.Size(); ++i)
+                out += "    " + Text(m.At(i)) + (i + 1 < m.Size() ? ",\n" : "\n");
+            out += "  ]";
+        } else {
+            out += Text(m);
+        }
+    }
+    out += "\n}}\n";
+    const fs::path file = g_root / address;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << out;
+    ++g_written;
+}
+
+// A pose: local Euler rotations (degrees) of some bones, and optionally a hips offset.
+struct Pose {
+    std::map<std::string, glm::vec3> rot;
+    bool hasHips = false;
+    glm::vec3 hips{0, 0.95f, 0};
+    Pose& R(const char* bone, float x, float y = 0, float z = 0) {
+        rot[bone] += glm::vec3(x, y, z);
+        return *this;
+    }
+    Pose& H(float x, float y, float z) {
+        hasHips = true;
+        hips = {x, y, z};
+        return *this;
+    }
+};
+
+struct Key {
+    float t;
+    Pose pose;
+};
+
+void MakeClip(AnimationClip& clip, float length, bool loop, const std::vector<Key>& keys) {
+    clip.length = length;
+    clip.loop = loop;
+    std::vector<std::string> names;
+    bool anyHips = false;
+    for (const Key& k : keys) {
+        anyHips |= k.pose.hasHips;
+        for (const auto& [bone, _] : k.pose.rot)
+            if (std::find(names.begin(), names.end(), bone) == names.end()) names.push_back(bone);
+    }
+    if (anyHips && std::find(names.begin(), names.end(), Hips) == names.end()) names.push_back(Hips);
+    // Bones in skeleton order, so files read top to bottom.
+    const auto skeleton = Skeleton::Mannequin();
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        return skeleton->Find(a) < skeleton->Find(b);
+    });
+    for (const std::string& bone : names) {
+        BoneCurve c;
+        c.bone = bone;
+        for (const Key& k : keys) {
+            c.times.push_back(Round(k.t, 0.001f));
+            auto it = k.pose.rot.find(bone);
+            glm::vec3 e = it == k.pose.rot.end() ? glm::vec3(0) : it->second;
+            c.rotations.push_back({Round(e.x, 0.1f), Round(e.y, 0.1f), Round(e.z, 0.1f)});
+            if (bone == Hips && anyHips) {
+                const glm::vec3 h = k.pose.hasHips ? k.pose.hips : glm::vec3(0, 0.95f, 0);
+                c.positions.push_back({Round(h.x, 0.001f), Round(h.y, 0.001f), Round(h.z, 0.001f)});
+            }
+        }
+        clip.curves.push_back(std::move(c));
+    }
+}
+
+void Clip(const std::string& address, float length, bool loop, const std::vector<Key>& keys,
+          std::vector<ClipEvent> events = {}) {
+    AnimationClip clip;
+    MakeClip(clip, length, loop, keys);
+    clip.events = std::move(events);
+    Write(address + ".json", AnimationClip::StaticType(), &clip);
+}
+
+// A cycle sampled at n keys over one period; phase runs 0..2pi.
+std::vector<Key> Cycle(float length, int n, const std::function<Pose(float phase)>& at) {
+    std::vector<Key> keys;
+    for (int i = 0; i <= n; ++i) {
+        const float f = static_cast<float>(i) / n;
+        keys.push_back({f * length, at(f * 6.2831853f)});
+    }
+    return keys;
+}
+
+// Locomotion: stride (leg swing degrees), knee, arm swing, lean, bounce; dir: 0 fwd, 1 back,
+// 2 left, 3 right.
+Pose Stride(float ph, float stride, float knee, float arms, float lean, float bounce, int dir) {
+    Pose p;
+    const float s = std::sin(ph), c = std::cos(ph);
+    const float back = dir == 1 ? -1.0f : 1.0f;
+    if (dir <= 1) {
+        p.R(LeftUpperLeg, -stride * s * back).R(RightUpperLeg, stride * s * back);
+    } else {
+        // Sideways steps: legs open and close about Z, the body turned a little toward the step.
+        const float side = dir == 2 ? -1.0f : 1.0f;
+        p.R(LeftUpperLeg, -stride * 0.3f * s, 0, side * stride * 0.5f * std::max(0.0f, s));
+        p.R(RightUpperLeg, stride * 0.3f * s, 0, side * stride * 0.5f * std::max(0.0f, -s));
+        p.R(Spine, 0, side * 10);
+    }
+    p.R(LeftLowerLeg, knee * std::max(0.0f, -c) + 5).R(RightLowerLeg, knee * std::max(0.0f, c) + 5);
+    p.R(LeftUpperArm, arms * s * back, 0, -6).R(RightUpperArm, -arms * s * back, 0, 6);
+    p.R(LeftLowerArm, -15 - arms * 0.5f).R(RightLowerArm, -15 - arms * 0.5f);
+    p.R(Spine, lean * back).R(Chest, 0, 4 * s);
+    p.H(0, 0.95f - bounce * (0.5f + 0.5f * std::cos(2 * ph)), 0);
+    return p;
+}
+
+Pose Idle(float ph, float breathe) {
+    Pose p;
+    p.R(Spine, breathe * std::sin(ph)).R(Chest, breathe * 0.5f * std::sin(ph));
+    p.R(LeftUpperArm, 0, 0, -5).R(RightUpperArm, 0, 0, 5).R(LeftLowerArm, -8).R(RightLowerArm, -8);
+    p.R(Head, -breathe * 0.5f * std::sin(ph));
+    return p;
+}
+
+Pose Guard() {
+    Pose p;
+    p.R(LeftUpperArm, -50, 0, -15).R(LeftLowerArm, -110).R(RightUpperArm, -40, 0, 15).R(RightLowerArm, -120);
+    p.R(Spine, 8).R(LeftUpperLeg, -15).R(LeftLowerLeg, 20).R(RightUpperLeg, 10).R(RightLowerLeg, 15);
+    p.H(0, 0.9f, 0);
+    return p;
+}
+
+Pose RifleHold() {
+    Pose p;
+    p.R(RightUpperArm, -60, 0, 20).R(RightLowerArm, -60).R(LeftUpperArm, -80, 30, -10).R(LeftLowerArm, -30);
+    p.R(Spine, 4).R(Chest, 0, 10);
+    return p;
+}
+
+Pose Seated() {
+    Pose p;
+    p.R(LeftUpperLeg, -85).R(RightUpperLeg, -85).R(LeftLowerLeg, 85).R(RightLowerLeg, 85);
+    p.R(LeftUpperArm, -55).R(RightUpperArm, -55).R(LeftLowerArm, -30).R(RightLowerArm, -30);
+    p.H(0, 0.55f, 0);
+    return p;
+}
+
+Pose LyingBack() {
+    Pose p;
+    p.R(Hips, -90).R(LeftUpperArm, 0, 0, -30).R(RightUpperArm, 0, 0, 30);
+    p.H(0, 0.15f, 0);
+    return p;
+}
+
+Pose LyingFace() {
+    Pose p;
+    p.R(Hips, 90).R(LeftUpperArm, -20, 0, -40).R(RightUpperArm, -20, 0, 40).R(Head, -30);
+    p.H(0, 0.15f, 0);
+    return p;
+}
+
+Pose Mix(const Pose& a, const Pose& b, float t) {
+    Pose out;
+    for (const auto& [k, v] : a.rot) out.rot[k] = v * (1 - t);
+    for (const auto& [k, v] : b.rot) out.rot[k] += v * t;
+    out.hasHips = a.hasHips || b.hasHips;
+    out.hips = glm::mix(a.hips, b.hips, t);
+    return out;
+}
+
+void Locomotion() {
+    const char* dirs[] = {"forward", "backward", "left", "right"};
+    for (int d = 0; d < 4; ++d) {
+        const std::string n = dirs[d];
+        Clip("anim/character/walk_" + n, 1.0f, true,
+             Cycle(1.0f, 8, [&](float ph) { return Stride(ph, 25, 35, 18, 3, 0.02f, d); }));
+        Clip("anim/character/run_" + n, 0.7f, true,
+             Cycle(0.7f, 8, [&](float ph) { return Stride(ph, 40, 80, 35, 10, 0.05f, d); }));
+    }
+    Clip("anim/character/sprint", 0.55f, true,
+         Cycle(0.55f, 8, [](float ph) { return Stride(ph, 55, 100, 50, 18, 0.06f, 0); }));
+    Clip("anim/character/idle", 3.0f, true, Cycle(3.0f, 4, [](float ph) { return Idle(ph, 2); }));
+    Clip("anim/character/flee", 0.6f, true, Cycle(0.6f, 8, [](float ph) {
+             Pose p = Stride(ph, 50, 90, 0, 15, 0.05f, 0);
+             p.rot.erase(LeftUpperArm);
+             p.rot.erase(RightUpperArm);
+             p.R(LeftUpperArm, -150, 0, -20)
+                 .R(RightUpperArm, -150, 0, 20)
+                 .R(LeftLowerArm, -60)
+                 .R(RightLowerArm, -60);
+             return p;
+         }));
+
+    auto mixer = [](const std::string& address, const std::vector<std::string>& clips) {
+        DirectionalMixer m;
+        const glm::vec2 points[] = {
+            {0, 0}, {0, 1}, {-1, 0}, {1, 0}, {0, -1}};  // idle, forward, left, right, backward
+        for (size_t i = 0; i < clips.size(); ++i) m.children.push_back({clips[i], points[i]});
+        Write(address + ".json", DirectionalMixer::StaticType(), &m);
+    };
+    mixer("anim/character/move_mixer",
+          {"anim/character/idle", "anim/character/run_forward", "anim/character/run_left",
+           "anim/character/run_right", "anim/character/run_backward"});
+    mixer("anim/character/walk_mixer",
+          {"anim/character/idle", "anim/character/walk_forward", "anim/character/walk_left",
+           "anim/character/walk_right", "anim/character/walk_backward"});
+    mixer("anim/character/melee_mixer",
+          {"anim/hands/guard", "anim/character/walk_forward", "anim/character/walk_left",
+           "anim/character/walk_right", "anim/character/walk_backward"});
+}
+
+void Jumps() {
+    Pose crouch;
+    crouch.R(LeftUpperLeg, -40)
+        .R(RightUpperLeg, -40)
+        .R(LeftLowerLeg, 70)
+        .R(RightLowerLeg, 70)
+        .R(Spine, 20)
+        .H(0, 0.75f, 0);
+    Pose up;
+    up.R(LeftUpperArm, -120, 0, -10).R(RightUpperArm, -120, 0, 10).R(LeftUpperLeg, 5).R(RightUpperLeg, 5);
+    Pose tuck;
+    tuck.R(LeftUpperLeg, -60).R(RightUpperLeg, -40).R(LeftLowerLeg, 80).R(RightLowerLeg, 60);
+    tuck.R(LeftUpperArm, -60, 0, -30).R(RightUpperArm, -60, 0, 30);
+    Pose flail;
+    flail.R(LeftUpperArm, -20, 0, -70).R(RightUpperArm, -20, 0, 70).R(LeftUpperLeg, -20).R(RightUpperLeg, 10);
+    flail.R(LeftLowerLeg, 30).R(RightLowerLeg, 40);
+    Pose flail2 = flail;
+    flail2.R(LeftUpperArm, 0, 0, -30).R(RightUpperArm, 0, 0, 30).R(LeftUpperLeg, 30).R(RightUpperLeg, -30);
+    Clip("anim/character/jump_launch", 0.4f, false, {{0, Pose()}, {0.2f, crouch}, {0.4f, up}});
+    Clip("anim/character/run_jump_launch", 0.3f, false,
+         {{0, Stride(0, 40, 80, 35, 10, 0, 0)},
+          {0.15f, crouch},
+          {0.3f, Mix(up, Stride(1.5f, 50, 60, 30, 10, 0, 0), 0.5f)}});
+    Clip("anim/character/jump_air", 0.8f, true, {{0, tuck}, {0.4f, Mix(tuck, up, 0.3f)}, {0.8f, tuck}});
+    Clip("anim/character/falling", 0.6f, true, {{0, flail}, {0.3f, flail2}, {0.6f, flail}});
+    Clip("anim/character/jump_land", 0.4f, false, {{0, tuck}, {0.1f, crouch}, {0.4f, Pose()}});
+    Clip("anim/character/run_jump_land", 0.3f, false,
+         {{0, tuck}, {0.1f, crouch}, {0.3f, Stride(0, 40, 80, 35, 10, 0, 0)}});
+}
+
+void Melee() {
+    Pose g = Guard();
+    Pose jabL = g;
+    jabL.rot[LeftUpperArm] = {-90, 0, -5};
+    jabL.rot[LeftLowerArm] = {-5, 0, 0};
+    jabL.R(Chest, 0, 20);
+    Pose jabR = g;
+    jabR.rot[RightUpperArm] = {-90, 0, 5};
+    jabR.rot[RightLowerArm] = {-5, 0, 0};
+    jabR.R(Chest, 0, -30).R(Spine, 0, -10);
+    Pose kick = g;
+    kick.rot[RightUpperLeg] = {-95, 0, 0};
+    kick.rot[RightLowerLeg] = {5, 0, 0};
+    kick.R(Spine, -15);
+    const std::vector<ClipEvent> hit = {{0.5f, "hit"}};
+    Clip("anim/hands/guard", 1.5f, true, {{0, g}, {0.75f, Mix(g, Idle(1.5f, 3), 0.1f)}, {1.5f, g}});
+    Clip("anim/hands/punch_left", 0.5f, false, {{0, g}, {0.2f, jabL}, {0.5f, g}}, hit);
+    Clip("anim/hands/punch_right", 0.6f, false, {{0, g}, {0.25f, jabR}, {0.6f, g}}, hit);
+    Clip("anim/hands/kick", 0.8f, false, {{0, g}, {0.35f, kick}, {0.8f, g}}, hit);
+
+    Pose bat;
+    bat.R(RightUpperArm, -30, 0, 40).R(RightLowerArm, -90).R(LeftUpperArm, -40, 0, 10).R(LeftLowerArm, -80);
+    Pose wind = bat;
+    wind.R(Chest, 0, 50).R(RightUpperArm, -60, 0, 30);
+    Pose through = bat;
+    through.R(Chest, 0, -60).R(RightUpperArm, -70).R(LeftUpperArm, -70);
+    Pose overhead = bat;
+    overhead.R(RightUpperArm, -150).R(LeftUpperArm, -140);
+    Pose chop = bat;
+    chop.R(RightUpperArm, -60).R(LeftUpperArm, -60).R(Spine, 25);
+    Clip("anim/bat/idle", 2.0f, true, {{0, bat}, {1.0f, Mix(bat, Idle(1.5f, 3), 0.2f)}, {2.0f, bat}});
+    Clip("anim/bat/walk_forward", 1.0f, true, Cycle(1.0f, 8, [&](float ph) {
+             Pose p = Stride(ph, 25, 35, 0, 3, 0.02f, 0);
+             for (const auto& [k, v] : bat.rot) p.rot[k] = v;
+             return p;
+         }));
+    Clip("anim/bat/swing_1", 0.7f, false, {{0, bat}, {0.25f, wind}, {0.45f, through}, {0.7f, bat}}, hit);
+    Clip("anim/bat/swing_2", 0.7f, false,
+         {{0, bat}, {0.25f, Mix(wind, through, 1)}, {0.45f, wind}, {0.7f, bat}}, hit);
+    Clip("anim/bat/swing_3", 0.9f, false, {{0, bat}, {0.35f, overhead}, {0.55f, chop}, {0.9f, bat}}, hit);
+}
+
+void Rifle() {
+    Pose hold = RifleHold();
+    Pose aim = hold;
+    aim.rot[RightUpperArm] = {-85, 0, 15};
+    aim.rot[RightLowerArm] = {-40, 0, 0};
+    aim.rot[LeftUpperArm] = {-90, 35, 0};
+    aim.rot[LeftLowerArm] = {-15, 0, 0};
+    aim.R(Head, 5, 0, 0);
+    Pose kick = aim;
+    kick.R(RightUpperArm, -8).R(Chest, -4).R(Head, -3);
+    Pose low = hold;
+    low.R(RightUpperArm, 30).R(LeftUpperArm, 50);
+    Pose reach = low;
+    reach.rot[LeftUpperArm] = {-20, 0, -10};
+    reach.rot[LeftLowerArm] = {-100, 0, 0};
+    reach.R(Head, 20);
+    Clip("anim/rifle/aim_idle", 2.0f, true, {{0, low}, {1.0f, Mix(low, Idle(1.5f, 2), 0.2f)}, {2.0f, low}});
+    Clip("anim/rifle/aim", 1.0f, true, {{0, aim}, {0.5f, Mix(aim, hold, 0.05f)}, {1.0f, aim}});
+    Clip("anim/rifle/shot", 0.25f, false, {{0, aim}, {0.05f, kick}, {0.25f, aim}}, {{0.0f, "fire"}});
+    Clip("anim/rifle/reload", 1.6f, false,
+         {{0, low}, {0.4f, reach}, {0.9f, Mix(reach, low, 0.5f)}, {1.2f, low}, {1.6f, hold}},
+         {{0.6f, "magazine"}});
+}
+
+void Reactions() {
+    Pose hit;
+    hit.R(Spine, -15, 10)
+        .R(Chest, -10)
+        .R(Head, -20, -10)
+        .R(LeftUpperArm, -20, 0, -30)
+        .R(RightUpperArm, -10, 0, 25);
+    Clip("anim/character/hit", 0.5f, false, {{0, Pose()}, {0.12f, hit}, {0.5f, Pose()}});
+    Pose hitBack;
+    hitBack.R(Spine, 20).R(Chest, 10).R(Head, 15);
+    Clip("anim/character/hit_back", 0.5f, false, {{0, Pose()}, {0.12f, hitBack}, {0.5f, Pose()}});
+
+    Pose kneel;
+    kneel.R(LeftUpperLeg, -10)
+        .R(LeftLowerLeg, 100)
+        .R(RightUpperLeg, -80)
+        .R(RightLowerLeg, 90)
+        .R(Spine, 30)
+        .H(0, 0.55f, 0);
+    Clip("anim/character/dead", 1.2f, false, {{0, Pose()}, {0.5f, kneel}, {1.2f, LyingBack()}},
+         {{1.0f, "ground"}});
+
+    Pose sit;
+    sit.R(LeftUpperLeg, -90).R(RightUpperLeg, -60).R(LeftLowerLeg, 90).R(RightLowerLeg, 120).R(Spine, 40);
+    sit.R(LeftUpperArm, 30).R(RightUpperArm, 30).H(0, 0.25f, -0.1f);
+    Pose squat;
+    squat.R(LeftUpperLeg, -80).R(RightUpperLeg, -80).R(LeftLowerLeg, 110).R(RightLowerLeg, 110).R(Spine, 35);
+    squat.R(LeftUpperArm, -40).R(RightUpperArm, -40).H(0, 0.55f, 0);
+    Clip("anim/character/getup_back", 2.0f, false,
+         {{0, LyingBack()}, {0.6f, sit}, {1.2f, squat}, {2.0f, Idle(0, 0)}});
+    Pose pushUp;
+    pushUp.R(Hips, 60)
+        .R(LeftUpperArm, -70, 0, -20)
+        .R(RightUpperArm, -70, 0, 20)
+        .R(LeftLowerLeg, 60)
+        .R(RightLowerLeg, 60);
+    pushUp.H(0, 0.4f, 0);
+    Pose kneelUp;
+    kneelUp.R(LeftUpperLeg, -90)
+        .R(LeftLowerLeg, 90)
+        .R(RightUpperLeg, 0)
+        .R(RightLowerLeg, 90)
+        .R(Spine, 20)
+        .H(0, 0.5f, 0);
+    Clip("anim/character/getup_face", 2.0f, false,
+         {{0, LyingFace()}, {0.5f, pushUp}, {1.2f, kneelUp}, {2.0f, Idle(0, 0)}});
+}
+
+void Vehicles() {
+    const Pose stand = Idle(0, 0);
+    const Pose seat = Seated();
+    Pose reach = stand;
+    reach.R(LeftUpperArm, -70, 0, -10).R(LeftLowerArm, -20).R(Spine, 10).R(Head, 0, -20);
+    Pose step = Mix(stand, seat, 0.5f);
+    step.R(Spine, 25).R(Head, 10);
+    Pose wheel = seat;
+    wheel.rot[LeftUpperArm] = {-60, 0, -10};
+    wheel.rot[RightUpperArm] = {-60, 0, 10};
+    wheel.rot[LeftLowerArm] = {-40, 0, 0};
+    wheel.rot[RightLowerArm] = {-40, 0, 0};
+    Pose lookBack = wheel;
+    lookBack.R(Chest, 0, 50).R(Head, 0, 40).R(RightUpperArm, 0, 0, 50);
+    Clip("anim/character/car_enter", 1.6f, false, {{0, stand}, {0.35f, reach}, {0.9f, step}, {1.6f, wheel}},
+         {{0.2f, "door_open"}, {0.8f, "door_close"}});
+    Clip("anim/character/car_exit", 1.4f, false, {{0, wheel}, {0.3f, reach}, {0.8f, step}, {1.4f, stand}});
+    Clip("anim/character/car_drive", 2.0f, true,
+         {{0, wheel}, {1.0f, Mix(wheel, Pose().R(Chest, 0, 5).R(LeftUpperArm, -8), 1)}, {2.0f, wheel}});
+    Clip("anim/character/car_reverse", 1.0f, true,
+         {{0, lookBack}, {0.5f, Mix(lookBack, wheel, 0.1f)}, {1.0f, lookBack}});
+    Pose pull = reach;
+    pull.R(LeftUpperArm, 40)
+        .R(LeftLowerArm, -70)
+        .R(Spine, -15)
+        .R(RightUpperArm, -60, 0, 20)
+        .R(RightLowerArm, -90);
+    Clip("anim/character/hijack", 1.2f, false, {{0, reach}, {0.4f, pull}, {0.8f, reach}, {1.2f, pull}});
+
+    Pose bikeSeat = seat;
+    bikeSeat.rot[LeftUpperLeg] = {-50, 0, -20};
+    bikeSeat.rot[RightUpperLeg] = {-50, 0, 20};
+    bikeSeat.rot[LeftLowerLeg] = {70, 0, 0};
+    bikeSeat.rot[RightLowerLeg] = {70, 0, 0};
+    bikeSeat.R(Spine, 25).R(LeftUpperArm, -20, 0, -15).R(RightUpperArm, -20, 0, 15).H(0, 0.75f, 0);
+    Pose legOver = stand;
+    legOver.R(RightUpperLeg, -90, 0, 30).R(RightLowerLeg, 40).R(Spine, 20).H(0, 0.85f, 0);
+    Clip("anim/character/bike_enter", 1.2f, false, {{0, stand}, {0.6f, legOver}, {1.2f, bikeSeat}});
+    Clip("anim/character/bike_exit", 1.0f, false, {{0, bikeSeat}, {0.5f, legOver}, {1.0f, stand}});
+    Clip("anim/character/bike_drive", 2.0f, true,
+         {{0, bikeSeat}, {1.0f, Mix(bikeSeat, Pose().R(Spine, 5), 1)}, {2.0f, bikeSeat}});
+}
+
+void Crowd() {
+    Pose a = Idle(0, 0), b = Idle(0, 0);
+    a.R(RightUpperArm, -60, 0, 30).R(RightLowerArm, -80).R(Head, 0, 15);
+    b.R(LeftUpperArm, -70, 0, -30).R(LeftLowerArm, -60).R(Spine, 0, -15).R(Head, -10, -20);
+    Clip("anim/character/argue", 2.0f, true, {{0, a}, {0.5f, b}, {1.0f, a}, {1.5f, b}, {2.0f, a}});
+    Pose lookL = Idle(0, 0), lookR = Idle(0, 0);
+    lookL.R(Head, 0, -45).R(Chest, 0, -10);
+    lookR.R(Head, 0, 45).R(Chest, 0, 10);
+    Clip("anim/character/crowd_idle_look", 4.0f, true,
+         {{0, Idle(0, 0)}, {1.0f, lookL}, {2.0f, Idle(0, 0)}, {3.0f, lookR}, {4.0f, Idle(0, 0)}});
+    Pose clapOpen = Idle(0, 0), clapShut = Idle(0, 0);
+    clapOpen.R(LeftUpperArm, -50, 0, -20)
+        .R(RightUpperArm, -50, 0, 20)
+        .R(LeftLowerArm, -60)
+        .R(RightLowerArm, -60);
+    clapShut.R(LeftUpperArm, -60, 0, 10)
+        .R(RightUpperArm, -60, 0, -10)
+        .R(LeftLowerArm, -70)
+        .R(RightLowerArm, -70);
+    Clip("anim/character/crowd_idle_cheer", 0.5f, true, {{0, clapOpen}, {0.25f, clapShut}, {0.5f, clapOpen}});
+    Clip("anim/character/dance_1", 1.0f, true, Cycle(1.0f, 8, [](float ph) {
+             Pose p;
+             const float s = std::sin(ph);
+             p.R(Hips, 0, 15 * s)
+                 .R(Spine, 0, -20 * s, 8 * s)
+                 .R(LeftUpperArm, -90 - 40 * s, 0, -30)
+                 .R(RightUpperArm, -90 + 40 * s, 0, 30);
+             p.R(LeftLowerArm, -60)
+                 .R(RightLowerArm, -60)
+                 .R(LeftLowerLeg, 20 * std::max(0.0f, s))
+                 .R(RightLowerLeg, 20 * std::max(0.0f, -s));
+             p.H(0, 0.93f - 0.03f * std::abs(s), 0);
+             return p;
+         }));
+    Clip("anim/character/dance_2", 1.2f, true, Cycle(1.2f, 8, [](float ph) {
+             Pose p;
+             const float s = std::sin(ph), c = std::cos(ph);
+             p.R(LeftUpperArm, -170 * std::max(0.0f, s), 0, -20)
+                 .R(RightUpperArm, -170 * std::max(0.0f, -s), 0, 20);
+             p.R(Head, 10 * c)
+                 .R(LeftUpperLeg, -30 * std::max(0.0f, c))
+                 .R(LeftLowerLeg, 40 * std::max(0.0f, c));
+             return p;
+         }));
+    Pose plankUp;
+    plankUp.R(Hips, 80).R(LeftUpperArm, -90).R(RightUpperArm, -90).R(Head, -60).H(0, 0.45f, 0);
+    Pose plankDown = plankUp;
+    plankDown.R(LeftUpperArm, 50)
+        .R(RightUpperArm, 50)
+        .R(LeftLowerArm, -100)
+        .R(RightLowerArm, -100)
+        .H(0, 0.22f, 0);
+    Clip("anim/character/pushups", 1.4f, true, {{0, plankUp}, {0.7f, plankDown}, {1.4f, plankUp}});
+}
+
+void SkeletonAndMasks() {
+    Write("anim/Mannequin.json", Skeleton::StaticType(), Skeleton::Mannequin().get());
+    Write("anim/masks/UpperBody.json", AvatarMask::StaticType(), AvatarMask::UpperBody().get());
+    Write("anim/masks/Hit.json", AvatarMask::StaticType(), AvatarMask::Hit().get());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: clipgen <content dir>\n");
+        return 2;
+    }
+    g_root = argv[1];
+    SkeletonAndMasks();
+    Locomotion();
+    Jumps();
+    Melee();
+    Rifle();
+    Reactions();
+    Vehicles();
+    Crowd();
+    std::printf("clipgen: wrote %d files under %s/anim\n", g_written, g_root.string().c_str());
+    return 0;
+}
