@@ -1,0 +1,26 @@
+#include "game/render_tools/MapMarkingInit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "game/render_tools/MapMarkingConfiguration.h"
+#include "game/render_tools/MapMarkingSystem.h"
+
+GT_DEFINE_TYPE(MapMarkingInit, "MapMarkingInit") {
+    t.Field("configuration", &MapMarkingInit::configuration);
+    t.Field("mapMarkingSystem", &MapMarkingInit::mapMarkingSystem);
+}
+
+void MapMarkingInit::Awake() {
+    MapMarkingSystem* system = mapMarkingSystem.Get();
+    if (!system) {
+        GT_LOG_ERROR("MapMarkingInit '" << GetGameObject().GetName() << "': no mapMarkingSystem");
+        return;
+    }
+    IMapMarking::SetI(system);
+    if (configuration) {
+        system->Init(*configuration);
+    } else {
+        GT_LOG_ERROR("MapMarkingInit '" << GetGameObject().GetName()
+                                        << "': no configuration; the registry stays empty");
+    }
+}
