@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/render_tools/CullableObject.h"
-#include "game/render_tools/CullingGroup.h"
+#include "engine/render/CullingGroup.h"
 
 namespace engine {
 class Camera;

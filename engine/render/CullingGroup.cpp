@@ -1,4 +1,4 @@
-#include "game/render_tools/CullingGroup.h"
+#include "engine/render/CullingGroup.h"
 
 #include <algorithm>
 #include <memory>
