@@ -21,6 +21,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/RenderTestScene.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/DataFolder.h"
@@ -91,21 +92,31 @@ int main(int argc, char** argv) {
         engine::AnimationSystem::Install(world);
         engine::RegisterRenderTestScene(world);
 
-        if (!world.Scenes().LoadScene(opt.bootScene)) {
-            std::fprintf(stderr, "gridtown: the boot scene '%s' failed to load; see the log above\n",
-                         opt.bootScene.c_str());
-            exitCode = 1;
+        app.headless = opt.headless;
+        app.frames = opt.frames;
+        // The window and renderer come first: the UI draws over the 3D view, after it.
+        engine::Application application;
+        if (!application.Open(world, app, error)) {
+            GT_LOG_ERROR(error << " (a display, EGL or SDL_VIDEODRIVER=offscreen is needed; --headless runs "
+                                  "without rendering)");
+            exitCode = engine::kAppExitNoGraphics;
         } else {
-            app.headless = opt.headless;
-            app.frames = opt.frames;
-            auto last = std::chrono::steady_clock::now();
-            exitCode = engine::RunApplication(world, app, [&](int64_t) {
-                auto now = std::chrono::steady_clock::now();
-                frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-                last = now;
-                if (g_stop) world.RequestQuit();
-            });
-            simulated = engine::Time::UnscaledTime();
+            engine::InstallUi(world);
+            if (!world.Scenes().LoadScene(opt.bootScene)) {
+                std::fprintf(stderr, "gridtown: the boot scene '%s' failed to load; see the log above\n",
+                             opt.bootScene.c_str());
+                exitCode = 1;
+            } else {
+                auto last = std::chrono::steady_clock::now();
+                exitCode = application.Run([&](int64_t) {
+                    auto now = std::chrono::steady_clock::now();
+                    frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+                    last = now;
+                    if (g_stop) world.RequestQuit();
+                });
+                simulated = engine::Time::UnscaledTime();
+            }
+            application.Close();
         }
     }
     // After the world is gone, so whatever its objects stored on the way out is kept.

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "engine/ui/EventInterfaces.h"
+#include "engine/ui/UIBehaviour.h"
+
+namespace engine {
+
+// An on-screen button that holds a touch-controls key (TouchControls::PressKey / ReleaseKey)
+// while a pointer presses it; disabling releases it.
+class TouchButton : public UIBehaviour, public IPointerDownHandler, public IPointerUpHandler {
+    GT_TYPE(TouchButton, UIBehaviour)
+public:
+    std::string keyName = "Fire";
+
+    bool IsHeld() const { return pressed_ > 0; }
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+
+protected:
+    void OnDisable() override;
+
+private:
+    int pressed_ = 0;
+};
+
+}  // namespace engine
