@@ -74,19 +74,21 @@ Bounds Collider::GetBounds() const {
     glm::vec3 c, h;
     LocalBox(c, h);
     const Transform& t = GetTransform();
-    Bounds b{glm::vec3(std::numeric_limits<float>::max()), glm::vec3(-std::numeric_limits<float>::max())};
+    glm::vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
     for (int i = 0; i < 8; ++i) {
         const glm::vec3 corner = c + glm::vec3(i & 1 ? h.x : -h.x, i & 2 ? h.y : -h.y, i & 4 ? h.z : -h.z);
         const glm::vec3 w = t.TransformPoint(corner);
-        b.min = glm::min(b.min, w);
-        b.max = glm::max(b.max, w);
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
     }
+    Bounds b;
+    b.SetMinMax(lo, hi);
     return b;
 }
 
 glm::vec3 Collider::ClosestPointOnBounds(const glm::vec3& point) const {
     const Bounds b = GetBounds();
-    return glm::clamp(point, b.min, b.max);
+    return glm::clamp(point, b.Min(), b.Max());
 }
 
 glm::vec3 Collider::ClosestPoint(const glm::vec3& point) const {

@@ -6,6 +6,8 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/core/Bounds.h"
+
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -93,15 +95,5 @@ public:
 };
 
 // Axis-aligned bounds in world space.
-struct Bounds {
-    glm::vec3 min{0};
-    glm::vec3 max{0};
-    glm::vec3 Center() const { return (min + max) * 0.5f; }
-    glm::vec3 Size() const { return max - min; }
-    glm::vec3 Extents() const { return (max - min) * 0.5f; }
-    bool Contains(const glm::vec3& p) const {
-        return p.x >= min.x && p.y >= min.y && p.z >= min.z && p.x <= max.x && p.y <= max.y && p.z <= max.z;
-    }
-};
 
 }  // namespace engine

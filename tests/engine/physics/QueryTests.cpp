@@ -194,9 +194,9 @@ TEST(ColliderShape, BoundsAndClosestPoint) {
     go->GetTransform().SetLocalScale({2, 1, 1});
     auto* box = go->GetComponent<BoxCollider>();
     const Bounds b = box->GetBounds();
-    EXPECT_NEAR(b.min.x, -1, 1e-4f);
-    EXPECT_NEAR(b.max.x, 3, 1e-4f);
-    EXPECT_NEAR(b.max.y, 3, 1e-4f);
+    EXPECT_NEAR(b.Min().x, -1, 1e-4f);
+    EXPECT_NEAR(b.Max().x, 3, 1e-4f);
+    EXPECT_NEAR(b.Max().y, 3, 1e-4f);
     const glm::vec3 p = box->ClosestPoint({10, 2, 3});
     EXPECT_NEAR(p.x, 3, 1e-4f);
     EXPECT_EQ(box->ClosestPoint({1, 2, 3}), glm::vec3(1, 2, 3));  // inside

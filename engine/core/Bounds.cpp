@@ -1,4 +1,4 @@
-#include "engine/render/Geometry.h"
+#include "engine/core/Bounds.h"
 
 #include <cmath>
 
