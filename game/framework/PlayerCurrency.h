@@ -9,4 +9,8 @@ struct PlayerCurrency {
 public:
     std::string Id;
     float Ammount = 0;
+
+    // Balance += value, floored at 0.
+    void UpdateCurrency(float value) { Ammount = Ammount + value < 0 ? 0 : Ammount + value; }
+    bool operator==(const PlayerCurrency&) const = default;
 };

@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+// Keeps the hit skeleton (the hit colliders) on the animated pose, bone by bone name.
+class DamageTransform : public engine::Component {
+    GT_TYPE(DamageTransform, engine::Component)
+public:
+    engine::Ref<engine::Transform> targetRootBone;
+    engine::Ref<engine::Transform> _rootBone;
+
+    void UpdateBonePositionAndRotation(const std::string& name, const glm::vec3& position,
+                                       const glm::quat& rotation);
+
+protected:
+    void Start() override;
+    void FixedUpdate() override;
+
+private:
+    std::vector<engine::Ref<engine::Transform>> _targetBones;
+    // The first bone of a name wins.
+    std::unordered_map<std::string, engine::Ref<engine::Transform>> boneDictionary;
+};

@@ -1,0 +1,96 @@
+#include "game/characters/RifleGunMechanic.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/characters/DamageMultiplier.h"
+#include "game/framework/EntityManager.h"
+#include "game/framework/GameWorldEvent.h"
+#include "game/framework/IObjectHealth.h"
+#include "game/framework/UIEvent.h"
+
+GT_DEFINE_TYPE(RifleGunMechanic, "RifleGunMechanic") {}
+
+glm::vec3 NormalizeOrZero(const glm::vec3& v) {
+    const float length = glm::length(v);
+    return length <= 1e-5f ? glm::vec3(0) : v / length;
+}
+
+namespace {
+
+bool OwnerIsLocal(EntityManager* registry, int owner) {
+    return registry && registry->IsEntityLocal(owner);
+}
+
+// The body-part bonus of the hit collider; a head shot by the local player is announced.
+float BodyPartBonus(const engine::Collider* collider, bool ownerIsLocal) {
+    if (!collider) return 0;
+    const DamageMultiplier* multiplier = collider->GetComponent<DamageMultiplier>();
+    if (!multiplier) return 0;
+    if (multiplier->GetDamagePart() == DamagePart::CRITICAL && ownerIsLocal)
+        UIEvent::OnDropableNotif.Raise("HEADSHOT");
+    return multiplier->GetDamageBonus();
+}
+
+}  // namespace
+
+void RifleGunMechanic::Start() {
+    if (!AttackPoint)
+        GT_LOG_ERROR("RifleGunMechanic on '" << GetGameObject().GetName()
+                                             << "': no AttackPoint set, shots leave from the weapon itself");
+}
+
+glm::vec3 RifleGunMechanic::MuzzlePosition() const {
+    if (engine::Transform* muzzle = AttackPoint.Get()) return muzzle->GetPosition();
+    return GetTransform().GetPosition();
+}
+
+glm::vec3 RifleGunMechanic::RayStart(const glm::vec3& direction, bool ownerIsLocal) const {
+    glm::vec3 cameraOrigin;
+    if (ownerIsLocal && CameraRayOrigin(cameraOrigin)) return cameraOrigin + direction * kCameraRayOffset;
+    return MuzzlePosition();
+}
+
+void RifleGunMechanic::Attack() {
+    EntityManager* registry = EntityManager::Instance();
+    const bool local = OwnerIsLocal(registry, Owner);
+    const glm::vec3 direction = NormalizeOrZero(AttackDirection);
+    const glm::vec3 muzzle = MuzzlePosition();
+    const glm::vec3 start = RayStart(direction, local);
+
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(start, direction, hit, AttackDist, AttackLayerMask)) {
+        if (local) GameWorldEvent::OnReactionEvent.Raise(ReactionEventType::GUN_FIRE, start);
+        AttackEvent.Raise(muzzle, muzzle + direction * AttackDist, glm::vec3(0));
+        return;
+    }
+
+    const float bonus = BodyPartBonus(hit.collider, local);
+    IObjectHealth* health = hit.body ? hit.body->GetComponentInParent<IObjectHealth>() : nullptr;
+    // The shooter's own health is spared like a friend's: the local player's ray starts behind
+    // the character when the camera is close.
+    if (health && health->IsAlive() && health->ID() != Owner &&
+        !(registry && registry->IsAFriend(Owner, health->ID()))) {
+        bool fatal = false;
+        health->TakeDamage(-1, AttackDmg + bonus, hit.point, Owner, fatal);
+        HitResultEvent.Raise(HitResult{Owner, health->ID(), hit.point, HitType::FLESH});
+    }
+    HitResultEvent.Raise(HitResult{Owner, -1, hit.point, HitType::CONCRETE});
+    AttackEvent.Raise(muzzle, hit.point, glm::vec3(0));
+    GameWorldEvent::OnBulletHitEvent.Raise(hit.point);
+}
+
+void RifleGunMechanic::AimAtTarget() {
+    EntityManager* registry = EntityManager::Instance();
+    if (!OwnerIsLocal(registry, Owner)) return;
+    const glm::vec3 direction = NormalizeOrZero(AttackDirection);
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(RayStart(direction, true), direction, hit, AttackDist, AttackLayerMask))
+        return;
+    if (!hit.body) return;
+    if (IObjectHealth* health = hit.body->GetComponent<IObjectHealth>())
+        GameWorldEvent::OnAimAtTarget.Raise(Owner, health->ID());
+}

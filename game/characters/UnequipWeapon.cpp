@@ -1,0 +1,14 @@
+#include "game/characters/UnequipWeapon.h"
+
+#include "game/characters/CharacterInventory.h"
+#include "game/framework/Character.h"
+#include "game/framework/EntityManager.h"
+
+GT_DEFINE_TYPE(UnequipWeapon, "UnequipWeapon") {}
+
+void UnequipWeapon::Start() {
+    EntityManager* registry = EntityManager::Instance();
+    Character* local = registry ? registry->LocalCharacter() : nullptr;
+    if (!local) return;
+    if (CharacterInventory* inventory = local->InventoryController()) inventory->SwitchIndex(0);
+}

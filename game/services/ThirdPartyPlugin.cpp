@@ -1,0 +1,57 @@
+#include "game/services/ThirdPartyPlugin.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/services/DummyThirdParty.h"
+
+GT_DEFINE_TYPE(ThirdPartyPlugin, "ThirdPartyPlugin") {}
+
+namespace {
+template <class I>
+void Bind(engine::GameObject& go, engine::Ref<I>& slot, const char* name, std::string& missing) {
+    I* found = go.GetComponent<I>();
+    slot = engine::Ref<I>(found);
+    if (!found) missing += missing.empty() ? name : std::string(", ") + name;
+}
+}  // namespace
+
+void ThirdPartyPlugin::Awake() {
+    engine::World::DontDestroyOnLoad(&GetGameObject());
+    engine::GameObject& go = GetGameObject();
+    std::string missing;
+    Bind(go, ads_, "IAds", missing);
+    Bind(go, remoteConfig_, "IRemoteConfig", missing);
+    Bind(go, analytics_, "IAnalytics", missing);
+    Bind(go, inappReview_, "IInappReview", missing);
+    Bind(go, notification_, "INotification", missing);
+    if (!missing.empty()) {
+        // Callers call the services without testing for none.
+        GT_LOG_WARNING("ThirdPartyPlugin: nothing on '" << go.GetName() << "' implements " << missing
+                                                        << "; the do-nothing fallback serves them");
+        auto* fallback = go.AddComponent<DummyThirdParty>();
+        if (!ads_) ads_ = engine::Ref<IAds>(static_cast<IAds*>(fallback));
+        if (!remoteConfig_) remoteConfig_ = engine::Ref<IRemoteConfig>(static_cast<IRemoteConfig*>(fallback));
+        if (!analytics_) analytics_ = engine::Ref<IAnalytics>(static_cast<IAnalytics*>(fallback));
+        if (!inappReview_) inappReview_ = engine::Ref<IInappReview>(static_cast<IInappReview*>(fallback));
+        if (!notification_) notification_ = engine::Ref<INotification>(static_cast<INotification*>(fallback));
+    }
+    mapping_.clear();
+}
+
+void ThirdPartyPlugin::Start() {
+    for (IThirdparty* service : GetGameObject().GetComponents<IThirdparty>()) {
+        std::type_index type(typeid(*service));
+        bool duplicate = false;
+        for (const auto& e : mapping_) duplicate = duplicate || e.type == type;
+        if (duplicate) {
+            // A configuration error; the others still start.
+            GT_LOG_ERROR("ThirdPartyPlugin: a second service of the same type on '"
+                         << GetGameObject().GetName() << "' is skipped");
+            continue;
+        }
+        mapping_.push_back({type, engine::Ref<IThirdparty>(service)});
+    }
+    for (const auto& e : mapping_)
+        if (IThirdparty* s = e.service.Get()) s->Initialize();
+}
