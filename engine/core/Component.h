@@ -109,8 +109,5 @@ private:
     std::unique_ptr<RoutineSet> routines_;
 };
 
-// Adds a component of the given type at run time (for GameObject::AddComponent<T>).
-template <class T>
-Component* AddComponentForType(GameObject& go);
 
 }  // namespace engine

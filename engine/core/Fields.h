@@ -386,8 +386,9 @@ private:
     TypeInfo& info_;
 };
 
-template <class T>
-Component* AddComponentForType(GameObject& go);  // defined in GameObject.h
+// Attaches a freshly made component (taking ownership) and runs its creation callbacks.
+// Defined in GameObject.cpp, so a type's field table never depends on GameObject.h.
+Component* AdoptNewComponent(GameObject& go, Component* fresh);
 
 template <class T>
 const TypeInfo& TypeBuilder<T>::Build(const char* name, void (*describe)(TypeBuilder<T>&)) {
@@ -413,7 +414,7 @@ const TypeInfo& TypeBuilder<T>::Build(const char* name, void (*describe)(TypeBui
     }
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
         if constexpr (std::is_base_of_v<Component, T>) {
-            info->addComponent = [](GameObject& go) { return AddComponentForType<T>(go); };
+            info->addComponent = [](GameObject& go) -> Component* { return AdoptNewComponent(go, new T()); };
         } else if constexpr (std::is_base_of_v<Asset, T>) {
             info->createAsset = []() -> std::shared_ptr<Asset> { return std::make_shared<T>(); };
         } else if constexpr (std::is_base_of_v<Record, T>) {

@@ -29,6 +29,11 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     raw->RefreshActive();
 }
 
+Component* AdoptNewComponent(GameObject& go, Component* fresh) {
+    go.Attach(std::unique_ptr<Component>(fresh));
+    return fresh;
+}
+
 Component* GameObject::AddComponentByType(const TypeInfo& type) {
     if (type.Kind() != TypeKind::Component || !type.addComponent) {
         GT_LOG_ERROR("cannot add component of type '" << type.Name() << "' to '" << name_ << "'");

@@ -83,6 +83,7 @@ private:
     friend class World;
     friend class Transform;
     friend class Component;
+    friend Component* AdoptNewComponent(GameObject& go, Component* fresh);
 
     GameObject(Scene* scene, std::string name);
     void Attach(std::unique_ptr<Component> c);
@@ -100,11 +101,6 @@ private:
     bool keepAcrossLoads_ = false;
     size_t sceneIndex_ = 0;  // slot in the scene's object list
 };
-
-template <class T>
-Component* AddComponentForType(GameObject& go) {
-    return go.AddComponent<T>();
-}
 
 template <class T>
 T* Component::GetComponent() const {
