@@ -78,6 +78,8 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
+    for (BodyUser* u : std::vector<BodyUser*>(bodyUsers_)) u->OnBodyRemoved(nullptr);
+    bodyUsers_.clear();
     // Components normally removed their bodies already; anything left is detached here.
     for (PhysicsBody* b : bodies_) {
         if (b->object) world.removeCollisionObject(b->object.get());
@@ -192,6 +194,14 @@ void PhysicsWorldImpl::RemoveStepHook(const Component* owner) {
         hooks_.end());
 }
 
+void PhysicsWorldImpl::AddBodyUser(BodyUser* user) {
+    if (std::find(bodyUsers_.begin(), bodyUsers_.end(), user) == bodyUsers_.end()) bodyUsers_.push_back(user);
+}
+
+void PhysicsWorldImpl::RemoveBodyUser(BodyUser* user) {
+    bodyUsers_.erase(std::remove(bodyUsers_.begin(), bodyUsers_.end(), user), bodyUsers_.end());
+}
+
 // ---- building ---------------------------------------------------------------------------------
 
 void PhysicsWorldImpl::AddBody(PhysicsBody& b) {
@@ -209,6 +219,9 @@ void PhysicsWorldImpl::AddBody(PhysicsBody& b) {
 
 void PhysicsWorldImpl::RemoveBody(std::unique_ptr<PhysicsBody>& b) {
     if (!b) return;
+    // Constraints on the body must go before it does.
+    if (btRigidBody* rb = b->Body())
+        for (BodyUser* u : std::vector<BodyUser*>(bodyUsers_)) u->OnBodyRemoved(rb);
     if (b->object) {
         if (btRigidBody* rb = b->Body())
             world.removeRigidBody(rb);
@@ -406,6 +419,10 @@ void PhysicsWorldImpl::Flush() {
             if (rb->registered_) BuildRigidbody(*rb);
         }
     }
+    if (notifyingFlush_) return;
+    notifyingFlush_ = true;
+    for (BodyUser* u : std::vector<BodyUser*>(bodyUsers_)) u->OnFlushed();
+    notifyingFlush_ = false;
 }
 
 void PhysicsWorldImpl::RefreshListens(PhysicsBody& b) {

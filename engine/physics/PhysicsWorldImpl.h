@@ -17,6 +17,15 @@ class PhysicsWorld;
 
 namespace engine::detail {
 
+// Engine code holding native bodies (joints): told before a body is freed (null: the whole world
+// is going) and after each Flush, when bodies may have been rebuilt.
+class BodyUser {
+public:
+    virtual ~BodyUser() = default;
+    virtual void OnBodyRemoved(btRigidBody* body) = 0;
+    virtual void OnFlushed() = 0;
+};
+
 class PhysicsWorldImpl {
 public:
     PhysicsWorldImpl();
@@ -45,6 +54,8 @@ public:
     void MarkSubtreeDirty(GameObject& go);
     void AddStepHook(const Component* owner, std::function<void(float)> fn);
     void RemoveStepHook(const Component* owner);
+    void AddBodyUser(BodyUser* user);
+    void RemoveBodyUser(BodyUser* user);
 
     void Flush();
     void Step(float dt);
@@ -95,6 +106,8 @@ private:
     std::vector<Ref<Rigidbody>> dirtyBodies_;
     std::vector<std::pair<const Component*, std::function<void(float)>>> hooks_;
     std::map<std::pair<uint64_t, uint64_t>, Pair> pairs_;
+    std::vector<BodyUser*> bodyUsers_;
+    bool notifyingFlush_ = false;
 };
 
 }  // namespace engine::detail

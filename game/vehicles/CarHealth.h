@@ -1,0 +1,29 @@
+#pragma once
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+
+class KitCarController;
+class KitVehicleDamage;
+
+// The crash counter of car-controller-kit vehicles: heavy impacts near the end block the
+// car's control and raise a crash.
+class CarHealth : public engine::Component {
+    GT_TYPE(CarHealth, engine::Component)
+public:
+    static constexpr float kCrashForce = 25.0f;
+
+    engine::Ref<KitCarController> carController;
+    engine::Ref<KitVehicleDamage> damageController;
+    float MaxHealth = 100;
+    float CurrentHealth = 0;
+    engine::Event<> OnCrashEvt;
+
+    void OnDamageCallback(glm::vec3 point, glm::vec3 force, glm::vec3 normal, float massFactor);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+};

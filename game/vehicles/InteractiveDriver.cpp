@@ -1,0 +1,3 @@
+#include "game/vehicles/InteractiveDriver.h"
+
+GT_DEFINE_TYPE(InteractiveDriver, "InteractiveDriver") {}

@@ -1,0 +1,32 @@
+#include "game/vehicles/TankInteractive.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/framework/EntityManager.h"
+#include "game/framework/Interactor.h"
+#include "game/vehicles/TankKit.h"
+
+GT_DEFINE_TYPE(TankInteractive, "TankInteractive") {
+    t.Field("SitPos", &TankInteractive::SitPos)
+        .Field("driveControl", &TankInteractive::driveControl)
+        .Field("aimControl", &TankInteractive::aimControl)
+        .Field("fireControl", &TankInteractive::fireControl)
+        .Field("targetCamera", &TankInteractive::targetCamera);
+}
+
+void TankInteractive::OnInteract(Interactor* interactor) {
+    if (!interactor) return;
+    _driverId = interactor->Id();
+    EntityManager* registry = EntityManager::Instance();
+    engine::GameObject* driver = nullptr;
+    if (!registry || !registry->TryGetObjectById(_driverId, driver)) return;
+    _driverEntity = driver->GetComponent<Entity>();
+    _currentInteractTime = InteractTime();
+    if (engine::Transform* marker = SitPos.Get()) marker->GetGameObject().SetActive(false);
+    const Entity* entity = _driverEntity.Get();
+    if (!entity || !entity->IsLocal) return;
+    if (auto* c = driveControl.Get()) c->SetEnabled(true);
+    if (auto* c = aimControl.Get()) c->SetEnabled(true);
+    if (auto* c = fireControl.Get()) c->SetEnabled(true);
+    if (engine::GameObject* camera = targetCamera.Get()) camera->SetActive(true);
+}

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/geometric.hpp>
+
+#include "app/demo/CinemaDemoKeys.h"
+#include "app/demo/DemoCarDriver.h"
+#include "app/demo/DemoWalker.h"
+#include "app/demo/PhysicsDemoKeys.h"
+#include "engine/cinema/CameraBrain.h"
+#include "engine/cinema/DollyCart.h"
+#include "engine/cinema/FreeLookCamera.h"
+#include "engine/cinema/ImpulseListener.h"
+#include "engine/cinema/VirtualCameraBase.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/TouchControls.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RaycastVehicle.h"
+#include "tests/support/WorldFixture.h"
+
+namespace gridtown {
+namespace {
+
+using engine::Input;
+using engine::KeyCode;
+using engine::TouchControls;
+
+// The demo scenes with what the game installs before it boots one: input and physics.
+class DemoSceneTest : public testing::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        engine::InstallInput(World());
+        engine::PhysicsWorld::Install(World());
+    }
+
+    void Boot(const char* scene) {
+        ASSERT_NE(World().Scenes().LoadScene(scene), nullptr);
+        EXPECT_TRUE(Errors().empty()) << Errors().front();
+    }
+
+    void Tap(KeyCode key) {
+        Input::OnKey(key, true);
+        StepFrames(1);
+        Input::OnKey(key, false);
+        StepFrames(1);
+    }
+
+    void TapControl(const char* key) {
+        TouchControls::PressKey(key);
+        StepFrames(1);
+        TouchControls::ReleaseKey(key);
+        StepFrames(1);
+    }
+
+    template <class T>
+    T* Find() {
+        T* found = World().FindObjectOfType<T>();
+        EXPECT_NE(found, nullptr);
+        return found;
+    }
+
+    engine::VirtualCameraBase* CameraOn(const char* objectName) {
+        engine::GameObject* go = World().FindObjectByName(objectName);
+        return go ? go->GetComponent<engine::VirtualCameraBase>() : nullptr;
+    }
+};
+
+glm::vec3 Flat(glm::vec3 v) {
+    return {v.x, 0, v.z};
+}
+
+TEST_F(DemoSceneTest, PhysicsDemoDrivesTheCarForwardThenWalksTheCapsule) {
+    Boot("PhysicsDemo");
+    auto* keys = Find<PhysicsDemoKeys>();
+    auto* car = Find<DemoCarDriver>();
+    auto* walker = Find<DemoWalker>();
+    ASSERT_TRUE(keys && car && walker);
+    StepFrames(30);  // the car settles on its wheels
+    EXPECT_FALSE(keys->IsDriving());
+
+    TapControl("Interact");
+    ASSERT_TRUE(keys->IsDriving());
+    EXPECT_EQ(TouchControls::ActiveRig(), "Car");
+    engine::Transform& carPose = car->GetTransform();
+    const glm::vec3 carStart = carPose.GetPosition(), carForward = Flat(carPose.Forward());
+    const glm::vec3 walkerStart = walker->GetTransform().GetPosition();
+    TouchControls::SetAxis("Throttle", 1);
+    // The walker's stick is not live in the car: it must stay where it is.
+    TouchControls::SetAxis("Vertical", 1);
+    StepFrames(120);
+    const glm::vec3 travelled = carPose.GetPosition() - carStart;
+    EXPECT_GT(glm::dot(travelled, carForward), 5.0f);
+    EXPECT_GT(carPose.Up().y, 0.9f);  // on its wheels
+    EXPECT_LT(glm::length(Flat(walker->GetTransform().GetPosition() - walkerStart)), 0.05f);
+
+    // Getting out at speed: the car brakes to a stop by itself while the capsule walks.
+    TapControl("Interact");
+    ASSERT_FALSE(keys->IsDriving());
+    EXPECT_EQ(TouchControls::ActiveRig(), "OnFoot");
+    TouchControls::SetAxis("Vertical", 1);
+    StepFrames(100);
+    EXPECT_GT(glm::length(Flat(walker->GetTransform().GetPosition() - walkerStart)), 3.0f);
+    auto* vehicle = car->GetComponent<engine::RaycastVehicle>();
+    ASSERT_NE(vehicle, nullptr);
+    EXPECT_LT(std::abs(vehicle->ForwardSpeed()), 0.5f);
+}
+
+TEST_F(DemoSceneTest, CinemaDemoOrbitsBlendsAwayAndBackRidesTheDollyAndShakes) {
+    Boot("CinemaDemo");
+    auto* brain = Find<engine::CameraBrain>();
+    auto* listener = Find<engine::ImpulseListener>();
+    auto* orbit = Find<engine::FreeLookCamera>();
+    auto* cart = Find<engine::DollyCart>();
+    engine::VirtualCameraBase* second = CameraOn("Overview Camera");
+    engine::VirtualCameraBase* dolly = CameraOn("Dolly Camera");
+    ASSERT_TRUE(brain && listener && orbit && cart && second && dolly);
+    StepFrames(5);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), orbit);
+
+    const float heading = orbit->xAxis.value;
+    Input::OnMouseMotion(40, 0);
+    StepFrames(1);
+    EXPECT_NE(orbit->xAxis.value, heading);
+
+    Tap(KeyCode::C);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), second);
+    EXPECT_TRUE(brain->IsBlending());
+    StepSeconds(2);
+    EXPECT_FALSE(brain->IsBlending());
+    Tap(KeyCode::C);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), orbit);
+    StepSeconds(2);
+    EXPECT_FALSE(brain->IsBlending());
+
+    Tap(KeyCode::V);
+    EXPECT_EQ(brain->ActiveVirtualCamera(), dolly);
+    StepSeconds(2);
+    const glm::vec3 camera = brain->GetTransform().GetPosition();
+    EXPECT_LT(glm::length(camera - cart->GetTransform().GetPosition()), 0.5f);
+    EXPECT_GT(cart->position, 0.0f);
+
+    EXPECT_EQ(glm::length(listener->PositionOffset()), 0.0f);
+    Tap(KeyCode::Space);
+    StepFrames(3);
+    EXPECT_GT(glm::length(listener->PositionOffset()), 0.0f);
+}
+
+}  // namespace
+}  // namespace gridtown
