@@ -21,7 +21,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/RenderTestScene.h"
 #include "engine/tween/TweenSystem.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/ui/CanvasSystem.h"
+#include "game/framework/SettingManager.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/DataFolder.h"
@@ -91,6 +93,8 @@ int main(int argc, char** argv) {
         engine::PhysicsWorld::Install(world);
         engine::AnimationSystem::Install(world);
         engine::RegisterRenderTestScene(world);
+        // The graphics preset picks the engine's quality level.
+        SettingManager::SetQualityLevelHandler([](int level) { engine::QualitySettings::SetQualityLevel(level); });
 
         app.headless = opt.headless;
         app.frames = opt.frames;

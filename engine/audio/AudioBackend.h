@@ -27,6 +27,11 @@ public:
     virtual uint32_t Start(const std::shared_ptr<AudioClip>& clip, double frame, const VoiceParams& p) {
         return 0;
     }
+    // A voice fed block by block through Queue; 0 when it cannot play.
+    virtual uint32_t StartStream(int channels, int frequency, const VoiceParams& p) { return 0; }
+    // Frames the streamed voice wants queued now; -1 when the output keeps no queue.
+    virtual int StreamWanted(uint32_t handle) { return -1; }
+    virtual void Queue(uint32_t handle, const int16_t* data, int frames) {}
     virtual void Update(uint32_t handle, const VoiceParams& p) {}
     virtual void Seek(uint32_t handle, double frame) {}
     virtual void Stop(uint32_t handle) {}

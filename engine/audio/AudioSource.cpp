@@ -88,14 +88,20 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
     main_.cursor = 0;
 }
 
+void AudioSource::SetStream(std::shared_ptr<AudioStream> stream) {
+    Stop();
+    stream_ = std::move(stream);
+}
+
 void AudioSource::Play() {
-    if (!clip_) return;
+    if (!clip_ && !stream_) return;
     if (HasAwoken() && !IsActiveAndEnabled()) {
         GT_LOG_WARNING("AudioSource on " << GetGameObject().GetName() << ": cannot play while disabled");
         return;
     }
     Unbind(system_, main_);
-    main_.clip = clip_;
+    main_.clip = stream_ ? nullptr : clip_;
+    main_.stream = stream_;
     main_.cursor = pendingSeek_ >= 0 ? pendingSeek_ : 0;
     main_.startFrame = Time::FrameCount();
     pendingSeek_ = -1;
@@ -187,7 +193,7 @@ void AudioSource::OnEnable() {
         system_->Register(this);
     }
     hasLastPosition_ = false;
-    if (playOnAwake && clip_) Play();
+    if (playOnAwake && (clip_ || stream_)) Play();
 }
 
 void AudioSource::OnDisable() {

@@ -8,6 +8,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioStream.h"
 #include "engine/core/Component.h"
 
 namespace engine {
@@ -20,7 +21,8 @@ namespace detail {
 // One sound playing: the source's clip or a one-shot.
 struct AudioVoice {
     std::shared_ptr<AudioClip> clip;
-    double cursor = 0;  // sample frames
+    std::shared_ptr<AudioStream> stream;  // set instead of clip for a streamed voice
+    double cursor = 0;                    // sample frames
     float volumeScale = 1;
     uint32_t handle = 0;  // the output's, 0 when it has none
     bool bound = false;
@@ -54,7 +56,11 @@ public:
     const std::shared_ptr<AudioMixerGroup>& GetOutputAudioMixerGroup() const { return output_; }
     void SetOutputAudioMixerGroup(std::shared_ptr<AudioMixerGroup> group) { output_ = std::move(group); }
 
-    // From the start, or from a time set while stopped. Nothing without a clip.
+    // A stream plays in place of the clip (looping and seeking do not apply). Stops what plays.
+    void SetStream(std::shared_ptr<AudioStream> stream);
+    const std::shared_ptr<AudioStream>& GetStream() const { return stream_; }
+
+    // From the start, or from a time set while stopped. Nothing without a clip or stream.
     void Play();
     void Stop();
     void Pause();
@@ -89,6 +95,7 @@ private:
     void Seek(double frame);
 
     std::shared_ptr<AudioClip> clip_;
+    std::shared_ptr<AudioStream> stream_;
     std::shared_ptr<AudioMixerGroup> output_;
     std::string clipAddress_;    // kept for saving when the file failed to load
     std::string outputAddress_;  // "audio/Mixer.json#Music"

@@ -106,6 +106,34 @@ bool TickVoice(AudioBackend& out, detail::AudioVoice& v, const VoiceParams& p, f
     return !ended;
 }
 
+// A streamed voice: the device asks for frames to keep its queue full; the null output (or a
+// voice without a handle) pulls as many as the clock advanced, so the stream still moves on.
+bool TickStream(AudioBackend& out, detail::AudioVoice& v, VoiceParams p, float dt, int64_t frame,
+                std::vector<int16_t>& scratch) {
+    AudioStream& stream = *v.stream;
+    const int channels = std::max(1, stream.Channels());
+    p.loop = false;
+    if (!v.bound) {
+        v.handle = out.StartStream(channels, stream.Frequency(), p);
+        v.bound = true;
+    } else if (v.handle) {
+        out.Update(v.handle, p);
+    }
+    if (p.paused) return true;
+    int want = v.handle ? out.StreamWanted(v.handle) : -1;
+    if (want < 0) {
+        if (frame == v.startFrame) return true;
+        v.cursor += static_cast<double>(dt) * stream.Frequency() * p.pitch;
+        want = static_cast<int>(v.cursor);
+        v.cursor -= want;
+    }
+    if (want <= 0) return true;
+    scratch.resize(static_cast<size_t>(want) * channels);
+    stream.Read(scratch.data(), want);
+    if (v.handle) out.Queue(v.handle, scratch.data(), want);
+    return true;
+}
+
 }  // namespace
 
 void AudioSystem::UpdateSource(AudioSource& s, float dt, int64_t frame) {
@@ -158,7 +186,11 @@ void AudioSystem::UpdateSource(AudioSource& s, float dt, int64_t frame) {
     if (s.playing_) {
         p.gain = s.gain_;
         p.loop = s.loop;
-        if (!TickVoice(*backend_, s.main_, p, dt, frame)) s.playing_ = false;
+        if (s.main_.stream) {
+            TickStream(*backend_, s.main_, p, dt, frame, streamScratch_);
+        } else if (!TickVoice(*backend_, s.main_, p, dt, frame)) {
+            s.playing_ = false;
+        }
     }
     p.loop = false;
     for (size_t i = 0; i < s.oneShots_.size();) {

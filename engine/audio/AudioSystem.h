@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,7 @@ private:
     void UpdateSource(AudioSource& s, float dt, int64_t frame);
 
     std::unique_ptr<AudioBackend> backend_;
+    std::vector<int16_t> streamScratch_;
     std::vector<Ref<AudioSource>> sources_;
     std::vector<Ref<AudioListener>> listeners_;
     glm::vec3 listenerPosition_{0};

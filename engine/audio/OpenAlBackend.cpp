@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <deque>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
@@ -24,6 +27,7 @@ public:
             alSourceStop(src);
             alDeleteSources(1, &src);
         }
+        for (auto& [h, st] : streams_) DeleteStream(st);
         for (auto& [clip, b] : buffers_) alDeleteBuffers(1, &b.id);
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(context_);
@@ -52,16 +56,89 @@ public:
         return h;
     }
 
-    void Update(uint32_t handle, const VoiceParams& p) override {
-        auto it = sources_.find(handle);
-        if (it == sources_.end()) return;
-        Apply(it->second, p);
+    uint32_t StartStream(int channels, int frequency, const VoiceParams& p) override {
+        if (channels < 1 || channels > 2 || frequency <= 0) return 0;
+        alGetError();
+        ALuint src = 0;
+        alGenSources(1, &src);
+        if (alGetError() != AL_NO_ERROR) return 0;
+        alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
+        Apply(src, p);
+        const uint32_t h = ++next_;
+        Stream& st = streams_[h];
+        st.src = src;
+        st.channels = channels;
+        st.frequency = frequency;
+        st.pitch = p.pitch;
+        st.paused = p.paused;
+        return h;
+    }
+
+    int StreamWanted(uint32_t handle) override {
+        auto it = streams_.find(handle);
+        if (it == streams_.end()) return 0;
+        Stream& st = it->second;
+        ALint processed = 0;
+        alGetSourcei(st.src, AL_BUFFERS_PROCESSED, &processed);
+        while (processed-- > 0 && !st.queued.empty()) {
+            ALuint b = st.queued.front().first;
+            alSourceUnqueueBuffers(st.src, 1, &b);
+            st.queuedFrames -= st.queued.front().second;
+            st.queued.pop_front();
+            st.free.push_back(b);
+        }
+        // About 120 ms ahead at the playing rate covers a slow frame.
+        const int target = static_cast<int>(st.frequency * 0.12f * std::max(1.0f, st.pitch));
+        return std::max(0, target - st.queuedFrames);
+    }
+
+    void Queue(uint32_t handle, const int16_t* data, int frames) override {
+        auto it = streams_.find(handle);
+        if (it == streams_.end() || frames <= 0) return;
+        Stream& st = it->second;
+        alGetError();
+        ALuint b = 0;
+        if (!st.free.empty()) {
+            b = st.free.back();
+            st.free.pop_back();
+        } else {
+            alGenBuffers(1, &b);
+            if (alGetError() != AL_NO_ERROR) return;
+        }
+        const ALenum format = st.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        alBufferData(b, format, data, static_cast<ALsizei>(frames * st.channels * sizeof(int16_t)),
+                     st.frequency);
+        alSourceQueueBuffers(st.src, 1, &b);
+        if (alGetError() != AL_NO_ERROR) {
+            alDeleteBuffers(1, &b);
+            return;
+        }
+        st.queued.emplace_back(b, frames);
+        st.queuedFrames += frames;
+        // Starts the voice, and restarts it after an underrun.
         ALint state = 0;
-        alGetSourcei(it->second, AL_SOURCE_STATE, &state);
+        alGetSourcei(st.src, AL_SOURCE_STATE, &state);
+        if (!st.paused && state != AL_PLAYING) alSourcePlay(st.src);
+    }
+
+    void Update(uint32_t handle, const VoiceParams& p) override {
+        ALuint src = 0;
+        if (auto st = streams_.find(handle); st != streams_.end()) {
+            st->second.pitch = p.pitch;
+            st->second.paused = p.paused;
+            src = st->second.src;
+        } else if (auto it = sources_.find(handle); it != sources_.end()) {
+            src = it->second;
+        } else {
+            return;
+        }
+        Apply(src, p);
+        ALint state = 0;
+        alGetSourcei(src, AL_SOURCE_STATE, &state);
         if (p.paused && state == AL_PLAYING)
-            alSourcePause(it->second);
+            alSourcePause(src);
         else if (!p.paused && state == AL_PAUSED)
-            alSourcePlay(it->second);
+            alSourcePlay(src);
     }
 
     void Seek(uint32_t handle, double frame) override {
@@ -70,6 +147,11 @@ public:
     }
 
     void Stop(uint32_t handle) override {
+        if (auto st = streams_.find(handle); st != streams_.end()) {
+            DeleteStream(st->second);
+            streams_.erase(st);
+            return;
+        }
         auto it = sources_.find(handle);
         if (it == sources_.end()) return;
         alSourceStop(it->second);
@@ -106,6 +188,27 @@ private:
         ALuint id = 0;
     };
 
+    struct Stream {
+        ALuint src = 0;
+        int channels = 1;
+        int frequency = 0;
+        float pitch = 1;
+        bool paused = false;
+        std::deque<std::pair<ALuint, int>> queued;  // buffer, frames
+        int queuedFrames = 0;
+        std::vector<ALuint> free;
+    };
+
+    static void DeleteStream(Stream& st) {
+        alSourceStop(st.src);
+        alSourcei(st.src, AL_BUFFER, 0);  // detaches the queue
+        for (auto& [b, n] : st.queued) alDeleteBuffers(1, &b);
+        for (ALuint b : st.free) alDeleteBuffers(1, &b);
+        alDeleteSources(1, &st.src);
+        st.queued.clear();
+        st.free.clear();
+    }
+
     static void Apply(ALuint src, const VoiceParams& p) {
         alSourcef(src, AL_GAIN, p.gain);
         alSourcef(src, AL_PITCH, p.pitch > 1e-3f ? p.pitch : 1e-3f);
@@ -140,6 +243,7 @@ private:
     ALCcontext* context_;
     std::unordered_map<const AudioClip*, Buffer> buffers_;
     std::unordered_map<uint32_t, ALuint> sources_;
+    std::unordered_map<uint32_t, Stream> streams_;
     uint32_t next_ = 0;
 };
 

@@ -1,0 +1,3 @@
+#include "game/vehicles/VehicleAnimation.h"
+
+GT_DEFINE_TYPE(VehicleAnimation, "VehicleAnimation") {}

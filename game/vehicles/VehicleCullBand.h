@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Event.h"
+
+namespace engine {
+class Component;
+class GameObject;
+}  // namespace engine
+class ImplCullableObject;
+
+// The vehicle's cullable object on this object, or null. Found by registered type name, so the
+// vehicle presentation does not link the render tools; null when they are not loaded.
+ImplCullableObject* FindImplCullableObject(const engine::GameObject& go);
+// The same, as a component (for handles).
+engine::Component* FindCullableComponent(const engine::GameObject& go);
+// Its band event (-1 culled, 0 near, 1 far), or null.
+engine::Event<int>* FindLODChangedEvent(const engine::GameObject& go);
