@@ -1,0 +1,591 @@
+#include "tools/citygen/CityGen.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "engine/core/Value.h"
+#include "tools/citygen/CityLayout.h"
+
+namespace citygen {
+
+using engine::Value;
+
+namespace {
+
+using L = CityLayout;
+
+// Numbers with at most four decimals, so the text is the same wherever it is generated.
+std::string Number(double v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.4f", v);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+std::string Text(const Value& v) {
+    switch (v.GetKind()) {
+        case Value::Kind::Float:
+            return Number(v.AsDouble());
+        case Value::Kind::Array: {
+            std::string out = "[";
+            for (size_t i = 0; i < v.Size(); ++i) out += (i ? ", " : "") + Text(v.At(i));
+            return out + "]";
+        }
+        case Value::Kind::Object: {
+            std::string out = "{";
+            bool first = true;
+            for (const auto& [k, m] : v.Members()) {
+                out += (first ? "" : ", ") + Value(k).ToJson() + ": " + Text(m);
+                first = false;
+            }
+            return out + "}";
+        }
+        default:
+            return v.ToJson();
+    }
+}
+
+Value Vec(double a, double b, double c) {
+    Value v = Value::MakeArray();
+    v.Push(a);
+    v.Push(b);
+    v.Push(c);
+    return v;
+}
+
+Value Fields(std::initializer_list<std::pair<const char*, Value>> members) {
+    Value v = Value::MakeObject();
+    for (const auto& [k, m] : members) v.Set(k, m);
+    return v;
+}
+
+Value Component(const char* type, Value fields = Value()) {
+    Value c = Value::MakeObject();
+    c.Set("type", type);
+    if (!fields.IsNull()) c.Set("fields", std::move(fields));
+    return c;
+}
+
+std::string MaterialAddress(const std::string& name) {
+    return "materials/city/" + name + ".json";
+}
+
+// One object of the template; written one line per object, children indented below.
+struct Node {
+    std::string id, name, layer, tag;
+    double x = 0, y = 0, z = 0;
+    double pitch = 0, yaw = 0;
+    double sx = 1, sy = 1, sz = 1;
+    std::vector<Value> components;
+    std::vector<Node> children;
+
+    Node& At(double px, double py, double pz) {
+        x = px;
+        y = py;
+        z = pz;
+        return *this;
+    }
+    Node& Scale(double a, double b, double c) {
+        sx = a;
+        sy = b;
+        sz = c;
+        return *this;
+    }
+    Node& Yaw(double degrees) {
+        yaw = degrees;
+        return *this;
+    }
+    // A primitive or mesh file drawn with a city material.
+    Node& Shape(const char* mesh, const std::string& material) {
+        Value mats = Value::MakeArray();
+        mats.Push(MaterialAddress(material));
+        components.push_back(Component("MeshFilter", Fields({{"mesh", mesh}})));
+        components.push_back(Component("MeshRenderer", Fields({{"materials", mats}})));
+        return *this;
+    }
+    Node& Box() {
+        components.push_back(Component("BoxCollider"));
+        return *this;
+    }
+    Node& Add(Node child) {
+        children.push_back(std::move(child));
+        return children.back();
+    }
+
+    void Write(std::string& out, int indent) const {
+        Value v = Value::MakeObject();
+        if (!id.empty()) v.Set("id", id);
+        v.Set("name", name);
+        if (!layer.empty()) v.Set("layer", layer);
+        if (!tag.empty()) v.Set("tag", tag);
+        if (x != 0 || y != 0 || z != 0) v.Set("position", Vec(x, y, z));
+        if (pitch != 0 || yaw != 0) v.Set("rotation", Vec(pitch, yaw, 0));
+        if (sx != 1 || sy != 1 || sz != 1) v.Set("scale", Vec(sx, sy, sz));
+        if (!components.empty()) {
+            Value list = Value::MakeArray();
+            for (const Value& c : components) list.Push(c);
+            v.Set("components", list);
+        }
+        std::string line = Text(v);
+        if (children.empty()) {
+            out += line;
+            return;
+        }
+        line.pop_back();
+        out += line + (v.Size() ? ", " : "") + "\"children\": [\n";
+        for (size_t i = 0; i < children.size(); ++i) {
+            out += std::string(indent + 2, ' ');
+            children[i].Write(out, indent + 2);
+            out += i + 1 < children.size() ? ",\n" : "\n";
+        }
+        out += std::string(indent, ' ') + "]}";
+    }
+};
+
+Node Named(std::string name, std::string layer = "") {
+    Node n;
+    n.name = std::move(name);
+    n.layer = std::move(layer);
+    return n;
+}
+
+// A box whose bottom sits at y0.
+Node BoxAt(std::string name, const char* layer, const std::string& material, double cx, double y0, double cz,
+           double w, double h, double d, bool collider) {
+    Node n = Named(std::move(name), layer);
+    n.At(cx, y0 + h * 0.5, cz).Scale(w, h, d).Shape("Cube", material);
+    if (collider) n.Box();
+    return n;
+}
+
+std::string Numbered(const char* prefix, int i) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s_%02d", prefix, i);
+    return buf;
+}
+std::string Numbered(const char* prefix, int i, int j) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s_%d_%d", prefix, i, j);
+    return buf;
+}
+
+struct MaterialDef {
+    const char* name;
+    float r, g, b;
+    float glossiness;
+    const char* shader = "Gridtown/Lit";
+};
+
+const MaterialDef kMaterials[] = {
+    {"Asphalt", 0.24f, 0.25f, 0.27f, 0.15f},
+    {"Sidewalk", 0.68f, 0.66f, 0.62f, 0.2f},
+    {"Grass", 0.36f, 0.56f, 0.28f, 0.05f},
+    {"RoadMarking", 0.93f, 0.93f, 0.88f, 0.2f},
+    {"Building0", 0.72f, 0.72f, 0.74f, 0.3f},
+    {"Building1", 0.64f, 0.36f, 0.29f, 0.2f},
+    {"Building2", 0.84f, 0.74f, 0.56f, 0.2f},
+    {"Building3", 0.45f, 0.53f, 0.65f, 0.4f},
+    {"Building4", 0.38f, 0.6f, 0.58f, 0.4f},
+    {"Building5", 0.9f, 0.87f, 0.79f, 0.25f},
+    {"Roof", 0.3f, 0.3f, 0.33f, 0.1f},
+    {"Trunk", 0.4f, 0.28f, 0.18f, 0.1f},
+    {"Foliage", 0.22f, 0.46f, 0.2f, 0.1f},
+    {"LampPost", 0.2f, 0.22f, 0.25f, 0.5f},
+    {"LampGlow", 1.0f, 0.94f, 0.72f, 0.5f, "Gridtown/Unlit"},
+    {"Wood", 0.56f, 0.4f, 0.25f, 0.2f},
+    {"Stone", 0.62f, 0.61f, 0.58f, 0.2f},
+    {"Water", 0.32f, 0.52f, 0.72f, 0.9f},
+    {"Wall", 0.5f, 0.5f, 0.5f, 0.1f},
+    {"Bin", 0.2f, 0.36f, 0.26f, 0.4f},
+};
+
+std::string MaterialFile(const MaterialDef& m) {
+    Value color = Value::MakeArray();
+    for (float c : {m.r, m.g, m.b, 1.0f}) color.Push(static_cast<double>(c));
+    Value fields =
+        Fields({{"shader", m.shader}, {"color", color}, {"glossiness", static_cast<double>(m.glossiness)}});
+    return "{\"type\": \"Material\", \"fields\": " + Text(fields) + "}\n";
+}
+
+// Flat upward quads (x along the road, z across), as a mesh file.
+std::string FlatMesh(const std::vector<Rect>& quads) {
+    std::string verts, norms, uvs, tris;
+    int n = 0;
+    for (const Rect& q : quads) {
+        const double cx[4] = {q.minX, q.maxX, q.maxX, q.minX}, cz[4] = {q.minZ, q.minZ, q.maxZ, q.maxZ};
+        for (int k = 0; k < 4; ++k) {
+            verts += std::string(n + k ? ", " : "") + Text(Vec(cx[k], 0, cz[k]));
+            norms += std::string(n + k ? ", " : "") + "[0, 1, 0]";
+            uvs += std::string(n + k ? ", " : "") + "[" + (k == 1 || k == 2 ? "1" : "0") + ", " +
+                   (k >= 2 ? "1" : "0") + "]";
+        }
+        // Clockwise seen from above, as the engine's front faces wind.
+        const int a = n, b = n + 1, c = n + 2, d = n + 3;
+        char buf[96];
+        std::snprintf(buf, sizeof buf, "%s%d, %d, %d, %d, %d, %d", n ? ", " : "", a, d, c, a, c, b);
+        tris += buf;
+        n += 4;
+    }
+    return "{\n  \"vertices\": [" + verts + "],\n  \"normals\": [" + norms + "],\n  \"uv\": [" + uvs +
+           "],\n  \"triangles\": [" + tris + "]\n}\n";
+}
+
+constexpr const char* kCrossingMesh = "meshes/city/Crossing.json";
+constexpr const char* kLaneDashesMesh = "meshes/city/LaneDashes.json";
+constexpr double kMarkingY = 0.01;       // above the asphalt, against depth fighting
+constexpr double kCrossingDepth = 3;     // along the road
+constexpr double kCrossingOffset = 0.8;  // from the crossing street's edge
+
+std::string CrossingMesh() {
+    std::vector<Rect> stripes;
+    const float half = static_cast<float>(kCrossingDepth) * 0.5f;
+    for (int k = 0; k < 11; ++k) {
+        const float z = -6 + 1.2f * k;
+        stripes.push_back({-half, z - 0.3f, half, z + 0.3f});
+    }
+    return FlatMesh(stripes);
+}
+
+std::string LaneDashesMesh() {
+    std::vector<Rect> dashes;
+    for (int k = 0; k < 9; ++k) {
+        const float x = -24 + 6.0f * k;
+        dashes.push_back({x - 1.5f, -0.08f, x + 1.5f, 0.08f});
+    }
+    return FlatMesh(dashes);
+}
+
+std::string LayersFile() {
+    // Unity's built-in layers stay at 0..5; the game's start at 8.
+    const char* names[32] = {
+        "Default", "TransparentFX", "Ignore Raycast", "",       "Water",     "UI",      "",        "",
+        "Ground",  "Building",      "Prop",           "Player", "Character", "Vehicle", "Trigger", "Ragdoll"};
+    std::string out = "{\n  \"layers\": [";
+    for (int i = 0; i < 32; ++i) out += std::string(i ? ", " : "") + Value(names[i] ? names[i] : "").ToJson();
+    // Pairs that never collide, by name.
+    const char* ignored[][2] = {{"Trigger", "Trigger"}, {"Trigger", "Ground"}, {"Trigger", "Building"},
+                                {"Trigger", "Prop"},    {"Ragdoll", "Player"}, {"Ragdoll", "Character"}};
+    out += "],\n  \"collisionMatrix\": [";
+    bool first = true;
+    for (const auto& p : ignored) {
+        out += std::string(first ? "" : ", ") + "{\"a\": \"" + p[0] + "\", \"b\": \"" + p[1] + "\"}";
+        first = false;
+    }
+    return out + "]\n}\n";
+}
+
+Node Point(const PointPlan& p, std::string id = "") {
+    Node n = Named(p.name);
+    n.id = std::move(id);
+    n.At(p.x, p.y, p.z).Yaw(p.yaw);
+    return n;
+}
+
+Node Ground() {
+    const double h = L::Bounds().maxX + 2;
+    Node root = Named("Ground");
+    // Tiles rather than one slab: ray tests against very large boxes lose precision and miss.
+    constexpr int kTiles = 9;
+    const double tile = h * 2 / kTiles;
+    for (int j = 0; j < kTiles; ++j)
+        for (int i = 0; i < kTiles; ++i)
+            root.Add(BoxAt(Numbered("Asphalt", i, j), "Ground", "Asphalt", -h + tile * (i + 0.5), -1,
+                           -h + tile * (j + 0.5), tile, 1, tile, true));
+    // Grass verges between the ring road and the boundary.
+    const double outer = L::HalfExtent(), inner = L::Bounds().maxX, w = inner - outer,
+                 mid = (inner + outer) * 0.5;
+    root.Add(BoxAt("VergeNorth", "Ground", "Grass", 0, 0, mid, inner * 2, 0.02, w, false));
+    root.Add(BoxAt("VergeSouth", "Ground", "Grass", 0, 0, -mid, inner * 2, 0.02, w, false));
+    root.Add(BoxAt("VergeEast", "Ground", "Grass", mid, 0, 0, w, 0.02, outer * 2, false));
+    root.Add(BoxAt("VergeWest", "Ground", "Grass", -mid, 0, 0, w, 0.02, outer * 2, false));
+    return root;
+}
+
+Node Sidewalks() {
+    Node root = Named("Sidewalks");
+    for (int j = 0; j < L::kBlocks; ++j)
+        for (int i = 0; i < L::kBlocks; ++i) {
+            const Rect b = L::Block(i, j);
+            root.Add(BoxAt(Numbered("Sidewalk", i, j), "Ground", "Sidewalk", b.CenterX(), 0, b.CenterZ(),
+                           b.Width(), L::kKerbHeight, b.Depth(), true));
+        }
+    return root;
+}
+
+// Zebra crossings on every street end at an intersection, and dashed centre lines between.
+Node Markings() {
+    Node root = Named("RoadMarkings");
+    const double edge = L::kStreetWidth * 0.5 + kCrossingOffset + kCrossingDepth * 0.5;
+    for (int l = 0; l <= L::kBlocks; ++l)
+        for (int k = 0; k <= L::kBlocks; ++k) {
+            const double x = L::StreetCenter(k), z = L::StreetCenter(l);
+            const struct {
+                bool exists;
+                double dx, dz, yaw;
+            } arms[4] = {{k < L::kBlocks, edge, 0, 0},
+                         {k > 0, -edge, 0, 0},
+                         {l < L::kBlocks, 0, edge, 90},
+                         {l > 0, 0, -edge, 90}};
+            for (int a = 0; a < 4; ++a) {
+                if (!arms[a].exists) continue;
+                Node c = Named(Numbered("Crossing", k * 10 + l, a), "Ground");
+                c.At(x + arms[a].dx, kMarkingY, z + arms[a].dz)
+                    .Yaw(arms[a].yaw)
+                    .Shape(kCrossingMesh, "RoadMarking");
+                root.Add(std::move(c));
+            }
+        }
+    for (int k = 0; k <= L::kBlocks; ++k)
+        for (int s = 0; s < L::kBlocks; ++s) {
+            const double along = L::StreetCenter(s) + L::Pitch() * 0.5, across = L::StreetCenter(k);
+            Node ew = Named(Numbered("CentreLineEW", k, s), "Ground");
+            ew.At(along, kMarkingY, across).Shape(kLaneDashesMesh, "RoadMarking");
+            root.Add(std::move(ew));
+            Node ns = Named(Numbered("CentreLineNS", k, s), "Ground");
+            ns.At(across, kMarkingY, along).Yaw(90).Shape(kLaneDashesMesh, "RoadMarking");
+            root.Add(std::move(ns));
+        }
+    return root;
+}
+
+Node Buildings(const CityPlan& plan) {
+    Node root = Named("Buildings");
+    int index = 0;
+    for (const BuildingPlan& b : plan.buildings) {
+        const Rect& f = b.footprint;
+        const double w = f.Width(), d = f.Depth(), h = b.height;
+        Node body = BoxAt(Numbered("Building", index++), "Building", "Building" + std::to_string(b.palette),
+                          f.CenterX(), L::kKerbHeight, f.CenterZ(), w, h, d, true);
+        // A darker parapet cap reads as a roof line from the street; local to the scaled body.
+        constexpr double kInset = 0.6, kCap = 0.8;
+        Node roof = Named("Roof", "Building");
+        roof.At(0, 0.5 + kCap * 0.5 / h, 0).Scale((w - 2 * kInset) / w, kCap / h, (d - 2 * kInset) / d);
+        roof.Shape("Cube", "Roof");
+        body.Add(std::move(roof));
+        root.Add(std::move(body));
+    }
+    return root;
+}
+
+Node StreetLight(int index, double x, double z, double yaw) {
+    Node light = Named(Numbered("StreetLight", index), "Prop");
+    light.At(x, L::kKerbHeight, z).Yaw(yaw);
+    Node pole = Named("Pole", "Prop");
+    pole.At(0, 3, 0).Scale(0.22, 3, 0.22).Shape("Cylinder", "LampPost").Box();
+    light.Add(std::move(pole));
+    // The arm reaches over the road along the light's forward.
+    light.Add(BoxAt("Arm", "Prop", "LampPost", 0, 5.85, 0.9, 0.12, 0.12, 1.8, false));
+    light.Add(BoxAt("Lamp", "Prop", "LampGlow", 0, 5.7, 1.6, 0.45, 0.15, 0.7, false));
+    return light;
+}
+
+// One light at each block corner, set in from both kerbs and reaching over the nearer street.
+Node StreetLights() {
+    Node root = Named("StreetLights");
+    int index = 0;
+    constexpr double kIn = 0.8;
+    for (int j = 0; j < L::kBlocks; ++j)
+        for (int i = 0; i < L::kBlocks; ++i) {
+            const Rect b = L::Block(i, j);
+            root.Add(StreetLight(index++, b.minX + kIn, b.minZ + 6, 270));
+            root.Add(StreetLight(index++, b.maxX - kIn, b.maxZ - 6, 90));
+            root.Add(StreetLight(index++, b.maxX - 6, b.minZ + kIn, 180));
+            root.Add(StreetLight(index++, b.minX + 6, b.maxZ - kIn, 0));
+        }
+    return root;
+}
+
+Node Tree(int index, const TreePlan& t, double groundY) {
+    Node tree = Named(Numbered("Tree", index), "Prop");
+    tree.At(t.x, groundY, t.z);
+    Node trunk = Named("Trunk", "Prop");
+    trunk.At(0, t.height * 0.5, 0).Scale(0.4, t.height * 0.5, 0.4).Shape("Cylinder", "Trunk").Box();
+    tree.Add(std::move(trunk));
+    Node crown = Named("Crown", "Prop");
+    crown.At(0, t.height, 0).Scale(t.crown, t.crown * 0.9, t.crown).Shape("Sphere", "Foliage");
+    tree.Add(std::move(crown));
+    return tree;
+}
+
+Node Park(const CityPlan& plan) {
+    const Rect lot = L::Lot(L::kParkBlockX, L::kParkBlockZ);
+    const double cx = lot.CenterX(), cz = lot.CenterZ(), top = L::kKerbHeight;
+    Node root = Named("Park");
+    root.Add(BoxAt("Lawn", "Ground", "Grass", cx, top, cz, lot.Width(), 0.02, lot.Depth(), false));
+    root.Add(BoxAt("PathEW", "Ground", "Sidewalk", cx, top, cz, lot.Width(), 0.04, 4, false));
+    root.Add(BoxAt("PathNS", "Ground", "Sidewalk", cx, top, cz, 4, 0.04, lot.Depth(), false));
+    Node fountain = Named("Fountain", "Prop");
+    fountain.At(cx, top + 0.35, cz).Scale(9, 0.35, 9).Shape("Cylinder", "Stone").Box();
+    root.Add(std::move(fountain));
+    Node water = Named("FountainWater", "Prop");
+    water.At(cx, top + 0.72, cz).Scale(8, 0.02, 8).Shape("Cylinder", "Water");
+    root.Add(std::move(water));
+    Node spout = Named("FountainSpout", "Prop");
+    spout.At(cx, top + 1.2, cz).Scale(0.8, 0.6, 0.8).Shape("Cylinder", "Stone");
+    root.Add(std::move(spout));
+    int index = 0;
+    for (const TreePlan& t : plan.trees) root.Add(Tree(index++, t, top));
+    // Benches face the paths; bins stand beside them.
+    const struct {
+        double x, z, yaw;
+    } benches[8] = {{cx - 12, cz + 3, 180}, {cx + 12, cz + 3, 180}, {cx - 12, cz - 3, 0},
+                    {cx + 12, cz - 3, 0},   {cx + 3, cz - 12, 270}, {cx + 3, cz + 12, 270},
+                    {cx - 3, cz - 12, 90},  {cx - 3, cz + 12, 90}};
+    for (int b = 0; b < 8; ++b) {
+        Node bench = Named(Numbered("Bench", b), "Prop");
+        bench.At(benches[b].x, top, benches[b].z).Yaw(benches[b].yaw);
+        bench.Add(BoxAt("Seat", "Prop", "Wood", 0, 0.42, 0, 1.8, 0.08, 0.5, true));
+        bench.Add(BoxAt("Back", "Prop", "Wood", 0, 0.5, -0.22, 1.8, 0.45, 0.06, false));
+        bench.Add(BoxAt("Legs", "Prop", "LampPost", 0, 0, 0, 1.6, 0.42, 0.4, false));
+        root.Add(std::move(bench));
+        Node bin = Named(Numbered("Bin", b), "Prop");
+        bin.At(benches[b].x + (benches[b].yaw == 0 || benches[b].yaw == 180 ? 1.4 : 0), top + 0.45,
+               benches[b].z + (benches[b].yaw == 90 || benches[b].yaw == 270 ? 1.4 : 0))
+            .Scale(0.5, 0.45, 0.5)
+            .Shape("Cylinder", "Bin")
+            .Box();
+        root.Add(std::move(bin));
+    }
+    return root;
+}
+
+Node Boundary() {
+    const Rect b = L::Bounds();
+    constexpr double kWall = 2.5, kThick = 1, kHigh = 40;
+    Node root = Named("Boundary");
+    const double len = b.Width() + 2 * kThick, off = b.maxX + kThick * 0.5;
+    const struct {
+        const char* name;
+        double x, z, w, d;
+    } walls[4] = {{"WallNorth", 0, off, len, kThick},
+                  {"WallSouth", 0, -off, len, kThick},
+                  {"WallEast", off, 0, kThick, len},
+                  {"WallWest", -off, 0, kThick, len}};
+    for (const auto& w : walls) {
+        Node wall = BoxAt(w.name, "Building", "Wall", w.x, 0, w.z, w.w, kWall, w.d, false);
+        // The collider rises far above the visible wall, so nothing leaves the city.
+        const double sizeY = kHigh / kWall;
+        wall.components.push_back(Component(
+            "BoxCollider", Fields({{"size", Vec(1, sizeY, 1)}, {"center", Vec(0, sizeY * 0.5 - 0.5, 0)}})));
+        root.Add(std::move(wall));
+    }
+    return root;
+}
+
+Node SpawnPoints(const CityPlan& plan) {
+    Node root = Named("SpawnPoints");
+    root.id = "spawnPoints";
+    root.Add(Point(plan.defaultSpawn, "spawnDefault"));
+    int index = 0;
+    for (const PointPlan& p : plan.spawnPoints) {
+        char id[32];
+        std::snprintf(id, sizeof id, "spawn_%02d", index++);
+        root.Add(Point(p, id));
+    }
+    return root;
+}
+
+Node Spots(const CityPlan& plan) {
+    Node root = Named("Spots");
+    root.id = "spots";
+    for (const PointGroupPlan& g : plan.spots) {
+        Node group = Named(g.name);
+        for (const PointPlan& p : g.points) group.Add(Point(p));
+        root.Add(std::move(group));
+    }
+    return root;
+}
+
+// A slow loop high over the middle of the city for the camera after the player's death.
+Node DeathCameraTrack() {
+    Node track = Named("DeathCameraTrack");
+    track.id = "deathCameraTrack";
+    Value points = Value::MakeArray();
+    const double r = 140, d = 99, y = 55;  // d: r / sqrt(2), rounded
+    const double ring[8][2] = {{0, -r}, {d, -d}, {r, 0}, {d, d}, {0, r}, {-d, d}, {-r, 0}, {-d, -d}};
+    for (const auto& p : ring) points.Push(Vec(p[0], y + (p[0] > 0 ? 8 : 0), p[1]));
+    track.components.push_back(
+        Component("DollyTrack",
+                  Fields({{"waypoints", points}, {"looped", true}, {"smooth", true}, {"resolution", 20}})));
+    return track;
+}
+
+Node Sun() {
+    Node sun = Named("Sun");
+    sun.id = "sun";
+    // From the south-west, so the street faces seen from the start view are in the sun.
+    sun.pitch = 50;
+    sun.yaw = 35;
+    Value color = Value::MakeArray();
+    for (double c : {1.0, 0.96, 0.88, 1.0}) color.Push(c);
+    sun.components.push_back(Component(
+        "Light", Fields({{"type", 1}, {"color", color}, {"intensity", 1.05}, {"shadowStrength", 0.8}})));
+    return sun;
+}
+
+// A view of the first start over the default spawn point, until the player's camera takes over.
+Node StartCamera(const PointPlan& spawn) {
+    Node cam = Named("StartCamera");
+    cam.id = "startCamera";
+    cam.tag = "MainCamera";
+    // Over the middle of the street, looking up it with the spawn point a little right of centre.
+    cam.At(L::StreetCenter(L::kBlocks / 2), spawn.y + 9, spawn.z - 22);
+    cam.pitch = 16;
+    cam.yaw = 16;
+    cam.components.push_back(
+        Component("Camera", Fields({{"fieldOfView", 60}, {"nearClipPlane", 0.3}, {"farClipPlane", 900}})));
+    return cam;
+}
+
+std::string TemplateFile(const CityPlan& plan) {
+    Node root = Named("GeneratedCity");
+    root.id = "city";
+    root.Add(Sun());
+    root.Add(StartCamera(plan.defaultSpawn));
+    root.Add(Ground());
+    root.Add(Sidewalks());
+    root.Add(Markings());
+    root.Add(Buildings(plan));
+    root.Add(Park(plan));
+    root.Add(StreetLights());
+    root.Add(Boundary());
+    root.Add(SpawnPoints(plan));
+    root.Add(Spots(plan));
+    root.Add(DeathCameraTrack());
+    std::string out = "{\"root\": ";
+    root.Write(out, 0);
+    return out + "}\n";
+}
+
+}  // namespace
+
+std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
+    const CityPlan plan = PlanCity(seed);
+    std::vector<GeneratedFile> files;
+    files.push_back({"data/Layers.json", LayersFile()});
+    for (const MaterialDef& m : kMaterials) files.push_back({MaterialAddress(m.name), MaterialFile(m)});
+    files.push_back({kCrossingMesh, CrossingMesh()});
+    files.push_back({kLaneDashesMesh, LaneDashesMesh()});
+    files.push_back({kCityTemplate, TemplateFile(plan)});
+    return files;
+}
+
+bool WriteCity(const std::filesystem::path& contentDir, uint64_t seed, std::string& error) {
+    for (const GeneratedFile& f : GenerateCity(seed)) {
+        const std::filesystem::path path = contentDir / f.address;
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << f.text;
+        if (!out) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace citygen

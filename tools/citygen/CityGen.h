@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace citygen {
+
+inline constexpr uint64_t kDefaultSeed = 1;
+// The generated city, instanced from the hand-written gameplay scene.
+inline constexpr const char* kCityTemplate = "templates/city/City.json";
+// The folders under content/ that hold nothing but generated files.
+inline const std::vector<std::string> kGeneratedFolders = {"templates/city", "materials/city", "meshes/city"};
+
+struct GeneratedFile {
+    std::string address;  // under content/
+    std::string text;
+};
+
+// The city's content for a seed: the template, its materials and meshes, and data/Layers.json.
+std::vector<GeneratedFile> GenerateCity(uint64_t seed);
+
+// Writes GenerateCity(seed) under contentDir; false with a message when a file cannot be written.
+bool WriteCity(const std::filesystem::path& contentDir, uint64_t seed, std::string& error);
+
+}  // namespace citygen

@@ -1,0 +1,276 @@
+#include "tools/citygen/CityLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+
+namespace citygen {
+
+namespace {
+
+// splitmix64: the same numbers on every platform, unlike the standard distributions.
+class Rng {
+public:
+    explicit Rng(uint64_t seed) : state_(seed) {}
+    uint64_t Next() {
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    // 24 random bits, exactly representable as a float.
+    float Unit() { return static_cast<float>(Next() >> 40) / 16777216.0f; }
+    float Uniform(float lo, float hi) { return lo + (hi - lo) * Unit(); }
+    int Range(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
+    bool Chance(float p) { return Unit() < p; }
+    template <typename T>
+    void Shuffle(std::vector<T>& v) {
+        for (size_t i = v.size(); i > 1; --i) std::swap(v[i - 1], v[Next() % i]);
+    }
+
+private:
+    uint64_t state_;
+};
+
+float Round(float v, float step) {
+    return std::round(v / step) * step;
+}
+
+std::string Numbered(const char* prefix, size_t i) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%s_%02zu", prefix, i);
+    return buf;
+}
+
+// Outward normals of a block's or building's sides, in BuildingPlan::fronts order.
+constexpr float kSideX[4] = {1, -1, 0, 0};
+constexpr float kSideZ[4] = {0, 0, 1, -1};
+constexpr float kSideYaw[4] = {90, 270, 0, 180};
+
+// A point on the sidewalk of block side `side`, `inward` metres in from the kerb, `along` metres
+// from the side's middle, facing along the kerb.
+PointPlan SidewalkPoint(const Rect& block, int side, float inward, float along) {
+    PointPlan p;
+    const float kerbX = kSideX[side] > 0 ? block.maxX : block.minX;
+    const float kerbZ = kSideZ[side] > 0 ? block.maxZ : block.minZ;
+    if (kSideX[side] != 0) {
+        p.x = kerbX - kSideX[side] * inward;
+        p.z = block.CenterZ() + along;
+        p.yaw = 0;
+    } else {
+        p.x = block.CenterX() + along;
+        p.z = kerbZ - kSideZ[side] * inward;
+        p.yaw = 90;
+    }
+    p.y = CityLayout::kKerbHeight;
+    return p;
+}
+
+// A point on the road beside block side `side`, `out` metres past the kerb.
+PointPlan KerbsidePoint(const Rect& block, int side, float out, float along) {
+    PointPlan p = SidewalkPoint(block, side, -out, along);
+    p.y = 0;
+    return p;
+}
+
+// A point in front of a building's street face: `out` metres from the facade, facing `facing`.
+PointPlan FacadePoint(const BuildingPlan& b, int side, float out, float along, bool faceOut) {
+    PointPlan p;
+    const Rect& f = b.footprint;
+    if (kSideX[side] != 0) {
+        p.x = (kSideX[side] > 0 ? f.maxX : f.minX) + kSideX[side] * out;
+        p.z = f.CenterZ() + along;
+    } else {
+        p.x = f.CenterX() + along;
+        p.z = (kSideZ[side] > 0 ? f.maxZ : f.minZ) + kSideZ[side] * out;
+    }
+    p.y = CityLayout::kKerbHeight;
+    p.yaw = faceOut ? kSideYaw[side] : std::fmod(kSideYaw[side] + 180, 360);
+    return p;
+}
+
+int PickCount(Rng& rng) {
+    const float r = rng.Unit();
+    return r < 0.15f ? 1 : r < 0.65f ? 2 : 3;
+}
+
+// Cuts [lo, hi] into n spans of nearly equal length, on a half-metre grid.
+std::vector<float> Cuts(Rng& rng, float lo, float hi, int n) {
+    std::vector<float> c{lo};
+    const float span = (hi - lo) / n;
+    for (int a = 1; a < n; ++a) c.push_back(Round(lo + span * a + rng.Uniform(-0.15f, 0.15f) * span, 0.5f));
+    c.push_back(hi);
+    return c;
+}
+
+void PlanBlock(Rng& rng, int i, int j, CityPlan& plan) {
+    const Rect lot = CityLayout::Lot(i, j);
+    const int nx = PickCount(rng), nz = PickCount(rng);
+    const std::vector<float> cx = Cuts(rng, lot.minX, lot.maxX, nx);
+    const std::vector<float> cz = Cuts(rng, lot.minZ, lot.maxZ, nz);
+    // Now and then one street-side cell stays open as a small plaza.
+    const int cells = nx * nz;
+    const int plaza = cells > 1 && rng.Chance(0.12f) ? rng.Range(0, cells - 1) : -1;
+    // Taller towards the middle of the city.
+    const float d = std::max(std::fabs(lot.CenterX()), std::fabs(lot.CenterZ())) / CityLayout::HalfExtent();
+    const float base = 46 - 34 * d;
+    constexpr float kGap = 1;  // half the passage between neighbours
+    for (int b = 0; b < nz; ++b)
+        for (int a = 0; a < nx; ++a) {
+            const bool inner = a > 0 && a < nx - 1 && b > 0 && b < nz - 1;
+            if (inner || b * nx + a == plaza) continue;
+            BuildingPlan bp;
+            bp.blockX = i;
+            bp.blockZ = j;
+            bp.footprint = {cx[a] + (a > 0 ? kGap : 0), cz[b] + (b > 0 ? kGap : 0),
+                            cx[a + 1] - (a < nx - 1 ? kGap : 0), cz[b + 1] - (b < nz - 1 ? kGap : 0)};
+            const float small = std::min(bp.footprint.Width(), bp.footprint.Depth());
+            const float h = base * rng.Uniform(0.45f, 1.35f) * std::min(1.0f, 0.5f + small / 30);
+            bp.height = Round(std::clamp(h, 6.0f, 80.0f), 0.5f);
+            bp.palette = rng.Range(0, 5);
+            bp.fronts[0] = a == nx - 1;
+            bp.fronts[1] = a == 0;
+            bp.fronts[2] = b == nz - 1;
+            bp.fronts[3] = b == 0;
+            plan.buildings.push_back(bp);
+        }
+}
+
+void PlanPark(Rng& rng, CityPlan& plan) {
+    const Rect lot = CityLayout::Lot(CityLayout::kParkBlockX, CityLayout::kParkBlockZ);
+    constexpr int kGrid = 6;
+    const float cell = lot.Width() / kGrid;
+    for (int b = 0; b < kGrid; ++b)
+        for (int a = 0; a < kGrid; ++a) {
+            TreePlan t;
+            t.x = Round(lot.minX + cell * (a + 0.5f) + rng.Uniform(-1.8f, 1.8f), 0.1f);
+            t.z = Round(lot.minZ + cell * (b + 0.5f) + rng.Uniform(-1.8f, 1.8f), 0.1f);
+            t.height = Round(rng.Uniform(4.5f, 7.5f), 0.1f);
+            t.crown = Round(rng.Uniform(3.2f, 5.0f), 0.1f);
+            const bool skip = rng.Chance(0.2f);
+            // Off the cross paths and the fountain.
+            if (skip || std::fabs(t.x - lot.CenterX()) < 4.5f || std::fabs(t.z - lot.CenterZ()) < 4.5f)
+                continue;
+            plan.trees.push_back(t);
+        }
+}
+
+}  // namespace
+
+bool Rect::Overlaps(const Rect& o, float tolerance) const {
+    return minX < o.maxX - tolerance && o.minX < maxX - tolerance && minZ < o.maxZ - tolerance &&
+           o.minZ < maxZ - tolerance;
+}
+
+bool Rect::Contains(const Rect& o, float tolerance) const {
+    return o.minX >= minX - tolerance && o.maxX <= maxX + tolerance && o.minZ >= minZ - tolerance &&
+           o.maxZ <= maxZ + tolerance;
+}
+
+Rect CityLayout::Block(int i, int j) {
+    const float x = -HalfExtent() + kStreetWidth + i * Pitch();
+    const float z = -HalfExtent() + kStreetWidth + j * Pitch();
+    return {x, z, x + kBlockSize, z + kBlockSize};
+}
+
+std::vector<Rect> CityLayout::Streets() {
+    std::vector<Rect> out;
+    const float h = HalfExtent(), w = kStreetWidth * 0.5f;
+    for (int k = 0; k <= kBlocks; ++k) {
+        const float c = StreetCenter(k);
+        out.push_back({c - w, -h, c + w, h});
+        out.push_back({-h, c - w, h, c + w});
+    }
+    return out;
+}
+
+Rect CityLayout::Bounds() {
+    const float h = HalfExtent() + kVerge;
+    return {-h, -h, h, h};
+}
+
+CityPlan PlanCity(uint64_t seed) {
+    Rng rng(seed);
+    CityPlan plan;
+    for (int j = 0; j < CityLayout::kBlocks; ++j)
+        for (int i = 0; i < CityLayout::kBlocks; ++i)
+            if (!CityLayout::IsPark(i, j)) PlanBlock(rng, i, j, plan);
+    PlanPark(rng, plan);
+
+    // Spawn points on sidewalks spread over the city, clear of the corner street lights.
+    const int spread[4] = {0, 2, 5, 7};
+    for (int j : spread)
+        for (int i : spread) {
+            const int side = rng.Range(0, 3);
+            PointPlan p = SidewalkPoint(CityLayout::Block(i, j), side, 2, Round(rng.Uniform(-16, 16), 0.5f));
+            p.name = Numbered("SpawnPoint", plan.spawnPoints.size());
+            plan.spawnPoints.push_back(p);
+        }
+    // The first start: the west sidewalk of the block north-east of the central crossing.
+    plan.defaultSpawn = SidewalkPoint(CityLayout::Block(4, 4), 1, 2, -12);
+    plan.defaultSpawn.name = "DefaultSpawnPoint";
+
+    // Block sides in random order, for the spots along kerbs and sidewalks.
+    std::vector<std::pair<int, int>> sides;  // block index, side
+    for (int b = 0; b < CityLayout::kBlocks * CityLayout::kBlocks; ++b)
+        for (int s = 0; s < 4; ++s) sides.push_back({b, s});
+    rng.Shuffle(sides);
+    size_t nextSide = 0;
+    auto kerbside = [&](const char* prefix, size_t count, PointGroupPlan& group) {
+        for (size_t n = 0; n < count; ++n, ++nextSide) {
+            const auto [b, s] = sides[nextSide];
+            const Rect block = CityLayout::Block(b % CityLayout::kBlocks, b / CityLayout::kBlocks);
+            PointPlan p = KerbsidePoint(block, s, 1.3f, Round(rng.Uniform(-18, 18), 0.5f));
+            p.name = Numbered(prefix, n);
+            group.points.push_back(p);
+        }
+    };
+    auto sidewalk = [&](const char* prefix, size_t count, PointGroupPlan& group) {
+        for (size_t n = 0; n < count; ++n, ++nextSide) {
+            const auto [b, s] = sides[nextSide];
+            const Rect block = CityLayout::Block(b % CityLayout::kBlocks, b / CityLayout::kBlocks);
+            PointPlan p = SidewalkPoint(block, s, 2, Round(rng.Uniform(-16, 16), 0.5f));
+            p.name = Numbered(prefix, n);
+            group.points.push_back(p);
+        }
+    };
+
+    // Street-facing building faces wide enough for a shop or a door, in random order.
+    std::vector<std::pair<size_t, int>> faces;
+    for (size_t b = 0; b < plan.buildings.size(); ++b)
+        for (int s = 0; s < 4; ++s) {
+            const Rect& f = plan.buildings[b].footprint;
+            if (plan.buildings[b].fronts[s] && (kSideX[s] != 0 ? f.Depth() : f.Width()) >= 10)
+                faces.push_back({b, s});
+        }
+    rng.Shuffle(faces);
+    size_t nextFace = 0;
+    // Shops and doors face the facade from the sidewalk (shops) or step out of it (doors).
+    auto facade = [&](const char* prefix, size_t count, float out, bool faceOut, PointGroupPlan& group) {
+        for (size_t n = 0; n < count && nextFace < faces.size(); ++n, ++nextFace) {
+            const auto [b, s] = faces[nextFace];
+            PointPlan p = FacadePoint(plan.buildings[b], s, out, 0, faceOut);
+            p.name = Numbered(prefix, n);
+            group.points.push_back(p);
+        }
+    };
+
+    plan.spots = {{"ParkingPlaces", {}}, {"ShopFronts", {}},  {"Doors", {}},   {"MissionPoints", {}},
+                  {"TaxiStands", {}},    {"ArcadeSpots", {}}, {"GymSpots", {}}};
+    kerbside("ParkingPlace", 24, plan.spots[0]);
+    facade("ShopFront", 16, 1.5f, false, plan.spots[1]);
+    facade("Door", 24, 0.4f, true, plan.spots[2]);
+    sidewalk("MissionPoint", 8, plan.spots[3]);
+    kerbside("TaxiStand", 4, plan.spots[4]);
+    facade("ArcadeSpot", 2, 1.5f, false, plan.spots[5]);
+    facade("GymSpot", 2, 1.5f, false, plan.spots[6]);
+    for (auto& g : plan.spots)
+        for (auto& p : g.points) {
+            p.x = Round(p.x, 0.01f);
+            p.z = Round(p.z, 0.01f);
+        }
+    return plan;
+}
+
+}  // namespace citygen
