@@ -139,6 +139,10 @@ void TrailRenderer::LateUpdate() {
         points_.push_back({pos, now});
 }
 
+void TrailRenderer::AddPosition(const glm::vec3& position) {
+    points_.push_back({position, Time::TimeSinceStart()});
+}
+
 bool TrailRenderer::GetWorldBounds(Bounds& out) const {
     if (points_.size() < 2) return false;
     std::vector<glm::vec3> pts;

@@ -53,6 +53,8 @@ public:
     bool emitting = true;
 
     void Clear() { points_.clear(); }
+    // Adds a point by hand (a tracer's start), as if the object had passed there now.
+    void AddPosition(const glm::vec3& position);
     int PositionCount() const { return static_cast<int>(points_.size()); }
 
     bool GetWorldBounds(Bounds& out) const override;

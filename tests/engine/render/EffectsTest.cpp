@@ -96,6 +96,15 @@ TEST_F(Effects, LinesAndTrailsBuildRibbons) {
     line->positions.resize(1);
     StepFrames(1);
     EXPECT_TRUE(Null().Draws().empty()) << "a single point draws nothing";
+
+    // A point added by hand (a tracer's muzzle end) joins the trail and expires like the others.
+    trail->emitting = false;
+    trail->Clear();
+    trail->AddPosition({0, 0, 0});
+    trail->AddPosition({0, 0, 5});
+    EXPECT_EQ(trail->PositionCount(), 2);
+    StepFrames(10);
+    EXPECT_EQ(trail->PositionCount(), 0);
 }
 
 TEST_F(Effects, SpritesAreSizedByPixelsPerUnitAndCarryTheirTexture) {
