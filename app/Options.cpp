@@ -25,6 +25,7 @@ const char* UsageText() {
            "  --data-dir DIR      where saves live (default $GRIDTOWN_DATA_DIR, $XDG_DATA_HOME/gridtown\n"
            "                      or ~/.local/share/gridtown)\n"
            "  --input FILE        play scripted input (a JSON list of timed key, axis and pointer actions)\n"
+           "  --trace FILE        write one JSON line per frame (scenes, player position, health, input...)\n"
            "  --content-dir DIR   read scenes and data from DIR instead of the built-in content/\n"
            "  --log-level L       debug, info, warning, error or off (default info)\n"
            "  --stats             print frame-time percentiles, real-time factor and memory on exit\n"
@@ -65,6 +66,9 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         } else if (a == "--data-dir") {
             if (!value(v)) return false;
             out.dataDir = std::string(v);
+        } else if (a == "--trace") {
+            if (!value(v)) return false;
+            out.traceFile = std::string(v);
         } else if (a == "--input") {
             if (!value(v)) return false;
             out.inputFile = std::string(v);

@@ -13,6 +13,7 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::string inputFile;
+    std::string traceFile;
     engine::LogLevel logLevel = engine::LogLevel::Info;
     bool stats = false;
     bool help = false;

@@ -24,6 +24,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/CanvasSystem.h"
 #include "game/framework/SettingManager.h"
+#include "game/framework/player/FrameTrace.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/DataFolder.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv) {
         engine::World world({.seed = opt.seed, .fixedDeltaTime = 0.02f, .headless = opt.headless});
         engine::Time::SetTargetFrameRate(60);
         engine::InstallContent(world);
+        if (!opt.traceFile.empty() && !InstallFrameTrace(world, opt.traceFile)) exitCode = 2;
         engine::InputSystem* input = engine::InstallInput(world);
         if (!opt.inputFile.empty()) input->RunScriptFile(opt.inputFile);
         engine::InstallTweens(world);
@@ -98,13 +100,15 @@ int main(int argc, char** argv) {
 
         app.headless = opt.headless;
         app.frames = opt.frames;
+        // Runs without a window step a fixed 1/60 s, whatever frame rate the game asks for.
+        if (app.headless || !app.screenshotPath.empty()) app.targetFrameRate = 60;
         // The window and renderer come first: the UI draws over the 3D view, after it.
         engine::Application application;
         if (!application.Open(world, app, error)) {
             GT_LOG_ERROR(error << " (a display, EGL or SDL_VIDEODRIVER=offscreen is needed; --headless runs "
                                   "without rendering)");
             exitCode = engine::kAppExitNoGraphics;
-        } else {
+        } else if (exitCode == 0) {
             engine::InstallUi(world);
             if (!world.Scenes().LoadScene(opt.bootScene)) {
                 std::fprintf(stderr, "gridtown: the boot scene '%s' failed to load; see the log above\n",

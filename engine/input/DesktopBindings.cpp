@@ -37,7 +37,7 @@ constexpr std::string_view kBuiltInTable = R"json(
   "rigs": [
     {"name": "OnFoot",
      "axes": ["Horizontal", "Vertical", "Mouse X", "Mouse Y"],
-     "keys": ["Fire", "Jump", "Sprint", "Interact", "Reload", "SwitchWeapon"]},
+     "keys": ["Fire", "Jump", "Sprint", "Interact", "Reload", "SwitchWeapon", "AutoRun", "Alpha1"]},
     {"name": "Car",
      "axes": ["Steering", "Throttle", "Brake", "Handbrake", "Mouse X", "Mouse Y"],
      "keys": ["Interact"]},
@@ -64,6 +64,8 @@ constexpr std::string_view kBuiltInTable = R"json(
     {"name": "Interact", "keys": ["E", "F"]},
     {"name": "Reload", "keys": ["R"]},
     {"name": "SwitchWeapon", "keys": ["Q"]},
+    {"name": "AutoRun", "keys": ["Z"]},
+    {"name": "Alpha1", "keys": ["Alpha1"]},
     {"name": "StabilizeHelicopter", "inputButton": "StabilizeHelicopter"},
     {"name": "Pause", "keys": ["Escape"]}
   ]

@@ -7,19 +7,19 @@ namespace engine {
 // The engine's own key codes (Unity's names). Mouse buttons are keys too: Mouse0 is the left
 // button, Mouse1 the right, Mouse2 the middle, Mouse3..Mouse6 the extra buttons.
 // clang-format off
-#define GT_KEY_CODES(X) \
-    X(None) X(A) X(B) X(C) X(D) X(E) X(F) X(G) X(H) X(I) X(J) X(K) X(L) X(M) X(N) X(O) X(P) X(Q) \
-    X(R) X(S) X(T) X(U) X(V) X(W) X(X) X(Y) X(Z) X(Alpha0) X(Alpha1) X(Alpha2) X(Alpha3) X(Alpha4) \
-    X(Alpha5) X(Alpha6) X(Alpha7) X(Alpha8) X(Alpha9) X(F1) X(F2) X(F3) X(F4) X(F5) X(F6) X(F7) \
-    X(F8) X(F9) X(F10) X(F11) X(F12) X(Space) X(Return) X(Escape) X(Backspace) X(Tab) X(Minus) \
-    X(Equals) X(LeftBracket) X(RightBracket) X(Backslash) X(Semicolon) X(Quote) X(BackQuote) \
-    X(Comma) X(Period) X(Slash) X(CapsLock) X(Print) X(ScrollLock) X(Pause) X(Insert) X(Home) \
-    X(PageUp) X(Delete) X(End) X(PageDown) X(RightArrow) X(LeftArrow) X(DownArrow) X(UpArrow) \
-    X(Numlock) X(KeypadDivide) X(KeypadMultiply) X(KeypadMinus) X(KeypadPlus) X(KeypadEnter) \
-    X(Keypad0) X(Keypad1) X(Keypad2) X(Keypad3) X(Keypad4) X(Keypad5) X(Keypad6) X(Keypad7) \
-    X(Keypad8) X(Keypad9) X(KeypadPeriod) X(LeftControl) X(LeftShift) X(LeftAlt) X(LeftCommand) \
-    X(RightControl) X(RightShift) X(RightAlt) X(RightCommand) X(Mouse0) X(Mouse1) X(Mouse2) \
-    X(Mouse3) X(Mouse4) X(Mouse5) X(Mouse6)
+#define GT_KEY_CODES(KEY) \
+    KEY(None) KEY(A) KEY(B) KEY(C) KEY(D) KEY(E) KEY(F) KEY(G) KEY(H) KEY(I) KEY(J) KEY(K) KEY(L) KEY(M) KEY(N) KEY(O) KEY(P) KEY(Q) \
+    KEY(R) KEY(S) KEY(T) KEY(U) KEY(V) KEY(W) KEY(X) KEY(Y) KEY(Z) KEY(Alpha0) KEY(Alpha1) KEY(Alpha2) KEY(Alpha3) KEY(Alpha4) \
+    KEY(Alpha5) KEY(Alpha6) KEY(Alpha7) KEY(Alpha8) KEY(Alpha9) KEY(F1) KEY(F2) KEY(F3) KEY(F4) KEY(F5) KEY(F6) KEY(F7) \
+    KEY(F8) KEY(F9) KEY(F10) KEY(F11) KEY(F12) KEY(Space) KEY(Return) KEY(Escape) KEY(Backspace) KEY(Tab) KEY(Minus) \
+    KEY(Equals) KEY(LeftBracket) KEY(RightBracket) KEY(Backslash) KEY(Semicolon) KEY(Quote) KEY(BackQuote) \
+    KEY(Comma) KEY(Period) KEY(Slash) KEY(CapsLock) KEY(Print) KEY(ScrollLock) KEY(Pause) KEY(Insert) KEY(Home) \
+    KEY(PageUp) KEY(Delete) KEY(End) KEY(PageDown) KEY(RightArrow) KEY(LeftArrow) KEY(DownArrow) KEY(UpArrow) \
+    KEY(Numlock) KEY(KeypadDivide) KEY(KeypadMultiply) KEY(KeypadMinus) KEY(KeypadPlus) KEY(KeypadEnter) \
+    KEY(Keypad0) KEY(Keypad1) KEY(Keypad2) KEY(Keypad3) KEY(Keypad4) KEY(Keypad5) KEY(Keypad6) KEY(Keypad7) \
+    KEY(Keypad8) KEY(Keypad9) KEY(KeypadPeriod) KEY(LeftControl) KEY(LeftShift) KEY(LeftAlt) KEY(LeftCommand) \
+    KEY(RightControl) KEY(RightShift) KEY(RightAlt) KEY(RightCommand) KEY(Mouse0) KEY(Mouse1) KEY(Mouse2) \
+    KEY(Mouse3) KEY(Mouse4) KEY(Mouse5) KEY(Mouse6)
 
 enum class KeyCode : uint16_t {
 #define GT_KEY_ENUM(name) name,

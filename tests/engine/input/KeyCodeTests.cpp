@@ -31,6 +31,7 @@ TEST(KeyCodeTest, LookupsCaseAndAliases) {
     const Case cases[] = {
         {"W", KeyCode::W},
         {"w", KeyCode::W},
+        {"X", KeyCode::X},  // the name must not clash with the key-table macro's parameter
         {"space", KeyCode::Space},
         {"LeftShift", KeyCode::LeftShift},
         {"Shift", KeyCode::LeftShift},
