@@ -5,16 +5,6 @@
 
 GT_DEFINE_TYPE(BulletTracer, "BulletTracer") {}
 
-namespace {
-
-// Uses the trail's own point list once the renderer offers one.
-template <class Trail>
-void AppendTrailPoint(Trail& trail, const glm::vec3& point) {
-    if constexpr (requires { trail.AddPosition(point); }) trail.AddPosition(point);
-}
-
-}  // namespace
-
 void BulletTracer::Awake() {
     trailRenderer = GetComponent<engine::TrailRenderer>();
     isAvailable_ = true;
@@ -24,8 +14,8 @@ void BulletTracer::AddPoint(const glm::vec3& start, const glm::vec3& end) {
     startPoint = animatedPoint = start;
     endPoint = end;
     if (engine::TrailRenderer* trail = trailRenderer.Get()) {
-        AppendTrailPoint(*trail, start);
-        AppendTrailPoint(*trail, end);
+        trail->AddPosition(start);
+        trail->AddPosition(end);
     }
 }
 
