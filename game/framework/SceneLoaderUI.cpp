@@ -4,13 +4,23 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 
-GT_DEFINE_TYPE(SceneLoaderUI, "SceneLoaderUI") {}
+GT_DEFINE_TYPE(SceneLoaderUI, "SceneLoaderUI") {
+    t.Field("canvasGroup", &SceneLoaderUI::canvasGroup)
+        .Field("LoadingPercent", &SceneLoaderUI::LoadingPercent)
+        .Field("LoadingText", &SceneLoaderUI::LoadingText);
+}
+
+void SceneLoaderUI::Awake() {
+    // The widgets start from the panel's values, whatever the content says.
+    SetAlpha(alpha_);
+    SetFill(fill_);
+}
 
 void SceneLoaderUI::ActiveLoading() {
     GetGameObject().SetActive(true);
-    StopRoutine(fadeOut_);
-    StopRoutine(fadeIn_);
-    fadeIn_ = StartRoutine(Fade(1, false));
+    fadeOut_.Kill();
+    fadeIn_.Kill();
+    fadeIn_ = Fade(1).OnComplete([this] { OnLoading = true; });
 }
 
 void SceneLoaderUI::UpdatePercent(float newPercent) {
@@ -19,35 +29,46 @@ void SceneLoaderUI::UpdatePercent(float newPercent) {
 }
 
 void SceneLoaderUI::Close() {
-    if (fadeOut_.IsRunning() || !GetGameObject().ActiveInHierarchy()) return;
-    StopRoutine(fadeIn_);
-    fadeOut_ = StartRoutine(Fade(0, true));
+    if (fadeOut_.IsActive() || !GetGameObject().ActiveInHierarchy()) return;
+    fadeIn_.Kill();
+    fadeOut_ = Fade(0).OnComplete([this] { ResetPanel(); });
 }
 
 void SceneLoaderUI::Update() {
     if (!OnLoading) return;
-    fill_ = engine::math::MoveTowards(fill_, MaxPercent, engine::Time::UnscaledDeltaTime());
-    text_ = std::to_string(static_cast<int>(fill_ * 100)) + "%";
+    SetFill(engine::math::MoveTowards(fill_, MaxPercent, engine::Time::UnscaledDeltaTime()));
     if (fill_ >= CloseAt) Close();
 }
 
-engine::Routine SceneLoaderUI::Fade(float target, bool closing) {
-    const float from = alpha_;
-    const double start = engine::Time::RealtimeSinceStartup();
-    for (;;) {
-        co_await engine::WaitForFrame();
-        const double t = (engine::Time::RealtimeSinceStartup() - start) / FadeSeconds;
-        alpha_ = t >= 1 ? target : from + (target - from) * static_cast<float>(t);
-        if (t >= 1) break;
-    }
-    if (!closing) {
-        OnLoading = true;
-        co_return;
-    }
+void SceneLoaderUI::OnDestroy() {
+    fadeIn_.Kill();
+    fadeOut_.Kill();
+}
+
+engine::Tween SceneLoaderUI::Fade(float target) {
+    // Real time, so a paused game (time scale 0) still shows and hides the panel.
+    return engine::Tween::To([this] { return alpha_; }, [this](float a) { SetAlpha(a); }, target, FadeSeconds)
+        .SetEase(engine::Ease::Linear)
+        .SetUpdate(true)
+        .SetTarget(this);
+}
+
+void SceneLoaderUI::SetAlpha(float a) {
+    alpha_ = a;
+    if (engine::CanvasGroup* group = canvasGroup.Get()) group->SetAlpha(a);
+}
+
+void SceneLoaderUI::SetFill(float f) {
+    fill_ = f;
+    text_ = std::to_string(static_cast<int>(f * 100)) + "%";
+    if (engine::Image* image = LoadingPercent.Get()) image->fillAmount = f;
+    if (engine::Text* label = LoadingText.Get()) label->SetText(text_);
+}
+
+void SceneLoaderUI::ResetPanel() {
     OnLoading = false;
-    fill_ = 0;
-    text_ = "0%";
+    SetFill(0);
     MaxPercent = 0;
-    // animatedTween is stopped here once the tweens land; nothing starts it yet.
     GetGameObject().SetActive(false);
+    animatedTween.Kill();
 }

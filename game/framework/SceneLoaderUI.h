@@ -2,17 +2,26 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Routine.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 // The loading panel: a fill that runs toward MaxPercent at 1 per second of real time, a "%" text,
-// and 0.3 s fades of the panel in real time. Until the UI toolkit lands the canvas group's
-// alpha, the image's fill and the label's text are kept here as values.
+// and 0.3 s fades of the panel in real time. The values are kept here too and pushed to the
+// widgets whenever they change, so they read the same with or without the widgets.
 class SceneLoaderUI : public engine::Component {
     GT_TYPE(SceneLoaderUI, engine::Component)
 public:
     static constexpr float FadeSeconds = 0.3f;
     static constexpr float CloseAt = 0.99f;
 
+    engine::Ref<engine::CanvasGroup> canvasGroup;
+    engine::Ref<engine::Image> LoadingPercent;
+    engine::Ref<engine::Text> LoadingText;
+    // Stopped when the panel closes; nothing here starts it.
+    engine::Tween animatedTween;
     float MaxPercent = 0;
     bool OnLoading = false;
 
@@ -20,7 +29,7 @@ public:
     float Alpha() const { return alpha_; }
     float Fill() const { return fill_; }
     const std::string& Text() const { return text_; }
-    bool Closing() const { return fadeOut_.IsRunning(); }
+    bool Closing() const { return fadeOut_.IsActive(); }
 
     // Shows the panel and fades it in; OnLoading is set when the fade ends.
     void ActiveLoading();
@@ -30,14 +39,19 @@ public:
     void Close();
 
 protected:
+    void Awake() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
-    engine::Routine Fade(float target, bool closing);
+    engine::Tween Fade(float target);
+    void SetAlpha(float a);
+    void SetFill(float f);
+    void ResetPanel();
 
     float alpha_ = 0;
     float fill_ = 0;
     std::string text_ = "0%";
-    engine::RoutineHandle fadeIn_;
-    engine::RoutineHandle fadeOut_;
+    engine::Tween fadeIn_;
+    engine::Tween fadeOut_;
 };
