@@ -103,10 +103,10 @@ void main() {
     float diff = max(dot(n, l), 0.0);
     vec3 v = normalize(uCamPos - vWorld);
     vec3 h = normalize(l + v);
-    float spec = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGloss)) * uGloss * 0.5 * step(0.0001, diff);
+    float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 128.0, uGloss)) * uGloss * 0.5 * step(0.0001, diff);
     vec3 diffuseCol = col * (1.0 - 0.7 * uMetallic);
     vec3 specCol = mix(vec3(0.04), col, uMetallic);
-    vec3 lighting = col * uAmbient + (diffuseCol * diff + specCol * spec) * uLightColor;
+    vec3 lighting = col * uAmbient + (diffuseCol * diff + specCol * highlight) * uLightColor;
     for (int i = 0; i < uPointCount; ++i) {
         vec3 d = uPointPos[i].xyz - vWorld;
         float dist = length(d);
