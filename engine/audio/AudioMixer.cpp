@@ -130,4 +130,32 @@ bool AudioMixer::ClearFloat(const std::string& name) {
     return e && SetFloat(name, e->initial);
 }
 
+bool ReadMixerGroupReference(const Value& v, std::string& address, std::shared_ptr<AudioMixer>& mixer,
+                             std::shared_ptr<AudioMixerGroup>& group, ReadContext& ctx) {
+    mixer.reset();
+    group.reset();
+    if (!FieldCodec<std::string>::Read(v, address, ctx)) return false;
+    if (address.empty()) return true;
+    const size_t hash = address.find('#');
+    if (hash == std::string::npos) {
+        ctx.Error("expected \"mixer address#group\", got \"" + address + "\"");
+        return false;
+    }
+    const std::string mixerAddress = address.substr(0, hash);
+    const std::string groupName = address.substr(hash + 1);
+    std::string error;
+    mixer = std::dynamic_pointer_cast<AudioMixer>(ctx.LoadAsset(mixerAddress, AudioMixer::StaticType(), error));
+    if (!mixer) {
+        ctx.Error(error.empty() ? "no mixer at " + mixerAddress : error);
+        return false;
+    }
+    group = mixer->FindGroup(groupName);
+    if (!group) {
+        ctx.Error("mixer " + mixerAddress + " has no group " + groupName);
+        mixer.reset();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace engine

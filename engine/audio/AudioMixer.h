@@ -93,4 +93,9 @@ private:
 float DecibelsToGain(float db);
 float GainToDecibels(float gain);
 
+// Reads a mixer group reference written "audio/Mixer.json#GroupName" (empty = none): loads the
+// mixer through the context and finds the group; errors go to the context.
+bool ReadMixerGroupReference(const Value& v, std::string& address, std::shared_ptr<AudioMixer>& mixer,
+                             std::shared_ptr<AudioMixerGroup>& group, ReadContext& ctx);
+
 }  // namespace engine

@@ -25,29 +25,8 @@ struct AudioSourceFields {
         return Value(s.clip_ ? s.clip_->Address() : s.clipAddress_);
     }
     static bool ReadOutput(AudioSource& s, const Value& v, ReadContext& ctx) {
-        std::string ref;
-        if (!FieldCodec<std::string>::Read(v, ref, ctx)) return false;
-        s.outputAddress_ = ref;
-        s.output_.reset();
-        if (ref.empty()) return true;
-        const size_t hash = ref.find('#');
-        if (hash == std::string::npos) {
-            ctx.Error("expected \"mixer address#group\", got \"" + ref + "\"");
-            return false;
-        }
-        std::string error;
-        auto mixer = std::dynamic_pointer_cast<AudioMixer>(
-            ctx.LoadAsset(ref.substr(0, hash), AudioMixer::StaticType(), error));
-        if (!mixer) {
-            ctx.Error(error.empty() ? "no mixer at " + ref.substr(0, hash) : error);
-            return false;
-        }
-        s.output_ = mixer->FindGroup(ref.substr(hash + 1));
-        if (!s.output_) {
-            ctx.Error("mixer " + ref.substr(0, hash) + " has no group " + ref.substr(hash + 1));
-            return false;
-        }
-        return true;
+        std::shared_ptr<AudioMixer> mixer;
+        return ReadMixerGroupReference(v, s.outputAddress_, mixer, s.output_, ctx);
     }
     static Value WriteOutput(const AudioSource& s) { return Value(s.outputAddress_); }
 };

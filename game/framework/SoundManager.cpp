@@ -9,30 +9,8 @@ namespace {
 
 // "audio/Mixer.json#Pedestrian": the group and the mixer that owns it.
 bool ReadMixerGroupRef(MixerGroup& g, const engine::Value& v, engine::ReadContext& ctx) {
-    std::string ref;
-    if (!engine::FieldCodec<std::string>::Read(v, ref, ctx)) return false;
-    g.mixer.reset();
-    g.audioMixer.reset();
-    if (ref.empty()) return true;
-    const size_t hash = ref.find('#');
-    if (hash == std::string::npos) {
-        ctx.Error("expected \"mixer address#group\", got \"" + ref + "\"");
-        return false;
-    }
-    std::string error;
-    auto mixer = std::dynamic_pointer_cast<engine::AudioMixer>(
-        ctx.LoadAsset(ref.substr(0, hash), engine::AudioMixer::StaticType(), error));
-    if (!mixer) {
-        ctx.Error(error.empty() ? "no mixer at " + ref.substr(0, hash) : error);
-        return false;
-    }
-    g.mixer = mixer->FindGroup(ref.substr(hash + 1));
-    if (!g.mixer) {
-        ctx.Error("mixer " + ref.substr(0, hash) + " has no group " + ref.substr(hash + 1));
-        return false;
-    }
-    g.audioMixer = std::move(mixer);
-    return true;
+    std::string address;
+    return engine::ReadMixerGroupReference(v, address, g.audioMixer, g.mixer, ctx);
 }
 
 engine::Value WriteMixerGroupRef(const MixerGroup& g) {
