@@ -7,17 +7,6 @@
 
 namespace engine {
 
-GT_DEFINE_TYPE(BlendCurveKey, "BlendCurveKey") {
-    t.Field("time", &BlendCurveKey::time);
-    t.Field("value", &BlendCurveKey::value);
-    t.Field("inTangent", &BlendCurveKey::inTangent);
-    t.Field("outTangent", &BlendCurveKey::outTangent);
-}
-
-GT_DEFINE_TYPE(BlendCurve, "BlendCurve") {
-    t.Field("keys", &BlendCurve::keys);
-}
-
 GT_DEFINE_TYPE(BlendDefinition, "BlendDefinition") {
     t.Field("style", &BlendDefinition::style);
     t.Field("time", &BlendDefinition::time);
@@ -35,22 +24,6 @@ float Hermite01(float t, float m0, float m1) {
 constexpr float kHardSlope = 1.5708f;  // pi/2: the steep end of the hard styles
 
 }  // namespace
-
-float BlendCurve::Evaluate(float time) const {
-    if (keys.empty()) return 0;
-    if (keys.size() == 1 || time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
-    auto it = std::upper_bound(keys.begin(), keys.end(), time,
-                               [](float t, const BlendCurveKey& k) { return t < k.time; });
-    const BlendCurveKey& b = *it;
-    const BlendCurveKey& a = *(it - 1);
-    const float span = b.time - a.time;
-    if (!(span > 0)) return b.value;
-    const float u = (time - a.time) / span;
-    const float u2 = u * u, u3 = u2 * u;
-    return (2 * u3 - 3 * u2 + 1) * a.value + (u3 - 2 * u2 + u) * span * a.outTangent +
-           (-2 * u3 + 3 * u2) * b.value + (u3 - u2) * span * b.inTangent;
-}
 
 float BlendDefinition::Weight(float t) const {
     if (IsCut()) return 1;
@@ -75,7 +48,7 @@ float BlendDefinition::Weight(float t) const {
             float w = t;
             if (customFunction)
                 w = customFunction(t);
-            else if (!customCurve.Empty())
+            else if (customCurve.Length() > 0)
                 w = customCurve.Evaluate(t);
             // The ends are fixed so a blend always starts on the outgoing pose and lands on the live one.
             if (t <= 0) return 0;

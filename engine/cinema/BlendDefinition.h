@@ -3,28 +3,9 @@
 #include <vector>
 
 #include "engine/core/Fields.h"
+#include "engine/tween/AnimationCurve.h"
 
 namespace engine {
-
-// One key of a blend curve; tangents are slopes (value per unit of time).
-struct BlendCurveKey {
-    GT_RECORD(BlendCurveKey)
-public:
-    float time = 0;
-    float value = 0;
-    float inTangent = 0;
-    float outTangent = 0;
-};
-
-// A small keyframed curve with cubic Hermite spans; clamped before the first and after the last key.
-struct BlendCurve {
-    GT_RECORD(BlendCurve)
-public:
-    std::vector<BlendCurveKey> keys;  // sorted by time
-
-    bool Empty() const { return keys.empty(); }
-    float Evaluate(float time) const;
-};
 
 enum class BlendStyle {
     Cut = 0,
@@ -44,7 +25,7 @@ public:
     BlendStyle style = BlendStyle::EaseInOut;
     float time = 2;  // seconds
     // Used by Custom; a function set at run time wins over the keys.
-    BlendCurve customCurve;
+    AnimationCurve customCurve;
     std::function<float(float)> customFunction;
 
     BlendDefinition() = default;

@@ -88,7 +88,7 @@ TEST(BlendWeight, StylesHaveTheirShape) {
 TEST(BlendWeight, CustomCurveFromFunctionOrKeys) {
     BlendDefinition d{BlendStyle::Custom, 1};
     EXPECT_FLOAT_EQ(d.Weight(0.3f), 0.3f);  // nothing given: linear
-    d.customCurve.keys = {{0, 0, 0, 0}, {0.5f, 0.8f, 0, 0}, {1, 1, 0, 0}};
+    d.customCurve.SetKeys({{0, 0, 0, 0}, {0.5f, 0.8f, 0, 0}, {1, 1, 0, 0}});
     EXPECT_NEAR(d.Weight(0.5f), 0.8f, 1e-6);
     d.customFunction = [](float t) { return t * t; };
     EXPECT_NEAR(d.Weight(0.5f), 0.25f, 1e-6);
