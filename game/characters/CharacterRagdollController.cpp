@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "game/characters/CharacterAnimator.h"
 #include "game/characters/CharacterController.h"
@@ -53,6 +54,10 @@ void CharacterRagdollController::OnDestroy() {
         seat->SeatForceReleaseEvt().Remove(this, &CharacterRagdollController::DropCrashSubscription);
     }
     DropCrashSubscription();
+    // A ragdoll detached at death is no longer our child: without this its body and colliders
+    // outlive the character and a character spawned there lands inside them.
+    if (engine::ActiveRagdoll* body = ragdoll.Get())
+        if (!body->GetTransform().IsChildOf(&GetTransform())) engine::World::Destroy(&body->GetGameObject());
 }
 
 engine::GameObject* CharacterRagdollController::SpawnRagdoll(const glm::vec3&, const glm::quat&,

@@ -293,4 +293,29 @@ TEST_F(PlayerCity, TheTraceSamplesTheLocalCharacter) {
     EXPECT_EQ(FrameTrace::Sample(World()).Find("extra"), nullptr);
 }
 
+TEST_F(PlayerCity, TheRespawnedCharacterStandsOnTheGround) {
+    LoadCity();
+    StepSeconds(1.0f);
+    Character* first = Local();
+    ASSERT_NE(first, nullptr);
+    // Dies where it spawned, so the body lies on the point the respawn picks.
+    first->CharacterHealth()->KillInstantly();
+    StepSeconds(7.5f);
+    Character* second = Local();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, first);
+    ASSERT_TRUE(spawner->isRespawnDone());
+    // For 2 s, frame by frame: on the street (0) or the sidewalk (0.15), neither sunk into the
+    // ground nor standing on the old body.
+    for (int frame = 0; frame < 100; ++frame) {
+        StepFrames(1);
+        engine::Value v = FrameTrace::Sample(World());
+        ASSERT_EQ(v.Find("character")->AsInt(), second->id);
+        const double y = v.Find("position")->At(1).AsDouble();
+        ASSERT_GE(y, -0.05) << "frame " << frame;
+        ASSERT_LE(y, 0.2) << "frame " << frame;
+        ASSERT_TRUE(v.Find("grounded")->AsBool()) << "frame " << frame;
+    }
+}
+
 }  // namespace
