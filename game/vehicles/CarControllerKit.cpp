@@ -8,7 +8,7 @@ GT_DEFINE_TYPE(KitCarController, "KitCarController") {
     t.Field("ControlBlocked", &KitCarController::ControlBlocked);
 }
 
-GT_DEFINE_TYPE(KitBikeController, "KitBikeController") {}
+GT_DEFINE_TYPE(KitBikeController, "KitBikeController") { t.Field("crashForce", &KitBikeController::crashForce); }
 
 GT_DEFINE_TYPE(KitVehicleDamage, "KitVehicleDamage") {
     t.Field("massFactor", &KitVehicleDamage::massFactor);

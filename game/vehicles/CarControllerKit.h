@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "game/characters/IVehicleCrashSource.h"
 #include "game/framework/IVehicleController.h"
 
 // Small stand-ins for the car-controller kit that some cars and bikes carry: a car with a
@@ -26,11 +27,16 @@ public:
     float Horizontal() const override { return 0; }
 };
 
-class KitBikeController : public engine::Component {
+class KitBikeController : public engine::Component, public IVehicleCrashSource {
     GT_TYPE(KitBikeController, engine::Component)
 public:
+    float crashForce = 25.0f;  // the push a crash gives the rider's ragdoll
     engine::Event<> OnCrashEvt;
     void Crash() { OnCrashEvt.Raise(); }
+
+    engine::Event<>& CrashEvt() override { return OnCrashEvt; }
+    bool IsBike() const override { return true; }
+    float CrashForce() const override { return crashForce; }
 };
 
 // Turns contacts into damage notices: point, force (the velocity change the contact made),
