@@ -6,6 +6,7 @@
 
 #include "engine/core/Value.h"
 #include "tools/citygen/CityLayout.h"
+#include "tools/common/OneLineJson.h"
 
 namespace citygen {
 
@@ -25,28 +26,7 @@ std::string Number(double v) {
     return s == "-0" ? "0" : s;
 }
 
-std::string Text(const Value& v) {
-    switch (v.GetKind()) {
-        case Value::Kind::Float:
-            return Number(v.AsDouble());
-        case Value::Kind::Array: {
-            std::string out = "[";
-            for (size_t i = 0; i < v.Size(); ++i) out += (i ? ", " : "") + Text(v.At(i));
-            return out + "]";
-        }
-        case Value::Kind::Object: {
-            std::string out = "{";
-            bool first = true;
-            for (const auto& [k, m] : v.Members()) {
-                out += (first ? "" : ", ") + Value(k).ToJson() + ": " + Text(m);
-                first = false;
-            }
-            return out + "}";
-        }
-        default:
-            return v.ToJson();
-    }
-}
+std::string Text(const Value& v) { return gridtown::tools::OneLineJson(v, Number, ", "); }
 
 Value Vec(double a, double b, double c) {
     Value v = Value::MakeArray();

@@ -14,6 +14,7 @@
 #include "engine/anim/DirectionalMixer.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/core/Value.h"
+#include "tools/common/OneLineJson.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -28,32 +29,14 @@ float Round(float v, float step) {
     return std::round(v / step) * step + 0.0f;
 }
 
-// Compact JSON with numbers at 6 significant digits (keys were rounded already).
-std::string Text(const Value& v) {
-    switch (v.GetKind()) {
-        case Value::Kind::Float: {
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%.6g", v.AsDouble());
-            return std::string(buf) == "-0" ? "0" : buf;
-        }
-        case Value::Kind::Array: {
-            std::string out = "[";
-            for (size_t i = 0; i < v.Size(); ++i) out += (i ? "," : "") + Text(v.At(i));
-            return out + "]";
-        }
-        case Value::Kind::Object: {
-            std::string out = "{";
-            bool first = true;
-            for (const auto& [k, m] : v.Members()) {
-                out += (first ? "" : ", ") + Value(k).ToJson() + ": " + Text(m);
-                first = false;
-            }
-            return out + "}";
-        }
-        default:
-            return v.ToJson();
-    }
+// Numbers at 6 significant digits (keys were rounded already).
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", v);
+    return std::string(buf) == "-0" ? "0" : buf;
 }
+
+std::string Text(const Value& v) { return gridtown::tools::OneLineJson(v, Number, ","); }
 
 // One field per line, and one line per element of a list of records, so diffs stay readable.
 void Write(const std::string& address, const TypeInfo& type, const void* asset) {
