@@ -137,71 +137,15 @@ bool Input::CursorLocked() {
     return Sys() && Sys()->CursorLocked();
 }
 
-void Input::OnKey(KeyCode key, bool down) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Key;
-    e.key = key;
-    e.down = down;
-    Push(e);
-}
-
-void Input::OnMouseMove(float x, float y) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseMove;
-    e.x = x;
-    e.y = y;
-    Push(e);
-}
-
-void Input::OnMouseMove(float x, float y, float dx, float dy) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseMove;
-    e.hasDelta = true;
-    e.x = x;
-    e.y = y;
-    e.dx = dx;
-    e.dy = dy;
-    Push(e);
-}
-
-void Input::OnMouseMotion(float dx, float dy) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseMotion;
-    e.dx = dx;
-    e.dy = dy;
-    Push(e);
-}
-
-void Input::OnMouseButton(int button, bool down) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::MouseButton;
-    e.index = button;
-    e.down = down;
-    Push(e);
-}
-
-void Input::OnWheel(float dx, float dy) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Wheel;
-    e.dx = dx;
-    e.dy = dy;
-    Push(e);
-}
-
+void Input::OnKey(KeyCode key, bool down) { Push(InputEvent::KeyEvent(key, down)); }
+void Input::OnMouseMove(float x, float y) { Push(InputEvent::MouseMoveTo(x, y)); }
+void Input::OnMouseMove(float x, float y, float dx, float dy) { Push(InputEvent::MouseMoveBy(x, y, dx, dy)); }
+void Input::OnMouseMotion(float dx, float dy) { Push(InputEvent::Motion(dx, dy)); }
+void Input::OnMouseButton(int button, bool down) { Push(InputEvent::Button(button, down)); }
+void Input::OnWheel(float dx, float dy) { Push(InputEvent::WheelBy(dx, dy)); }
 void Input::OnTouch(int fingerId, TouchPhase phase, float x, float y) {
-    InputEvent e;
-    e.kind = InputEvent::Kind::Touch;
-    e.index = fingerId;
-    e.phase = phase;
-    e.x = x;
-    e.y = y;
-    Push(e);
+    Push(InputEvent::TouchAt(fingerId, phase, x, y));
 }
-
-void Input::OnFocusLost() {
-    InputEvent e;
-    e.kind = InputEvent::Kind::FocusLost;
-    Push(e);
-}
+void Input::OnFocusLost() { Push(InputEvent::LostFocus()); }
 
 }  // namespace engine

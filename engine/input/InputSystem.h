@@ -22,6 +22,59 @@ struct InputEvent {
     bool hasDelta = false;  // MouseMove: dx, dy given rather than taken from the last position
     TouchPhase phase = TouchPhase::Began;
     float x = 0, y = 0, dx = 0, dy = 0;
+
+    // One maker per kind, so the window, the facade and scripted input build events alike.
+    static InputEvent KeyEvent(KeyCode k, bool isDown) {
+        InputEvent e;
+        e.kind = Kind::Key;
+        e.key = k;
+        e.down = isDown;
+        return e;
+    }
+    static InputEvent MouseMoveTo(float px, float py) { return Positioned(Kind::MouseMove, px, py); }
+    static InputEvent MouseMoveBy(float px, float py, float mx, float my) {
+        InputEvent e = Positioned(Kind::MouseMove, px, py);
+        e.hasDelta = true;
+        e.dx = mx;
+        e.dy = my;
+        return e;
+    }
+    static InputEvent Motion(float mx, float my) { return Delta(Kind::MouseMotion, mx, my); }
+    static InputEvent WheelBy(float mx, float my) { return Delta(Kind::Wheel, mx, my); }
+    static InputEvent Button(int button, bool isDown) {
+        InputEvent e;
+        e.kind = Kind::MouseButton;
+        e.index = button;
+        e.down = isDown;
+        return e;
+    }
+    static InputEvent TouchAt(int fingerId, TouchPhase p, float px, float py) {
+        InputEvent e = Positioned(Kind::Touch, px, py);
+        e.index = fingerId;
+        e.phase = p;
+        return e;
+    }
+    static InputEvent LostFocus() {
+        InputEvent e;
+        e.kind = Kind::FocusLost;
+        return e;
+    }
+
+private:
+    static InputEvent Positioned(Kind k, float px, float py) {
+        InputEvent e;
+        e.kind = k;
+        e.x = px;
+        e.y = py;
+        return e;
+    }
+    static InputEvent Delta(Kind k, float mx, float my) {
+        InputEvent e;
+        e.kind = k;
+        e.dx = mx;
+        e.dy = my;
+        return e;
+    }
 };
 
 // The input of the World: raw keys, mouse and touches, the built-in axes, the touch-controls layer

@@ -324,13 +324,9 @@ void ScriptedInput::Feed(InputSystem& system) {
 }
 
 void ScriptedInput::Run(const Action& a, InputSystem& system) const {
-    InputEvent e;
     switch (a.kind) {
         case Action::Kind::Key:
-            e.kind = InputEvent::Kind::Key;
-            e.key = a.key;
-            e.down = a.down;
-            system.Queue(e);
+            system.Queue(InputEvent::KeyEvent(a.key, a.down));
             break;
         case Action::Kind::VirtualKey:
             if (a.down)
@@ -342,46 +338,24 @@ void ScriptedInput::Run(const Action& a, InputSystem& system) const {
             system.Controls().QueueSetAxis(a.name, a.value);
             break;
         case Action::Kind::Pointer:
-            if (a.hasPosition) {
-                e.kind = InputEvent::Kind::MouseMove;
-                e.x = a.x;
-                e.y = a.y;
-                system.Queue(e);
-            }
-            if (a.pointer != Action::Pointer::Move) {
-                InputEvent b;
-                b.kind = InputEvent::Kind::MouseButton;
-                b.index = a.index;
-                b.down = a.pointer == Action::Pointer::Down;
-                system.Queue(b);
-            }
+            if (a.hasPosition) system.Queue(InputEvent::MouseMoveTo(a.x, a.y));
+            if (a.pointer != Action::Pointer::Move)
+                system.Queue(InputEvent::Button(a.index, a.pointer == Action::Pointer::Down));
             break;
         case Action::Kind::Touch:
-            e.kind = InputEvent::Kind::Touch;
-            e.index = a.index;
-            e.phase = a.phase;
-            e.x = a.x;
-            e.y = a.y;
-            system.Queue(e);
+            system.Queue(InputEvent::TouchAt(a.index, a.phase, a.x, a.y));
             break;
         case Action::Kind::Wheel:
-            e.kind = InputEvent::Kind::Wheel;
-            e.dx = a.dx;
-            e.dy = a.dy;
-            system.Queue(e);
+            system.Queue(InputEvent::WheelBy(a.dx, a.dy));
             break;
         case Action::Kind::MouseDelta:
-            e.kind = InputEvent::Kind::MouseMotion;
-            e.dx = a.dx;
-            e.dy = a.dy;
-            system.Queue(e);
+            system.Queue(InputEvent::Motion(a.dx, a.dy));
             break;
         case Action::Kind::Rig:
             system.Controls().SwitchRig(a.name);
             break;
         case Action::Kind::FocusLost:
-            e.kind = InputEvent::Kind::FocusLost;
-            system.Queue(e);
+            system.Queue(InputEvent::LostFocus());
             break;
     }
 }
