@@ -17,7 +17,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/FXVisual.h"
 #include "game/framework/AudioPoolObj.h"
-#include "tests/support/WorldFixture.h"
+#include "tests/content/DemoSceneFixture.h"
 
 namespace gridtown {
 namespace {
@@ -25,34 +25,7 @@ namespace {
 using engine::Input;
 using engine::KeyCode;
 
-// The two demo scenes booted as the game boots them, with input and physics installed.
-class AnimFxDemoTest : public testing::WorldFixture {
-protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        engine::InstallInput(World());
-        engine::PhysicsWorld::Install(World());
-    }
-
-    void Boot(const char* scene) {
-        ASSERT_NE(World().Scenes().LoadScene(scene), nullptr);
-        EXPECT_TRUE(Errors().empty()) << Errors().front();
-    }
-
-    void Tap(KeyCode key) {
-        Input::OnKey(key, true);
-        StepFrames(1);
-        Input::OnKey(key, false);
-        StepFrames(1);
-    }
-
-    template <class T>
-    T* Find() {
-        T* found = World().FindObjectOfType<T>();
-        EXPECT_NE(found, nullptr);
-        return found;
-    }
-};
+using AnimFxDemoTest = testing::DemoSceneFixture;
 
 TEST_F(AnimFxDemoTest, AnimDemoWalksAimsFallsAndGetsUp) {
     Boot("AnimDemo");

@@ -19,7 +19,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastVehicle.h"
-#include "tests/support/WorldFixture.h"
+#include "tests/content/DemoSceneFixture.h"
 
 namespace gridtown {
 namespace {
@@ -28,41 +28,8 @@ using engine::Input;
 using engine::KeyCode;
 using engine::TouchControls;
 
-// The demo scenes with what the game installs before it boots one: input and physics.
-class DemoSceneTest : public testing::WorldFixture {
+class DemoSceneTest : public testing::DemoSceneFixture {
 protected:
-    void SetUp() override {
-        WorldFixture::SetUp();
-        engine::InstallInput(World());
-        engine::PhysicsWorld::Install(World());
-    }
-
-    void Boot(const char* scene) {
-        ASSERT_NE(World().Scenes().LoadScene(scene), nullptr);
-        EXPECT_TRUE(Errors().empty()) << Errors().front();
-    }
-
-    void Tap(KeyCode key) {
-        Input::OnKey(key, true);
-        StepFrames(1);
-        Input::OnKey(key, false);
-        StepFrames(1);
-    }
-
-    void TapControl(const char* key) {
-        TouchControls::PressKey(key);
-        StepFrames(1);
-        TouchControls::ReleaseKey(key);
-        StepFrames(1);
-    }
-
-    template <class T>
-    T* Find() {
-        T* found = World().FindObjectOfType<T>();
-        EXPECT_NE(found, nullptr);
-        return found;
-    }
-
     engine::VirtualCameraBase* CameraOn(const char* objectName) {
         engine::GameObject* go = World().FindObjectByName(objectName);
         return go ? go->GetComponent<engine::VirtualCameraBase>() : nullptr;
