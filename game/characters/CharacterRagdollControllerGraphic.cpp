@@ -1,0 +1,3 @@
+#include "game/characters/CharacterRagdollControllerGraphic.h"
+
+GT_DEFINE_TYPE(CharacterRagdollControllerGraphic, "CharacterRagdollControllerGraphic") {}
