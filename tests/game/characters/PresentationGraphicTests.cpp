@@ -38,16 +38,6 @@ public:
     void SetOnStationary(bool v) override { stationary = v; }
 };
 
-class FakeSeat : public engine::Component, public IVehicleSeatOccupant {
-    GT_TYPE(FakeSeat, engine::Component)
-public:
-    bool seated = false;
-    engine::Event<> release, forceRelease;
-    bool IsSeated() const override { return seated; }
-    engine::Event<>& SeatReleaseEvt() override { return release; }
-    engine::Event<>& SeatForceReleaseEvt() override { return forceRelease; }
-};
-
 }  // namespace presentation_test
 
 GT_DEFINE_TYPE(presentation_test::FakeMovement, "presentation_test::FakeMovement") {}

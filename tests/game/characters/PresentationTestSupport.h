@@ -57,6 +57,7 @@ inline std::shared_ptr<engine::AnimationClip> Clip(const std::string& address) {
 #include "game/characters/CharacterInventory.h"
 #include "game/characters/CharacterMovementGraphic.h"
 #include "game/characters/EntityHealth.h"
+#include "game/characters/IVehicleSeatOccupant.h"
 #include "game/framework/AudioPoolObj.h"
 #include "game/framework/Character.h"
 #include "game/framework/DataManager.h"
@@ -68,6 +69,17 @@ inline std::shared_ptr<engine::AnimationClip> Clip(const std::string& address) {
 #include <functional>
 
 namespace presentation_test {
+
+// A seat the presentation can ask whether its character sits in a vehicle.
+class FakeSeat : public engine::Component, public IVehicleSeatOccupant {
+    GT_TYPE(FakeSeat, engine::Component)
+public:
+    bool seated = false;
+    engine::Event<> release, forceRelease;
+    bool IsSeated() const override { return seated; }
+    engine::Event<>& SeatReleaseEvt() override { return release; }
+    engine::Event<>& SeatForceReleaseEvt() override { return forceRelease; }
+};
 
 // The player's logic on a root object and its presentation on a "Model" child carrying the
 // mannequin, the layered player and the animator; content weapons and library sounds.

@@ -22,39 +22,28 @@ public:
     float CrashForce() const override { return 25; }
 };
 
-class TestSeat : public engine::Component, public IVehicleSeatOccupant {
-    GT_TYPE(TestSeat, engine::Component)
-public:
-    bool seated = false;
-    engine::Event<> release, forceRelease;
-    bool IsSeated() const override { return seated; }
-    engine::Event<>& SeatReleaseEvt() override { return release; }
-    engine::Event<>& SeatForceReleaseEvt() override { return forceRelease; }
-};
-
 }  // namespace presentation_test
 
 GT_DEFINE_TYPE(presentation_test::TestCrashSource, "presentation_test::TestCrashSource") {}
-GT_DEFINE_TYPE(presentation_test::TestSeat, "presentation_test::TestSeat") {}
 
 namespace {
 
 using presentation_test::TestCrashSource;
-using presentation_test::TestSeat;
+using presentation_test::FakeSeat;
 
 class RagdollTest : public PresentationWorld {
 protected:
     Body b;
     CharacterRagdollController* controller = nullptr;
     engine::ActiveRagdoll* body = nullptr;
-    TestSeat* seat = nullptr;
+    FakeSeat* seat = nullptr;
 
     void SetUp() override {
         PresentationWorld::SetUp();
         Floor();
         b = MakeBody(true, [this](Body& person) {
             body = person.model->AddComponent<engine::ActiveRagdoll>();
-            seat = person.root->AddComponent<TestSeat>();
+            seat = person.root->AddComponent<FakeSeat>();
             controller = person.root->AddComponent<CharacterRagdollController>();
             controller->ragdoll = body;
             controller->GraphicParentTransform = &person.root->GetTransform();
