@@ -7,6 +7,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
+
+#include <glm/geometric.hpp>
 
 #include <unistd.h>
 
@@ -18,9 +21,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "game/render_tools/BoundCullableObject.h"
 #include "tests/support/WorldFixture.h"
 #include "tools/citygen/CityGen.h"
+#include "tools/citygen/CityGraphs.h"
 #include "tools/citygen/CityLayout.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +58,46 @@ std::string FirstDifference(const std::string& a, const std::string& b) {
 
 Rect Footprint(const engine::Bounds& b) {
     return {b.Min().x, b.Min().z, b.Max().x, b.Max().z};
+}
+
+// On some block's sidewalk ring: inside the block, outside its lot.
+bool OnASidewalk(float x, float z) {
+    for (int j = 0; j < CityLayout::kBlocks; ++j)
+        for (int i = 0; i < CityLayout::kBlocks; ++i)
+            if (CityLayout::Block(i, j).Contains(x, z) && !CityLayout::Lot(i, j).Contains(x, z)) return true;
+    return false;
+}
+
+bool InABlock(float x, float z) {
+    for (int j = 0; j < CityLayout::kBlocks; ++j)
+        for (int i = 0; i < CityLayout::kBlocks; ++i)
+            if (CityLayout::Block(i, j).Contains(x, z)) return true;
+    return false;
+}
+
+// Every node reached from node 0 along the links (both ways when `twoWay`, else forwards, or
+// backwards when `reverse`).
+size_t Reached(const citygen::Graph& g, bool twoWay, bool reverse = false) {
+    std::vector<std::vector<int>> next(g.nodes.size());
+    for (const citygen::GraphLink& l : g.links) {
+        if (twoWay || !reverse) next[l.a].push_back(l.b);
+        if (twoWay || reverse) next[l.b].push_back(l.a);
+    }
+    std::vector<bool> seen(g.nodes.size(), false);
+    std::vector<int> open{0};
+    seen[0] = true;
+    size_t count = 1;
+    while (!open.empty()) {
+        const int n = open.back();
+        open.pop_back();
+        for (int m : next[n])
+            if (!seen[m]) {
+                seen[m] = true;
+                ++count;
+                open.push_back(m);
+            }
+    }
+    return count;
 }
 
 bool OnAStreet(const Rect& r) {
@@ -96,6 +143,130 @@ TEST(CityGen, AnotherSeedGivesAnotherCityOnTheSameStreets) {
     }
 }
 
+TEST(CityGraphs, PedestrianNetworkIsConnectedAndStaysOnSidewalksExceptAtCrossings) {
+    const citygen::Graph g = citygen::CityGraphs::Pedestrian();
+    ASSERT_FALSE(g.nodes.empty());
+    EXPECT_EQ(Reached(g, true), g.nodes.size());
+    for (const citygen::GraphNode& n : g.nodes) {
+        EXPECT_TRUE(OnASidewalk(n.position.x, n.position.z)) << n.kind << " " << n.position.x << "," << n.position.z;
+        EXPECT_FLOAT_EQ(n.position.y, CityLayout::kKerbHeight);
+    }
+    int crossings = 0;
+    for (const citygen::GraphLink& l : g.links) {
+        ASSERT_TRUE(l.a >= 0 && l.b >= 0 && l.a < int(g.nodes.size()) && l.b < int(g.nodes.size()));
+        const auto &a = g.nodes[l.a].position, &b = g.nodes[l.b].position;
+        const float mx = (a.x + b.x) * 0.5f, mz = (a.z + b.z) * 0.5f;
+        if (l.kind == "crossing") {
+            ++crossings;
+            // Straight over one street, between two blocks.
+            EXPECT_TRUE(a.x == b.x || a.z == b.z);
+            EXPECT_NEAR(std::hypot(a.x - b.x, a.z - b.z), CityLayout::kStreetWidth + 2 * citygen::CityGraphs::kCrossingInset, 1e-3);
+            EXPECT_FALSE(InABlock(mx, mz)) << mx << "," << mz;
+            EXPECT_TRUE(OnAStreet({mx - 0.1f, mz - 0.1f, mx + 0.1f, mz + 0.1f}));
+        } else {
+            EXPECT_EQ(l.kind, "sidewalk");
+            EXPECT_TRUE(OnASidewalk(mx, mz)) << mx << "," << mz;
+        }
+    }
+    // Two per arm of each inner intersection, one per arm at the ring road's intersections.
+    EXPECT_EQ(crossings, 4 * (CityLayout::kBlocks - 1) * CityLayout::kBlocks);
+}
+
+TEST(CityGraphs, WalkingLoopsGoRoundEachBlockWithoutSharedPoints) {
+    const auto loops = citygen::CityGraphs::PedestrianLoops();
+    EXPECT_EQ(loops.size(), size_t(CityLayout::kBlocks * CityLayout::kBlocks));
+    std::set<std::tuple<float, float, float>> seen;
+    for (const auto& loop : loops) {
+        ASSERT_GE(loop.size(), 4u);
+        for (size_t i = 0; i < loop.size(); ++i) {
+            const auto &p = loop[i], &q = loop[(i + 1) % loop.size()];
+            EXPECT_TRUE(seen.insert({p.x, p.y, p.z}).second) << "shared point " << p.x << "," << p.z;
+            EXPECT_TRUE(OnASidewalk(p.x, p.z));
+            EXPECT_LE(std::hypot(q.x - p.x, q.z - p.z), citygen::CityGraphs::kPathStep + 1e-3);
+            EXPECT_TRUE(OnASidewalk((p.x + q.x) * 0.5f, (p.z + q.z) * 0.5f)) << "cuts across the lot";
+        }
+    }
+}
+
+TEST(CityGraphs, TrafficLanesKeepRightAndEveryLaneReachesEveryOther) {
+    const citygen::Graph g = citygen::CityGraphs::Traffic();
+    ASSERT_FALSE(g.nodes.empty());
+    EXPECT_EQ(Reached(g, false), g.nodes.size());
+    EXPECT_EQ(Reached(g, false, true), g.nodes.size());
+    for (const citygen::GraphNode& n : g.nodes) {
+        EXPECT_FLOAT_EQ(n.position.y, 0);
+        EXPECT_FALSE(InABlock(n.position.x, n.position.z)) << n.position.x << "," << n.position.z;
+        EXPECT_TRUE(OnAStreet({n.position.x - 0.1f, n.position.z - 0.1f, n.position.x + 0.1f, n.position.z + 0.1f}));
+    }
+    // Each lane's heading, by its start node, to tell turns from turning back.
+    std::vector<glm::vec2> heading(g.nodes.size(), glm::vec2(0));
+    size_t lanes = 0;
+    for (const citygen::GraphLink& l : g.links) {
+        if (l.kind != "lane") continue;
+        ++lanes;
+        const auto &a = g.nodes[l.a].position, &b = g.nodes[l.b].position;
+        const glm::vec2 d = glm::normalize(glm::vec2(b.x - a.x, b.z - a.z));
+        heading[l.a] = heading[l.b] = d;
+        ASSERT_TRUE(d.x == 0 || d.y == 0) << "lanes run along the grid";
+        // Right of the direction of travel: (d.z, -d.x) on the ground, as the engine's axes go.
+        const bool northSouth = d.x == 0;
+        const float along = northSouth ? a.x : a.z;
+        const int k = static_cast<int>(std::lround((along - CityLayout::StreetCenter(0)) / CityLayout::Pitch()));
+        const float centre = CityLayout::StreetCenter(k);
+        const float right = northSouth ? (a.x - centre) * d.y : (a.z - centre) * -d.x;
+        EXPECT_NEAR(right, citygen::CityGraphs::kLaneOffset, 1e-3) << a.x << "," << a.z;
+        EXPECT_NEAR(northSouth ? b.x : b.z, along, 1e-4);
+    }
+    EXPECT_EQ(lanes, size_t(4 * CityLayout::kBlocks * (CityLayout::kBlocks + 1)));
+    for (const citygen::GraphLink& l : g.links) {
+        if (l.kind != "junction") continue;
+        EXPECT_EQ(g.nodes[l.a].kind, "laneEnd");
+        EXPECT_EQ(g.nodes[l.b].kind, "laneStart");
+        EXPECT_GT(glm::dot(heading[l.a], heading[l.b]), -0.5f) << "no turning back";
+        const auto &a = g.nodes[l.a].position, &b = g.nodes[l.b].position;
+        EXPECT_LT(std::hypot(a.x - b.x, a.z - b.z), 2 * citygen::CityGraphs::kStopFromCenter + 1) << "same intersection";
+    }
+}
+
+// The committed walkable mesh: every ground point under exactly one upward face, at its height.
+TEST(CityGen, WalkableMeshCoversTheGroundOnceAtTheRightHeight) {
+    const auto mesh = engine::Mesh::Load(citygen::kWalkableMesh);
+    ASSERT_NE(mesh, nullptr);
+    const auto& v = mesh->Vertices();
+    const auto& n = mesh->Normals();
+    const auto& idx = mesh->Indices();
+    ASSERT_EQ(idx.size() % 3, 0u);
+    struct Tri {
+        glm::vec3 a, b, c;
+    };
+    std::vector<Tri> up;
+    for (size_t t = 0; t < idx.size(); t += 3) {
+        const glm::vec3 a = v[idx[t]], b = v[idx[t + 1]], c = v[idx[t + 2]];
+        const glm::vec3 face = glm::cross(b - a, c - a);
+        ASSERT_GT(glm::dot(face, n[idx[t]]), 0) << "triangle " << t / 3 << " faces away from its normal";
+        if (face.y > 0) up.push_back({a, b, c});
+    }
+    auto inside = [](const Tri& t, float x, float z) {
+        auto side = [&](const glm::vec3& p, const glm::vec3& q) { return (q.x - p.x) * (z - p.z) - (q.z - p.z) * (x - p.x); };
+        const float s0 = side(t.a, t.b), s1 = side(t.b, t.c), s2 = side(t.c, t.a);
+        return (s0 >= 0 && s1 >= 0 && s2 >= 0) || (s0 <= 0 && s1 <= 0 && s2 <= 0);
+    };
+    const Rect bounds = CityLayout::Bounds();
+    // Off the grid of edges, so no sample sits on a shared edge.
+    for (float x = bounds.minX + 0.37f; x < bounds.maxX; x += 7.3f)
+        for (float z = bounds.minZ + 0.41f; z < bounds.maxZ; z += 7.9f) {
+            int hits = 0;
+            float y = -1;
+            for (const Tri& t : up)
+                if (inside(t, x, z)) {
+                    ++hits;
+                    y = t.a.y;
+                }
+            ASSERT_EQ(hits, 1) << x << "," << z;
+            EXPECT_FLOAT_EQ(y, InABlock(x, z) ? CityLayout::kKerbHeight : 0) << x << "," << z;
+        }
+}
+
 // The plan, for several seeds: buildings on their lots, apart, and spawn points on sidewalks.
 TEST(CityGen, BuildingsStayOnTheirLotsForAnySeed) {
     for (uint64_t seed = 1; seed <= 12; ++seed) {
@@ -130,7 +301,7 @@ protected:
         WorldFixture::SetUp();
         engine::PhysicsWorld::Install(World());
         city = engine::Instantiate(engine::TemplateRef{citygen::kCityTemplate});
-        StepFrames(1);
+        StepFrames(3);  // the region batches build a frame after they start
     }
 
     engine::GameObject* Child(const char* path) const {
@@ -182,9 +353,9 @@ TEST_F(CityContent, BuildingsKeepOffTheStreets) {
     ASSERT_NE(city, nullptr);
     engine::GameObject* buildings = Child("Buildings");
     ASSERT_NE(buildings, nullptr);
-    const auto renderers = buildings->GetComponentsInChildren<engine::MeshRenderer>();
+    const auto renderers = buildings->GetComponentsInChildren<engine::Renderer>();
     ASSERT_FALSE(renderers.empty());
-    for (const engine::MeshRenderer* r : renderers) {
+    for (const engine::Renderer* r : renderers) {
         engine::Bounds b;
         ASSERT_TRUE(r->GetWorldBounds(b));
         EXPECT_FALSE(OnAStreet(Footprint(b))) << r->GetGameObject().GetName();
@@ -192,3 +363,50 @@ TEST_F(CityContent, BuildingsKeepOffTheStreets) {
         EXPECT_TRUE(CityLayout::Bounds().Contains(Footprint(b))) << r->GetGameObject().GetName();
     }
 }
+
+namespace {
+
+TEST_F(CityContent, EveryBuildingAndStreetLightIsDrawn) {
+    ASSERT_NE(city, nullptr);
+    const citygen::CityPlan plan = citygen::PlanCity(citygen::kDefaultSeed);
+    engine::GameObject* buildings = Child("Buildings");
+    ASSERT_NE(buildings, nullptr);
+    size_t bodies = 0;
+    for (engine::Transform* t : buildings->GetTransform().Children()) {
+        const std::string& name = t->GetGameObject().GetName();
+        if (name.rfind("Building_", 0) != 0) continue;
+        ++bodies;
+        EXPECT_NE(t->GetGameObject().GetComponent<engine::Renderer>(), nullptr) << name;
+        engine::Transform* roof = t->Find("Roof");
+        ASSERT_NE(roof, nullptr) << name;
+        EXPECT_NE(roof->GetGameObject().GetComponent<engine::Renderer>(), nullptr) << name << "/Roof";
+    }
+    EXPECT_EQ(bodies, plan.buildings.size());
+    engine::GameObject* lights = Child("StreetLights");
+    ASSERT_NE(lights, nullptr);
+    for (engine::Transform* t : lights->GetTransform().Children())
+        for (const char* part : {"Pole", "Arm", "Lamp"})
+            if (engine::Transform* p = t->Find(part))
+                EXPECT_NE(p->GetGameObject().GetComponent<engine::Renderer>(), nullptr)
+                    << t->GetGameObject().GetName() << "/" << part;
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(CityContent, PropsJoinTheDistanceBands) {
+    ASSERT_NE(city, nullptr);
+    engine::GameObject* lights = Child("StreetLights");
+    ASSERT_NE(lights, nullptr);
+    size_t lightCount = 0;
+    for (engine::Transform* t : lights->GetTransform().Children()) {
+        if (t->GetGameObject().GetName().rfind("StreetLight_", 0) != 0) continue;
+        ++lightCount;
+        EXPECT_NE(t->GetGameObject().GetComponent<BoundCullableObject>(), nullptr) << t->GetGameObject().GetName();
+    }
+    EXPECT_EQ(lightCount, size_t(4 * CityLayout::kBlocks * CityLayout::kBlocks));
+    const auto cullables = city->GetComponentsInChildren<BoundCullableObject>();
+    EXPECT_GT(cullables.size(), lightCount) << "the park's trees too";
+    for (const BoundCullableObject* c : cullables)
+        EXPECT_NE(c->targetRenderer.Get(), nullptr) << c->GetGameObject().GetName();
+}
+
+}  // namespace

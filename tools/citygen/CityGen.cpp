@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/core/Value.h"
+#include "tools/citygen/CityGraphs.h"
 #include "tools/citygen/CityLayout.h"
 #include "tools/common/OneLineJson.h"
 
@@ -238,6 +239,109 @@ std::string LaneDashesMesh() {
     return FlatMesh(dashes);
 }
 
+Value Vec(const GraphPoint& p) {
+    return Vec(p.x, p.y, p.z);
+}
+
+// A graph as nodes and links, one per line; links name their ends by node index.
+std::string GraphFile(const Graph& g, const char* endA, const char* endB) {
+    std::string out = "{\n  \"nodes\": [\n";
+    for (size_t i = 0; i < g.nodes.size(); ++i)
+        out += "    " + Text(Fields({{"kind", g.nodes[i].kind}, {"position", Vec(g.nodes[i].position)}})) +
+               (i + 1 < g.nodes.size() ? ",\n" : "\n");
+    out += "  ],\n  \"links\": [\n";
+    for (size_t i = 0; i < g.links.size(); ++i)
+        out += "    " +
+               Text(Fields({{endA, g.links[i].a}, {endB, g.links[i].b}, {"kind", g.links[i].kind}})) +
+               (i + 1 < g.links.size() ? ",\n" : "\n");
+    return out + "  ]\n}\n";
+}
+
+// The pedestrians' walking paths: one closed loop around each block, a path per line.
+std::string PedestrianPathsFile() {
+    const auto loops = CityGraphs::PedestrianLoops();
+    std::string out = "{\"type\": \"PedestrianPathConfig\", \"fields\": {\"PathName\": \"City\", \"Paths\": [\n";
+    for (size_t i = 0; i < loops.size(); ++i) {
+        Value points = Value::MakeArray();
+        for (const GraphPoint& p : loops[i]) points.Push(Vec(p));
+        out += "  " + Text(Fields({{"Positions", points}})) + (i + 1 < loops.size() ? ",\n" : "\n");
+    }
+    return out + "]}}\n";
+}
+
+// A quad with its corners in order round the edge; wound so `normal` is its front.
+struct Quad {
+    GraphPoint c[4];
+    GraphPoint normal;
+};
+
+std::string QuadMesh(const std::vector<Quad>& quads) {
+    std::string verts, norms, uvs, tris;
+    int n = 0;
+    for (const Quad& q : quads) {
+        for (int k = 0; k < 4; ++k) {
+            const char* sep = n + k ? ", " : "";
+            verts += sep + Text(Vec(q.c[k]));
+            norms += sep + Text(Vec(q.normal));
+            uvs += std::string(sep) + "[" + (k == 1 || k == 2 ? "1" : "0") + ", " + (k >= 2 ? "1" : "0") + "]";
+        }
+        // Front faces wind so that (b - a) x (c - a) points along the normal.
+        const GraphPoint &a = q.c[0], &b = q.c[1], &c = q.c[2];
+        const float ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+        const float dot = (uy * vz - uz * vy) * q.normal.x + (uz * vx - ux * vz) * q.normal.y +
+                          (ux * vy - uy * vx) * q.normal.z;
+        char buf[96];
+        if (dot > 0)
+            std::snprintf(buf, sizeof buf, "%s%d, %d, %d, %d, %d, %d", n ? ", " : "", n, n + 1, n + 2, n, n + 2,
+                          n + 3);
+        else
+            std::snprintf(buf, sizeof buf, "%s%d, %d, %d, %d, %d, %d", n ? ", " : "", n, n + 2, n + 1, n, n + 3,
+                          n + 2);
+        tris += buf;
+        n += 4;
+    }
+    return "{\n  \"vertices\": [" + verts + "],\n  \"normals\": [" + norms + "],\n  \"uv\": [" + uvs +
+           "],\n  \"triangles\": [" + tris + "]\n}\n";
+}
+
+Quad Flat(const Rect& r, float y) {
+    return {{{r.minX, y, r.minZ}, {r.maxX, y, r.minZ}, {r.maxX, y, r.maxZ}, {r.minX, y, r.maxZ}}, {0, 1, 0}};
+}
+
+// Where people can walk, for baking navigation: the ground between the blocks and walls at
+// height 0, each block's sidewalk top at kerb height and the kerb faces between, no overlaps.
+std::string WalkableMesh() {
+    std::vector<Quad> quads;
+    const Rect in = L::Bounds();
+    const float h = L::HalfExtent(), w = L::kStreetWidth * 0.5f, kerb = L::kKerbHeight;
+    // Verges: north and south full width, east and west between them.
+    quads.push_back(Flat({in.minX, h, in.maxX, in.maxZ}, 0));
+    quads.push_back(Flat({in.minX, in.minZ, in.maxX, -h}, 0));
+    quads.push_back(Flat({h, -h, in.maxX, h}, 0));
+    quads.push_back(Flat({in.minX, -h, -h, h}, 0));
+    // North-south streets full length, east-west streets between them.
+    for (int k = 0; k <= L::kBlocks; ++k) {
+        const float c = L::StreetCenter(k);
+        quads.push_back(Flat({c - w, -h, c + w, h}, 0));
+        for (int s = 0; s < L::kBlocks; ++s)
+            quads.push_back(Flat({L::StreetCenter(s) + w, c - w, L::StreetCenter(s + 1) - w, c + w}, 0));
+    }
+    for (int j = 0; j < L::kBlocks; ++j)
+        for (int i = 0; i < L::kBlocks; ++i) {
+            const Rect b = L::Block(i, j);
+            quads.push_back(Flat(b, kerb));
+            quads.push_back({{{b.maxX, 0, b.minZ}, {b.maxX, kerb, b.minZ}, {b.maxX, kerb, b.maxZ}, {b.maxX, 0, b.maxZ}},
+                             {1, 0, 0}});
+            quads.push_back({{{b.minX, 0, b.minZ}, {b.minX, kerb, b.minZ}, {b.minX, kerb, b.maxZ}, {b.minX, 0, b.maxZ}},
+                             {-1, 0, 0}});
+            quads.push_back({{{b.minX, 0, b.maxZ}, {b.minX, kerb, b.maxZ}, {b.maxX, kerb, b.maxZ}, {b.maxX, 0, b.maxZ}},
+                             {0, 0, 1}});
+            quads.push_back({{{b.minX, 0, b.minZ}, {b.minX, kerb, b.minZ}, {b.maxX, kerb, b.minZ}, {b.maxX, 0, b.minZ}},
+                             {0, 0, -1}});
+        }
+    return QuadMesh(quads);
+}
+
 std::string LayersFile() {
     // Unity's built-in layers stay at 0..5; the game's start at 8.
     const char* names[32] = {
@@ -331,60 +435,150 @@ Node Markings() {
     return root;
 }
 
+Value Ref(const std::string& id) {
+    return Fields({{"ref", id}});
+}
+
+// The static copies of one material in one region, drawn as one combined mesh.
+struct Batch {
+    std::string material;
+    std::vector<std::string> copies;  // object ids
+};
+
+// Copies of the cube primitive (24 vertices, 36 indices) combined per region and material.
+Node Region(const std::string& name, const Batch& batch, const char* layer = "Building") {
+    Node n = Named(name, layer);
+    Value range = Fields({{"vStart", 0}, {"vCount", 24}, {"iStart", 0}, {"iCount", 36}});
+    Value ranges = Value::MakeArray();
+    ranges.Push(range);
+    Value refs = Value::MakeArray();
+    for (const std::string& id : batch.copies) refs.Push(Ref(id));
+    Value list = Value::MakeArray();
+    list.Push(Fields({{"meshId", 0}, {"transforms", refs}}));
+    n.components.push_back(Component(
+        "RenderOptimizeElement",
+        Fields({{"finalMesh", "Cube"},
+                {"renderMeshes", ranges},
+                {"renderList", list},
+                {"staticBatchingSettings", Fields({{"shareMaterial", MaterialAddress(batch.material)}})}})));
+    return n;
+}
+
+// Buildings are placements only (pose and collider); their boxes are drawn by the region batches.
+constexpr int kRegionBlocks = 2;  // a region is this many blocks along x and along z
+
 Node Buildings(const CityPlan& plan) {
     Node root = Named("Buildings");
+    root.components.push_back(Component("RenderOptimizeSystem"));
+    constexpr int kRegions = L::kBlocks / kRegionBlocks;
+    constexpr int kPalettes = 6;
+    // Per region: one batch per building palette, then the roofs.
+    std::vector<Batch> batches(kRegions * kRegions * (kPalettes + 1));
     int index = 0;
     for (const BuildingPlan& b : plan.buildings) {
         const Rect& f = b.footprint;
         const double w = f.Width(), d = f.Depth(), h = b.height;
-        Node body = BoxAt(Numbered("Building", index++), "Building", "Building" + std::to_string(b.palette),
-                          f.CenterX(), L::kKerbHeight, f.CenterZ(), w, h, d, true);
+        const std::string name = Numbered("Building", index++);
+        Node body = Named(name, "Building");
+        body.id = name;
+        body.At(f.CenterX(), L::kKerbHeight + h * 0.5, f.CenterZ()).Scale(w, h, d).Box();
         // A darker parapet cap reads as a roof line from the street; local to the scaled body.
         constexpr double kInset = 0.6, kCap = 0.8;
         Node roof = Named("Roof", "Building");
+        roof.id = name + "_Roof";
         roof.At(0, 0.5 + kCap * 0.5 / h, 0).Scale((w - 2 * kInset) / w, kCap / h, (d - 2 * kInset) / d);
-        roof.Shape("Cube", "Roof");
+        const int region = (b.blockZ / kRegionBlocks) * kRegions + b.blockX / kRegionBlocks;
+        Batch& walls = batches[region * (kPalettes + 1) + b.palette];
+        walls.material = "Building" + std::to_string(b.palette);
+        walls.copies.push_back(body.id);
+        Batch& roofs = batches[region * (kPalettes + 1) + kPalettes];
+        roofs.material = "Roof";
+        roofs.copies.push_back(roof.id);
         body.Add(std::move(roof));
         root.Add(std::move(body));
     }
+    Node regions = Named("Batches");
+    for (int r = 0; r < kRegions * kRegions; ++r)
+        for (int m = 0; m <= kPalettes; ++m) {
+            const Batch& batch = batches[r * (kPalettes + 1) + m];
+            if (batch.copies.empty()) continue;
+            regions.Add(Region(Numbered("Region", r % kRegions, r / kRegions) + "_" + batch.material, batch));
+        }
+    root.Add(std::move(regions));
     return root;
 }
 
+// Distance bands for a prop, sized from the renderer on object `rendererId`.
+Value Cullable(const std::string& rendererId) {
+    return Component("BoundCullableObject", Fields({{"targetRenderer", Ref(rendererId)}}));
+}
+
+// The pole is drawn on its own, so its renderer can size the light's distance bands; the arm and
+// lamp are placements drawn by the region batches, as the buildings are.
 Node StreetLight(int index, double x, double z, double yaw) {
     Node light = Named(Numbered("StreetLight", index), "Prop");
     light.At(x, L::kKerbHeight, z).Yaw(yaw);
     Node pole = Named("Pole", "Prop");
+    pole.id = light.name + "_Pole";
+    light.components.push_back(Cullable(pole.id));
     pole.At(0, 3, 0).Scale(0.22, 3, 0.22).Shape("Cylinder", "LampPost").Box();
     light.Add(std::move(pole));
     // The arm reaches over the road along the light's forward.
-    light.Add(BoxAt("Arm", "Prop", "LampPost", 0, 5.85, 0.9, 0.12, 0.12, 1.8, false));
-    light.Add(BoxAt("Lamp", "Prop", "LampGlow", 0, 5.7, 1.6, 0.45, 0.15, 0.7, false));
+    Node arm = Named("Arm", "Prop");
+    arm.id = light.name + "_Arm";
+    arm.At(0, 5.91, 0.9).Scale(0.12, 0.12, 1.8);
+    light.Add(std::move(arm));
+    Node lamp = Named("Lamp", "Prop");
+    lamp.id = light.name + "_Lamp";
+    lamp.At(0, 5.775, 1.6).Scale(0.45, 0.15, 0.7);
+    light.Add(std::move(lamp));
     return light;
 }
 
 // One light at each block corner, set in from both kerbs and reaching over the nearer street.
 Node StreetLights() {
     Node root = Named("StreetLights");
+    root.components.push_back(Component("RenderOptimizeSystem"));
+    constexpr int kRegions = L::kBlocks / kRegionBlocks;
+    std::vector<Batch> arms(kRegions * kRegions), lamps(kRegions * kRegions);
     int index = 0;
     constexpr double kIn = 0.8;
     for (int j = 0; j < L::kBlocks; ++j)
         for (int i = 0; i < L::kBlocks; ++i) {
             const Rect b = L::Block(i, j);
-            root.Add(StreetLight(index++, b.minX + kIn, b.minZ + 6, 270));
-            root.Add(StreetLight(index++, b.maxX - kIn, b.maxZ - 6, 90));
-            root.Add(StreetLight(index++, b.maxX - 6, b.minZ + kIn, 180));
-            root.Add(StreetLight(index++, b.minX + 6, b.maxZ - kIn, 0));
+            const int region = (j / kRegionBlocks) * kRegions + i / kRegionBlocks;
+            const double places[4][3] = {{b.minX + kIn, b.minZ + 6, 270},
+                                         {b.maxX - kIn, b.maxZ - 6, 90},
+                                         {b.maxX - 6, b.minZ + kIn, 180},
+                                         {b.minX + 6, b.maxZ - kIn, 0}};
+            for (const auto& p : places) {
+                Node light = StreetLight(index++, p[0], p[1], p[2]);
+                arms[region].copies.push_back(light.name + "_Arm");
+                lamps[region].copies.push_back(light.name + "_Lamp");
+                root.Add(std::move(light));
+            }
         }
+    Node regions = Named("Batches");
+    for (int r = 0; r < kRegions * kRegions; ++r) {
+        arms[r].material = "LampPost";
+        lamps[r].material = "LampGlow";
+        regions.Add(Region(Numbered("Region", r % kRegions, r / kRegions) + "_LampArm", arms[r], "Prop"));
+        regions.Add(Region(Numbered("Region", r % kRegions, r / kRegions) + "_LampGlow", lamps[r], "Prop"));
+    }
+    root.Add(std::move(regions));
     return root;
 }
 
 Node Tree(int index, const TreePlan& t, double groundY) {
     Node tree = Named(Numbered("Tree", index), "Prop");
     tree.At(t.x, groundY, t.z);
+    const std::string crownId = tree.name + "_Crown";
+    tree.components.push_back(Cullable(crownId));
     Node trunk = Named("Trunk", "Prop");
     trunk.At(0, t.height * 0.5, 0).Scale(0.4, t.height * 0.5, 0.4).Shape("Cylinder", "Trunk").Box();
     tree.Add(std::move(trunk));
     Node crown = Named("Crown", "Prop");
+    crown.id = crownId;
     crown.At(0, t.height, 0).Scale(t.crown, t.crown * 0.9, t.crown).Shape("Sphere", "Foliage");
     tree.Add(std::move(crown));
     return tree;
@@ -549,6 +743,10 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     for (const MaterialDef& m : kMaterials) files.push_back({MaterialAddress(m.name), MaterialFile(m)});
     files.push_back({kCrossingMesh, CrossingMesh()});
     files.push_back({kLaneDashesMesh, LaneDashesMesh()});
+    files.push_back({kWalkableMesh, WalkableMesh()});
+    files.push_back({kPedestrianGraph, GraphFile(CityGraphs::Pedestrian(), "a", "b")});
+    files.push_back({kPedestrianPaths, PedestrianPathsFile()});
+    files.push_back({kTrafficLanes, GraphFile(CityGraphs::Traffic(), "from", "to")});
     files.push_back({kCityTemplate, TemplateFile(plan)});
     return files;
 }

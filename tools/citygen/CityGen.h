@@ -10,14 +10,24 @@ inline constexpr uint64_t kDefaultSeed = 1;
 // The generated city, instanced from the hand-written gameplay scene.
 inline constexpr const char* kCityTemplate = "templates/city/City.json";
 // The folders under content/ that hold nothing but generated files.
-inline const std::vector<std::string> kGeneratedFolders = {"templates/city", "materials/city", "meshes/city"};
+inline const std::vector<std::string> kGeneratedFolders = {"templates/city", "materials/city", "meshes/city",
+                                                          "navigation/city"};
+// Ground and sidewalk surfaces for baking navigation, as a mesh file.
+inline constexpr const char* kWalkableMesh = "meshes/city/Walkable.json";
+// Sidewalk corners and crossings, two-way links.
+inline constexpr const char* kPedestrianGraph = "navigation/city/PedestrianGraph.json";
+// The pedestrians' walking loops, one per block.
+inline constexpr const char* kPedestrianPaths = "navigation/city/PedestrianPaths.json";
+// One lane per direction along every street, one-way links through the intersections.
+inline constexpr const char* kTrafficLanes = "navigation/city/TrafficLanes.json";
 
 struct GeneratedFile {
     std::string address;  // under content/
     std::string text;
 };
 
-// The city's content for a seed: the template, its materials and meshes, and data/Layers.json.
+// The city's content for a seed: the template, its materials and meshes, the walking and driving
+// networks, and data/Layers.json.
 std::vector<GeneratedFile> GenerateCity(uint64_t seed);
 
 // Writes GenerateCity(seed) under contentDir; false with a message when a file cannot be written.

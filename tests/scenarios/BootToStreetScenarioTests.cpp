@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "engine/core/Value.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/TouchControls.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Text.h"
+#include "game/characters/CharacterCombat.h"
+#include "game/characters/CharacterController.h"
+#include "game/characters/EntityHealth.h"
+#include "game/framework/Character.h"
+#include "game/framework/EntityManager.h"
+#include "game/framework/SceneLoaderUI.h"
+#include "game/framework/player/FrameTrace.h"
+#include "game/ui/OnFootStatusHud.h"
+#include "tests/support/WorldFixture.h"
+#include "tools/citygen/CityLayout.h"
+
+namespace {
+
+using citygen::CityLayout;
+using engine::TouchControls;
+
+// From the real boot scene (services, profile, loading panel) into the city, then driven frame by
+// frame through the touch controls and read back through the frame trace.
+class BootToStreet : public gridtown::testing::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        engine::PhysicsWorld::Install(World());
+        World().AddSystem(std::make_unique<engine::InputSystem>());
+        ASSERT_NE(World().Scenes().LoadScene("Boot"), nullptr);
+        bool sawLoading = false;
+        for (int frame = 0; frame < 600 && !Local(); ++frame) {
+            StepFrames(1);
+            sawLoading |= World().FindObjectOfType<SceneLoaderUI>() != nullptr;
+        }
+        EXPECT_TRUE(sawLoading) << "the city came up without the loading panel";
+        ASSERT_EQ(World().Scenes().ActiveSceneName(), "City");
+        ASSERT_NE(Local(), nullptr) << "no player after the boot";
+        StepSeconds(1.0f);  // settle on the ground
+    }
+    void TearDown() override {
+        TouchControls::SetAxis("Horizontal", 0);
+        TouchControls::SetAxis("Vertical", 0);
+        TouchControls::ReleaseKey("Jump");
+        TouchControls::ReleaseKey("Fire");
+        WorldFixture::TearDown();
+    }
+
+    struct Frame {
+        glm::vec3 position{0};
+        bool grounded = false;
+        std::string input;
+    };
+    Frame Step() {
+        StepFrames(1);
+        const engine::Value v = FrameTrace::Sample(World());
+        Frame f;
+        const engine::Value* p = v.Find("position");
+        if (p && p->IsArray())
+            f.position = glm::vec3(p->At(0).AsDouble(), p->At(1).AsDouble(), p->At(2).AsDouble());
+        const engine::Value* g = v.Find("grounded");
+        f.grounded = g && g->IsBool() && g->AsBool();
+        const engine::Value* i = v.Find("input");
+        if (i && i->IsString()) f.input = i->AsString();
+        return f;
+    }
+    Character* Local() const {
+        return EntityManager::Instance() ? EntityManager::Instance()->LocalCharacter() : nullptr;
+    }
+    // The centre line of the north-south street nearest to x.
+    static float NearestStreetX(float x) {
+        const int k = static_cast<int>(std::lround((x - CityLayout::StreetCenter(0)) / CityLayout::Pitch()));
+        return CityLayout::StreetCenter(std::clamp(k, 0, CityLayout::kBlocks));
+    }
+};
+
+TEST_F(BootToStreet, StepsOffTheKerbWalksThirtyMetresJumpsBackUpAndPunches) {
+    Frame f = Step();
+    ASSERT_EQ(f.input, "CHARACTER");
+    ASSERT_TRUE(f.grounded);
+    ASSERT_NEAR(f.position.y, CityLayout::kKerbHeight, 0.05) << "the start is on a sidewalk";
+    const float streetX = NearestStreetX(f.position.x);
+    const float kerbX = streetX + std::copysign(CityLayout::kStreetWidth * 0.5f, f.position.x - streetX);
+    const float towardStreet = f.position.x > streetX ? -1.0f : 1.0f;  // the camera looks along +z
+    ASSERT_LT(std::fabs(f.position.x - kerbX), CityLayout::kSidewalkWidth) << "beside the street";
+
+    // Off the kerb onto the road: sideways until two metres past the kerb, never below the road.
+    TouchControls::SetAxis("Horizontal", towardStreet);
+    int frame = 0;
+    for (; frame < 240 && (f.position.x - kerbX) * towardStreet < 2; ++frame) {
+        f = Step();
+        ASSERT_EQ(f.input, "CHARACTER") << "frame " << frame;
+        ASSERT_GE(f.position.y, -0.05) << "frame " << frame;
+        ASSERT_LE(f.position.y, CityLayout::kKerbHeight + 0.05) << "frame " << frame;
+    }
+    TouchControls::SetAxis("Horizontal", 0);
+    ASSERT_LT(frame, 240) << "did not reach the road, stuck at x " << f.position.x;
+    for (int settle = 0; settle < 30; ++settle) f = Step();
+    ASSERT_TRUE(f.grounded);
+    ASSERT_NEAR(f.position.y, 0, 0.05) << "on the road";
+
+    // Thirty metres or more up the street on the road, grounded at road level every frame and
+    // straight on, then on until beside the middle of a block, clear of its corner light.
+    const glm::vec3 start = f.position;
+    auto besideABlock = [](float z) {
+        for (int j = 0; j < CityLayout::kBlocks; ++j) {
+            const citygen::Rect b = CityLayout::Block(0, j);
+            if (z > b.minZ + 8 && z < b.maxZ - 12) return true;
+        }
+        return false;
+    };
+    TouchControls::SetAxis("Vertical", 1);
+    for (frame = 0; frame < 1200 && (f.position.z - start.z < 30 || !besideABlock(f.position.z)); ++frame) {
+        f = Step();
+        ASSERT_EQ(f.input, "CHARACTER") << "frame " << frame;
+        ASSERT_TRUE(f.grounded) << "frame " << frame << " at y " << f.position.y;
+        ASSERT_NEAR(f.position.y, 0, 0.05) << "frame " << frame;
+        ASSERT_NEAR(f.position.x, start.x, 0.5) << "frame " << frame;
+    }
+    TouchControls::SetAxis("Vertical", 0);
+    ASSERT_GE(f.position.z - start.z, 30) << "stopped at z " << f.position.z;
+    ASSERT_TRUE(besideABlock(f.position.z)) << "stopped at z " << f.position.z;
+    for (int settle = 0; settle < 30; ++settle) f = Step();
+    const float roadY = f.position.y;
+
+    // Back to the kerb and jump it: up off the road, down on the sidewalk. The controller's
+    // landing event comes once, not while the character is still in the air.
+    CharacterController* move = Local()->MoveController();
+    ASSERT_NE(move, nullptr);
+    int landings = 0;
+    const auto token = move->OnEndJump.Add([&] { ++landings; });
+    TouchControls::SetAxis("Horizontal", -towardStreet);
+    for (frame = 0; frame < 240 && (f.position.x - kerbX) * towardStreet > 1.0f; ++frame) f = Step();
+    ASSERT_NEAR(f.position.y, roadY, 0.05) << "still on the road before the jump";
+    TouchControls::PressKey("Jump");
+    bool airborne = false, landed = false;
+    float peak = f.position.y;
+    for (frame = 0; frame < 150 && !landed; ++frame) {
+        f = Step();
+        if (frame == 0) TouchControls::ReleaseKey("Jump");
+        // Over the sidewalk: let go, so the jump ends short of the buildings.
+        if ((f.position.x - kerbX) * towardStreet < -0.8f) TouchControls::SetAxis("Horizontal", 0);
+        ASSERT_EQ(f.input, "CHARACTER") << "frame " << frame;
+        peak = std::max(peak, f.position.y);
+        if (f.position.y > CityLayout::kKerbHeight + 0.1f)
+            EXPECT_EQ(landings, 0) << "landing event in the air, frame " << frame << " y " << f.position.y;
+        if (!f.grounded) airborne = true;
+        else if (airborne) landed = true;
+    }
+    TouchControls::SetAxis("Horizontal", 0);
+    for (int settle = 0; settle < 20; ++settle) f = Step();
+    move->OnEndJump.Remove(token);
+    EXPECT_TRUE(airborne);
+    EXPECT_TRUE(landed);
+    EXPECT_GT(peak, CityLayout::kKerbHeight + 0.4f);
+    EXPECT_EQ(landings, 1);
+    EXPECT_TRUE(f.grounded);
+    EXPECT_NEAR(f.position.y, roadY + CityLayout::kKerbHeight, 0.05) << "up on the sidewalk";
+    EXPECT_LT((f.position.x - kerbX) * towardStreet, 0) << "on the kerb's sidewalk side, x " << f.position.x;
+
+    // A punch with bare hands starts an attack; the player stays on foot.
+    ASSERT_EQ(FrameTrace::Sample(World()).Find("weapon")->AsString(), "");
+    CharacterCombat* combat = Local()->CombatController();
+    ASSERT_NE(combat, nullptr);
+    ASSERT_FALSE(combat->IsAttacking());
+    TouchControls::PressKey("Fire");
+    bool attacked = false;
+    for (frame = 0; frame < 30 && !attacked; ++frame) {
+        Step();
+        attacked = combat->IsAttacking();
+    }
+    TouchControls::ReleaseKey("Fire");
+    EXPECT_TRUE(attacked);
+    EXPECT_EQ(Step().input, "CHARACTER");
+
+    // The interim HUD shows the player's health and no ammo for bare hands.
+    OnFootStatusHud* hud = World().FindObjectOfType<OnFootStatusHud>();
+    ASSERT_NE(hud, nullptr);
+    ASSERT_NE(hud->healthText.Get(), nullptr);
+    EntityHealth* hp = Local()->CharacterHealth();
+    ASSERT_NE(hp, nullptr);
+    EXPECT_EQ(hud->healthText->GetText(), OnFootStatusHud::HealthLabel(hp->currentHP(), hp->GetCurrentMaxHP()));
+    EXPECT_EQ(hud->healthText->GetText().rfind("HP ", 0), 0u);
+    ASSERT_NE(hud->ammoText.Get(), nullptr);
+    EXPECT_EQ(hud->ammoText->GetText(), "");
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST(OnFootStatusHudLabels, ReadSafelyForOddValues) {
+    const struct {
+        float current, max;
+        const char* text;
+    } health[] = {{100, 100, "HP 100/100"},
+                  {0.2f, 100, "HP 1/100"},  // alive on a fraction: not shown as dead
+                  {0, 100, "HP 0/100"},
+                  {-30, 100, "HP 0/100"},
+                  {std::nanf(""), 100, "HP 0/100"},
+                  {73.5f, 150, "HP 74/150"}};
+    for (const auto& c : health) EXPECT_EQ(OnFootStatusHud::HealthLabel(c.current, c.max), c.text) << c.current;
+    EXPECT_EQ(OnFootStatusHud::AmmoLabel(true, 12, 48), "12 / 48");
+    EXPECT_EQ(OnFootStatusHud::AmmoLabel(true, -1, 0), "0 / 0");
+    EXPECT_EQ(OnFootStatusHud::AmmoLabel(false, 12, 48), "");
+}
+
+}  // namespace
