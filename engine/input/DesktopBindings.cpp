@@ -40,7 +40,7 @@ constexpr std::string_view kBuiltInTable = R"json(
      "keys": ["Fire", "Jump", "Sprint", "Interact", "Reload", "SwitchWeapon", "AutoRun", "Alpha1"]},
     {"name": "Car",
      "axes": ["Steering", "Throttle", "Brake", "Handbrake", "Mouse X", "Mouse Y"],
-     "keys": ["Interact"]},
+     "keys": ["Interact", "ExitVehicle", "SpecialAction"]},
     {"name": "Helicopter",
      "axes": ["Horizontal", "Vertical", "Pitch", "Roll", "Mouse X", "Mouse Y"],
      "keys": ["Interact", "StabilizeHelicopter"]}
@@ -66,6 +66,8 @@ constexpr std::string_view kBuiltInTable = R"json(
     {"name": "SwitchWeapon", "keys": ["Q"]},
     {"name": "AutoRun", "keys": ["Z"]},
     {"name": "Alpha1", "keys": ["Alpha1"]},
+    {"name": "ExitVehicle", "keys": ["G"]},
+    {"name": "SpecialAction", "keys": ["LeftShift"]},
     {"name": "StabilizeHelicopter", "inputButton": "StabilizeHelicopter"},
     {"name": "Pause", "keys": ["Escape"]}
   ]

@@ -33,7 +33,12 @@ void PlayerCharacterController::HookUpCharacter() {
     if (!character) return;
     character->IsLocal = true;
     if (auto* entry = character->GetGameObject().GetComponent<ICharacterControlEntity>()) {
+        // The spawner and the start both hook the same character up: one subscription, or one
+        // request would switch the input twice.
+        if (ICharacterControlEntity* previous = characterControlEntity.Get(); previous && previous != entry)
+            previous->RequestSwitchEvt().Remove(this, &PlayerCharacterController::OnRequestSwitch);
         characterControlEntity = entry;
+        entry->RequestSwitchEvt().Remove(this, &PlayerCharacterController::OnRequestSwitch);
         entry->RequestSwitchEvt().Add(this, &PlayerCharacterController::OnRequestSwitch);
     }
 }

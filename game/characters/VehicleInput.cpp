@@ -1,5 +1,8 @@
 #include "game/characters/VehicleInput.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/TouchControls.h"
@@ -24,7 +27,34 @@ GT_DEFINE_TYPE(VehicleInput, "VehicleInput") {
         .Field("MotorbikeProfile", &VehicleInput::MotorbikeProfile)
         .Field("rig", &VehicleInput::rig)
         .Field("specialActionKey", &VehicleInput::specialActionKey)
-        .Field("exitKey", &VehicleInput::exitKey);
+        .Field("exitKey", &VehicleInput::exitKey)
+        .Field("steeringAxis", &VehicleInput::steeringAxis)
+        .Field("throttleAxis", &VehicleInput::throttleAxis)
+        .Field("brakeAxis", &VehicleInput::brakeAxis)
+        .Field("handbrakeAxis", &VehicleInput::handbrakeAxis);
+}
+
+namespace {
+float ClampedAxis(const std::string& name, float lo, float hi) {
+    const float v = engine::TouchControls::GetAxis(name);
+    return std::isfinite(v) ? std::clamp(v, lo, hi) : 0.0f;
+}
+}  // namespace
+
+float VehicleInput::Steering() const {
+    return ClampedAxis(steeringAxis, -1, 1);
+}
+float VehicleInput::Throttle() const {
+    return ClampedAxis(throttleAxis, 0, 1);
+}
+float VehicleInput::Brake() const {
+    return ClampedAxis(brakeAxis, 0, 1);
+}
+float VehicleInput::Handbrake() const {
+    return ClampedAxis(handbrakeAxis, 0, 1);
+}
+float VehicleInput::DriveThrottle() const {
+    return std::clamp(Throttle() - Brake(), -1.0f, 1.0f);
 }
 
 bool VehicleInput::SpecialAction() const {

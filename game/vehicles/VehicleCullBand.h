@@ -7,8 +7,7 @@ class GameObject;
 }  // namespace engine
 class ImplCullableObject;
 
-// The vehicle's cullable object on this object, or null. Found by registered type name, so the
-// vehicle presentation does not link the render tools; null when they are not loaded.
+// The vehicle's cullable object on this object, or null.
 ImplCullableObject* FindImplCullableObject(const engine::GameObject& go);
 // The same, as a component (for handles).
 engine::Component* FindCullableComponent(const engine::GameObject& go);

@@ -208,6 +208,10 @@ void VehicleInteractive::KillDriver() {
     // A dead driver (already thrown out and killed) stays where it lies, switched off or not.
     if (!health || !health->IsAlive()) return;
     if (engine::Transform* sit = SitPoint.Get()) {
+        // The seat point is switched off with the wreck, and the wreck itself later: the body
+        // must lie in the world, not under either.
+        engine::Transform& body = driver->GetTransform();
+        if (body.IsChildOf(&GetTransform())) body.SetParent(nullptr, true);
         driver->GetTransform().SetPosition(sit->GetPosition());
         driver->GetTransform().SetRotation(engine::math::LookRotation(sit->Forward()));
     }

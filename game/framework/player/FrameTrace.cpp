@@ -6,12 +6,14 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "game/characters/CharacterCombat.h"
+#include "game/characters/CharacterControlEntity.h"
 #include "game/characters/CharacterController.h"
 #include "game/characters/CharacterInventory.h"
 #include "game/characters/EntityHealth.h"
 #include "game/characters/InputManager.h"
 #include "game/framework/Character.h"
 #include "game/framework/EntityManager.h"
+#include "game/framework/IVehicleController.h"
 
 std::vector<FrameTrace::Source>& FrameTrace::Sources() {
     static std::vector<Source> sources;
@@ -73,6 +75,19 @@ engine::Value FrameTrace::Sample(engine::World& world) {
     InputManager* input = InputManager::Instance();
     IInput* current = input ? input->CurrentInput() : nullptr;
     v.Set("input", current ? engine::Value(EntityInputName(current->EntityType())) : engine::Value());
+    // The seated vehicle: its entity id and signed forward speed, while the character sits in
+    // or walks to or from a seat.
+    engine::Value vehicle, speed;
+    CharacterControlEntity* entry = character ? character->GetComponent<CharacterControlEntity>() : nullptr;
+    if (entry) {
+        if (IControlSeat* seat = entry->currentCar()) {
+            vehicle = engine::Value(seat->SeatEntity()->id);
+            if (const IVehicleController* controller = seat->Controller())
+                speed = engine::Value(controller->CurrentSpeed());
+        }
+    }
+    v.Set("vehicle", std::move(vehicle));
+    v.Set("speed", std::move(speed));
     v.Set("weapon", std::move(weapon));
     v.Set("magazine", std::move(magazine));
     v.Set("reserve", std::move(reserve));

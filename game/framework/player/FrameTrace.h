@@ -11,7 +11,8 @@
 // `--trace FILE`: one JSON object per frame, one line each, written at the end of the frame:
 //   {"frame":N,"time":s,"scenes":[..],"character":id|null,"position":[x,y,z]|null,
 //    "grounded":b|null,"health":hp|null,"input":"CHARACTER"|null,"weapon":id|null,
-//    "magazine":n|null,"reserve":n|null, ...values added with AddValue}
+//    "vehicle":id|null,"speed":m/s|null,"magazine":n|null,"reserve":n|null,
+//    ...values added with AddValue}
 // Scenario tests and benchmarks read it.
 class FrameTrace : public engine::WorldSystem {
 public:

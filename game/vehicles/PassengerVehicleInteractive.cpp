@@ -1,0 +1,5 @@
+#include "game/vehicles/PassengerVehicleInteractive.h"
+
+GT_DEFINE_TYPE(PassengerVehicleInteractive, "PassengerVehicleInteractive") {
+    t.Field("interactTime", &PassengerVehicleInteractive::interactTime);
+}
