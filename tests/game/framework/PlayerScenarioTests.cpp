@@ -15,6 +15,7 @@
 #include "game/framework/EntityManager.h"
 #include "game/framework/GameConfig.h"
 #include "game/framework/player/FrameTrace.h"
+#include "tests/support/TraceFrame.h"
 #include "game/framework/player/PlayerSpawner.h"
 #include "tests/game/framework/SavedStateTestUtil.h"
 
@@ -48,23 +49,10 @@ protected:
         SavedStateTest::TearDown();
     }
 
-    struct Frame {
-        glm::vec3 position{0};
-        bool grounded = false;
-        std::string input;
-    };
+    using Frame = gridtown::testing::TraceFrame;
     Frame Step() {
         StepFrames(1);
-        const engine::Value v = FrameTrace::Sample(World());
-        Frame f;
-        const engine::Value* p = v.Find("position");
-        if (p && p->IsArray())
-            f.position = glm::vec3(p->At(0).AsDouble(), p->At(1).AsDouble(), p->At(2).AsDouble());
-        const engine::Value* g = v.Find("grounded");
-        f.grounded = g && g->IsBool() && g->AsBool();
-        const engine::Value* i = v.Find("input");
-        if (i && i->IsString()) f.input = i->AsString();
-        return f;
+        return Frame::Read(World());
     }
     Character* Local() const {
         return EntityManager::Instance() ? EntityManager::Instance()->LocalCharacter() : nullptr;

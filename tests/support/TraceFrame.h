@@ -1,0 +1,34 @@
+#pragma once
+// One frame of the game's frame trace, read back for scenario assertions. Header only: the
+// tests that use it link the player library that writes the trace.
+#include <string>
+
+#include <glm/vec3.hpp>
+
+#include "engine/core/Value.h"
+#include "engine/core/World.h"
+#include "game/framework/player/FrameTrace.h"
+
+namespace gridtown::testing {
+
+struct TraceFrame {
+    glm::vec3 position{0};
+    bool grounded = false;
+    std::string input;
+    int vehicleId = -1;  // -1: on foot
+    float speed = 0;
+
+    static TraceFrame Read(engine::World& world) {
+        const engine::Value v = FrameTrace::Sample(world);
+        TraceFrame f;
+        if (const engine::Value* p = v.Find("position"); p && p->IsArray())
+            f.position = glm::vec3(p->At(0).AsDouble(), p->At(1).AsDouble(), p->At(2).AsDouble());
+        if (const engine::Value* g = v.Find("grounded")) f.grounded = g->IsBool() && g->AsBool();
+        if (const engine::Value* i = v.Find("input"); i && i->IsString()) f.input = i->AsString();
+        if (const engine::Value* id = v.Find("vehicle"); id && !id->IsNull()) f.vehicleId = int(id->AsDouble());
+        if (const engine::Value* s = v.Find("speed"); s && !s->IsNull()) f.speed = float(s->AsDouble());
+        return f;
+    }
+};
+
+}  // namespace gridtown::testing
