@@ -28,7 +28,8 @@ const char* UsageText() {
            "  --trace FILE        write one JSON line per frame (scenes, player position, health, input...)\n"
            "  --content-dir DIR   read scenes and data from DIR instead of the built-in content/\n"
            "  --log-level L       debug, info, warning, error or off (default info)\n"
-           "  --stats             print frame-time percentiles, real-time factor and memory on exit\n"
+           "  --stats             print frame-time percentiles, real-time factor and memory on exit,\n"
+           "                      and in a rendered run draw calls and frame times\n"
            "  --boot-scene NAME   start from another scene of content/scenes (default Boot)\n"
            "  --help              this text\n";
 }

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "engine/platform/RenderTestScene.h"
 #include "engine/tween/TweenSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasSystem.h"
 #include "game/framework/SettingManager.h"
 #include "game/framework/player/FrameTrace.h"
@@ -36,13 +40,24 @@ std::atomic<bool> g_stop{false};
 
 void OnSignal(int) { g_stop = true; }
 
-double ResidentMegabytes() {
+// VmRSS (now) or VmHWM (the peak) of /proc/self/status.
+double StatusMegabytes(const char* key = "VmRSS:") {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const size_t n = std::strlen(key);
     while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
+        if (line.compare(0, n, key) == 0) return std::atof(line.c_str() + n) / 1024.0;
     }
     return 0;
+}
+
+// RSS once the allocator has handed freed pages back: after a rendered run most of the exit RSS
+// is heap the GL driver freed but malloc kept, and how much it keeps varies a lot run to run.
+double TrimmedResidentMegabytes() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    return StatusMegabytes();
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -81,6 +96,8 @@ int main(int argc, char** argv) {
 
     int exitCode = 0;
     std::vector<double> frameMs;
+    std::vector<double> drawCalls;  // per drawn frame, in a rendered run
+    engine::RenderStats lastDrawn;
     auto wallStart = std::chrono::steady_clock::now();
     double simulated = 0;
     {
@@ -120,6 +137,11 @@ int main(int argc, char** argv) {
                     auto now = std::chrono::steady_clock::now();
                     frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
                     last = now;
+                    if (engine::RenderSystem* rs = engine::RenderSystem::Current();
+                        rs && !rs->Backend().IsNull() && rs->LastRenderedFrame() >= 0) {
+                        lastDrawn = rs->LastFrameStats();
+                        drawCalls.push_back(lastDrawn.drawCalls);
+                    }
                     if (g_stop) world.RequestQuit();
                 });
                 simulated = engine::Time::UnscaledTime();
@@ -131,9 +153,20 @@ int main(int argc, char** argv) {
     if (!engine::Prefs::Save()) engine::Log::Error("saving the preferences on exit failed");
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (opt.stats) {
-        std::printf("stats: frames=%zu sim_ms_p50=%.3f sim_ms_p99=%.3f realtime_factor=%.2f rss_mb=%.1f\n",
+        const double rss = StatusMegabytes(), peak = StatusMegabytes("VmHWM:");
+        std::printf("stats: frames=%zu sim_ms_p50=%.3f sim_ms_p99=%.3f realtime_factor=%.2f rss_mb=%.1f "
+                    "rss_peak_mb=%.1f rss_trimmed_mb=%.1f\n",
                     frameMs.size(), Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
-                    wall > 0 ? simulated / wall : 0.0, ResidentMegabytes());
+                    wall > 0 ? simulated / wall : 0.0, rss, peak, TrimmedResidentMegabytes());
+        // A rendered run: sim_ms above is the whole frame; the draw calls are the backend's.
+        if (!drawCalls.empty())
+            std::printf("render: frame_ms_p50=%.3f frame_ms_p99=%.3f draw_calls_p50=%.0f draw_calls_max=%.0f "
+                        "draw_calls_last=%d instances_last=%d triangles_last=%lld visible_last=%d "
+                        "culled_last=%d\n",
+                        Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(drawCalls, 0.5),
+                        *std::max_element(drawCalls.begin(), drawCalls.end()), lastDrawn.drawCalls,
+                        lastDrawn.instances, static_cast<long long>(lastDrawn.triangles),
+                        lastDrawn.visibleRenderers, lastDrawn.culledRenderers);
     }
     return exitCode;
 }

@@ -1,6 +1,6 @@
 // Render tools: a region of 5,000 static boxes drawn as separate renderers against the same
-// boxes combined by render optimisation (draw calls and CPU frame time, null backend), and the
-// per-frame cost of the culling system over 1,000 cullable objects.
+// boxes combined by render optimisation (draw calls and CPU frame time, null backend and GL
+// offscreen), and the per-frame cost of the culling system over 1,000 cullable objects.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -41,12 +42,7 @@ void ReportDraws(benchmark::State& state, engine::RenderSystem* render) {
     state.counters["instances"] = render->LastFrameStats().instances;
 }
 
-void BM_StaticBoxesSeparate(benchmark::State& state) {
-    engine::Log::SetLevel(engine::LogLevel::Off);
-    engine::World world;
-    engine::Screen::SetSize(1280, 720);
-    auto* render = engine::InstallRender(world);
-    MakeCamera(world);
+void AddSeparateBoxes(engine::World& world) {
     auto cube = engine::Mesh::GetPrimitive(engine::PrimitiveType::Cube);
     auto mat = std::make_shared<engine::Material>();
     for (int i = 0; i < kBoxes; ++i) {
@@ -55,18 +51,9 @@ void BM_StaticBoxesSeparate(benchmark::State& state) {
         go->AddComponent<engine::MeshFilter>()->SetSharedMesh(cube);
         go->AddComponent<engine::MeshRenderer>()->SetSharedMaterial(mat);
     }
-    world.Step(0.02f);
-    for (auto _ : state) world.Step(0.02f);
-    ReportDraws(state, render);
 }
-BENCHMARK(BM_StaticBoxesSeparate)->Unit(benchmark::kMillisecond);
 
-void BM_StaticBoxesOptimized(benchmark::State& state) {
-    engine::Log::SetLevel(engine::LogLevel::Off);
-    engine::World world;
-    engine::Screen::SetSize(1280, 720);
-    auto* render = engine::InstallRender(world);
-    MakeCamera(world);
+void AddOptimizedBoxes(engine::World& world) {
     auto* root = world.CreateObject("Optimizer");
     root->AddComponent<RenderOptimizeSystem>();
     auto* region = world.CreateObject("Region");
@@ -83,12 +70,69 @@ void BM_StaticBoxesOptimized(benchmark::State& state) {
         list.transforms.emplace_back(&go->GetTransform());
     }
     element->renderList = {list};
+}
+
+// Arg: instancing on (1) or off (0).
+void BM_StaticBoxesSeparate(benchmark::State& state) {
+    engine::Log::SetLevel(engine::LogLevel::Off);
+    engine::World world;
+    engine::Screen::SetSize(1280, 720);
+    auto* render = engine::InstallRender(world);
+    render->instancingEnabled = state.range(0) != 0;
+    MakeCamera(world);
+    AddSeparateBoxes(world);
+    world.Step(0.02f);
+    for (auto _ : state) world.Step(0.02f);
+    ReportDraws(state, render);
+}
+BENCHMARK(BM_StaticBoxesSeparate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Arg: adjacent sub-mesh merging on (1) or off (0, a draw per copy).
+void BM_StaticBoxesOptimized(benchmark::State& state) {
+    engine::Log::SetLevel(engine::LogLevel::Off);
+    engine::World world;
+    engine::Screen::SetSize(1280, 720);
+    auto* render = engine::InstallRender(world);
+    render->staticBatchMerging = state.range(0) != 0;
+    MakeCamera(world);
+    AddOptimizedBoxes(world);
     world.Step(0.02f);
     world.Step(0.02f);  // built one frame after start
     for (auto _ : state) world.Step(0.02f);
     ReportDraws(state, render);
 }
-BENCHMARK(BM_StaticBoxesOptimized)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StaticBoxesOptimized)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The same two scenes through GL offscreen (llvmpipe here), presented each frame.
+// Args: optimised (1) or separate (0).
+void BM_StaticBoxes_GL(benchmark::State& state) {
+    engine::Log::SetLevel(engine::LogLevel::Off);
+    engine::World world;
+    engine::Application app;
+    engine::AppOptions opt;
+    opt.offscreen = true;
+    opt.width = 1280;
+    opt.height = 720;
+    std::string error;
+    if (!app.Open(world, opt, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto* render = world.GetSystem<engine::RenderSystem>();
+    MakeCamera(world);
+    if (state.range(0) != 0)
+        AddOptimizedBoxes(world);
+    else
+        AddSeparateBoxes(world);
+    world.StepFrames(3);
+    for (auto _ : state) {
+        world.StepFrames(1);
+        app.Present();
+    }
+    ReportDraws(state, render);
+    app.Close();
+}
+BENCHMARK(BM_StaticBoxes_GL)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_CullingSystemFrame(benchmark::State& state) {
     engine::Log::SetLevel(engine::LogLevel::Off);

@@ -362,10 +362,23 @@ public:
         glDisable(GL_SCISSOR_TEST);
     }
 
-    void Draw(const Mesh& mesh, int subMesh, const Material& material, const MaterialPropertyBlock* block,
-              const InstanceData* instances, int count) override {
-        if (count <= 0 || subMesh < 0 || subMesh >= mesh.SubMeshCount()) return;
-        const SubMesh& range = mesh.SubMeshes()[subMesh];
+    void DrawSubMeshes(const Mesh& mesh, int firstSubMesh, int subMeshCount, const Material& material,
+                       const MaterialPropertyBlock* block, const InstanceData* instances,
+                       int count) override {
+        if (count <= 0 || firstSubMesh < 0 || subMeshCount <= 0 || firstSubMesh >= mesh.SubMeshCount())
+            return;
+        const int end = std::min(firstSubMesh + subMeshCount, mesh.SubMeshCount());
+        const auto& subs = mesh.SubMeshes();
+        SubMesh range = subs[firstSubMesh];
+        for (int s = firstSubMesh + 1; s < end; ++s) {
+            if (subs[s].indexStart != range.indexStart + range.indexCount) {
+                // Not back to back: draw what is contiguous so far, then go on from here.
+                DrawSubMeshes(mesh, firstSubMesh, s - firstSubMesh, material, block, instances, count);
+                DrawSubMeshes(mesh, s, end - s, material, block, instances, count);
+                return;
+            }
+            range.indexCount += subs[s].indexCount;
+        }
         if (range.indexCount == 0) return;
         const Shader* shader = material.GetShader();
         Program* prog = EnsureProgram(shader->Kind());

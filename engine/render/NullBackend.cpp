@@ -25,9 +25,10 @@ void NullBackend::BeginView(const ViewState& view) {
         clears_[view.target] = Color32::From(view.skyHorizon);
 }
 
-void NullBackend::Draw(const Mesh& mesh, int subMesh, const Material& material, const MaterialPropertyBlock*,
-                       const InstanceData*, int count) {
-    draws_.push_back({&mesh, subMesh, &material, count});
+void NullBackend::DrawSubMeshes(const Mesh& mesh, int firstSubMesh, int subMeshCount,
+                                const Material& material, const MaterialPropertyBlock*, const InstanceData*,
+                                int count) {
+    draws_.push_back({&mesh, firstSubMesh, &material, count, subMeshCount});
 }
 
 bool NullBackend::ReadPixels(const RenderTexture* source, int& width, int& height,

@@ -15,14 +15,15 @@ public:
         int subMesh;
         const Material* material;
         int instances;
+        int subMeshCount = 1;
     };
 
     bool IsNull() const override { return true; }
     std::string Describe() const override { return "null"; }
     void BeginFrame(int width, int height) override;
     void BeginView(const ViewState& view) override;
-    void Draw(const Mesh& mesh, int subMesh, const Material& material, const MaterialPropertyBlock* block,
-              const InstanceData* instances, int count) override;
+    void DrawSubMeshes(const Mesh& mesh, int firstSubMesh, int subMeshCount, const Material& material,
+                       const MaterialPropertyBlock* block, const InstanceData* instances, int count) override;
     void Present(int, int) override {}
     bool ReadPixels(const RenderTexture* source, int& width, int& height, std::vector<Color32>& out) override;
     void Blit(const Texture* src, RenderTexture* dst, const Material* material) override;

@@ -58,8 +58,15 @@ public:
     // The screen target for this frame (the render resolution).
     virtual void BeginFrame(int width, int height) = 0;
     virtual void BeginView(const ViewState& view) = 0;
-    virtual void Draw(const Mesh& mesh, int subMesh, const Material& material,
-                      const MaterialPropertyBlock* block, const InstanceData* instances, int count) = 0;
+    void Draw(const Mesh& mesh, int subMesh, const Material& material, const MaterialPropertyBlock* block,
+              const InstanceData* instances, int count) {
+        DrawSubMeshes(mesh, subMesh, 1, material, block, instances, count);
+    }
+    // One call for a run of sub-meshes that lie back to back in the index list (a static batch's
+    // visible copies); a run that is not contiguous is drawn range by range.
+    virtual void DrawSubMeshes(const Mesh& mesh, int firstSubMesh, int subMeshCount, const Material& material,
+                               const MaterialPropertyBlock* block, const InstanceData* instances,
+                               int count) = 0;
     // Shows the screen target in the window (scaled to its size).
     virtual void Present(int windowWidth, int windowHeight) = 0;
     // Reads the screen target (null) or a render texture; rows bottom up.

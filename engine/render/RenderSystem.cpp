@@ -53,6 +53,21 @@ bool SameBatch(const RenderItem& a, const RenderItem& b) {
            Instanceable(b);
 }
 
+bool SameBlock(const MaterialPropertyBlock* a, const MaterialPropertyBlock* b) {
+    return a == b || (a && b && *a == *b);
+}
+
+// b's sub-mesh follows a's in the index list and draws with the same state and matrix, so the
+// two can go in one draw (the visible copies of a static batch).
+bool Contiguous(const RenderItem& a, int aLast, const RenderItem& b) {
+    if (a.mesh != b.mesh || a.material != b.material || b.subMesh != aLast + 1 ||
+        !SameBlock(a.block, b.block) || a.model != b.model)
+        return false;
+    const auto& subs = a.mesh->SubMeshes();
+    if (aLast < 0 || b.subMesh >= static_cast<int>(subs.size())) return false;
+    return subs[aLast].indexStart + subs[aLast].indexCount == subs[b.subMesh].indexStart;
+}
+
 glm::vec4 TintOf(const RenderItem& it) {
     glm::vec4 c;
     if (it.block && it.block->Properties().GetVector(ShaderIds::Color, c)) return c;
@@ -228,17 +243,22 @@ void RenderSystem::DrawItems(std::vector<RenderItem>& items, const glm::vec3& ca
         size_t j = i + 1;
         if (instancingEnabled && Instanceable(items[i]))
             while (j < items.size() && SameBatch(items[i], items[j])) ++j;
-        instances_.clear();
-        for (size_t k = i; k < j; ++k) instances_.push_back({items[k].model, TintOf(items[k])});
         const RenderItem& first = items[i];
-        backend_->Draw(*first.mesh, first.subMesh, *first.material, first.block, instances_.data(),
-                       static_cast<int>(instances_.size()));
+        int subMeshes = 1;
+        if (j == i + 1 && staticBatchMerging)
+            while (j < items.size() && Contiguous(first, first.subMesh + subMeshes - 1, items[j]))
+                ++j, ++subMeshes;
+        instances_.clear();
+        const size_t instanceEnd = subMeshes > 1 ? i + 1 : j;
+        for (size_t k = i; k < instanceEnd; ++k) instances_.push_back({items[k].model, TintOf(items[k])});
+        backend_->DrawSubMeshes(*first.mesh, first.subMesh, subMeshes, *first.material, first.block,
+                                instances_.data(), static_cast<int>(instances_.size()));
         ++current_.drawCalls;
-        current_.instances += static_cast<int>(instances_.size());
-        if (first.subMesh < first.mesh->SubMeshCount())
-            current_.triangles +=
-                static_cast<int64_t>(first.mesh->SubMeshes()[first.subMesh].indexCount / 3) *
-                instances_.size();
+        current_.instances += subMeshes > 1 ? subMeshes : static_cast<int>(instances_.size());
+        const auto& subs = first.mesh->SubMeshes();
+        for (int s = first.subMesh;
+             s < first.subMesh + subMeshes && s >= 0 && s < static_cast<int>(subs.size()); ++s)
+            current_.triangles += static_cast<int64_t>(subs[s].indexCount / 3) * instances_.size();
         i = j;
     }
 }

@@ -27,7 +27,8 @@ struct RenderStats {
 
 // Draws the enabled cameras each frame (the World's render phase): culls renderers by layer mask,
 // frustum and per-layer distance, sorts opaque draws by material and mesh (transparent ones back
-// to front) and merges runs of the same mesh and material into instanced draws. Cameras without a
+// to front) and merges runs of the same mesh and material into instanced draws, and runs of
+// back-to-back sub-meshes drawn with the same state into one draw. Cameras without a
 // target draw into the screen target (the render resolution), which Present shows in the window
 // and ReadScreen reads back.
 class RenderSystem : public WorldSystem {
@@ -52,6 +53,9 @@ public:
     static void ScreenTargetSize(int& width, int& height);
 
     bool instancingEnabled = true;
+    // Adjacent sub-meshes of one mesh with the same material, block and matrix (a static batch's
+    // visible copies) go in one draw.
+    bool staticBatchMerging = true;
     const RenderStats& LastFrameStats() const { return last_; }
     int64_t LastRenderedFrame() const { return lastFrame_; }
 

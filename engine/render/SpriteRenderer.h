@@ -13,6 +13,11 @@ namespace engine {
 class Mesh;
 class Texture2D;
 
+// The UI has a Sprite of its own (engine/ui/Sprite.h). This one lives in its own inline namespace
+// so the two never share a symbol: both are exported, and the dynamic linker would bind one
+// library's calls to the other's functions.
+inline namespace render_sprite {
+
 // A rectangle of a texture, sized in world units by pixelsPerUnit around its pivot.
 struct Sprite {
     std::shared_ptr<Texture2D> texture;
@@ -25,6 +30,8 @@ struct Sprite {
     // World-unit size.
     glm::vec2 Size() const;
 };
+
+}  // namespace render_sprite
 
 // Draws a sprite as a quad in the object's XY plane (facing -Z), tinted, optionally flipped.
 // In content "texture" names a PNG address drawn whole.

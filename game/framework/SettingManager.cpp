@@ -7,6 +7,7 @@
 #include "game/framework/GameConfig.h"
 #include "game/framework/GameConstant.h"
 #include "game/framework/SavedRecord.h"
+#include "game/render_tools/RenderSetting.h"
 
 GT_DEFINE_TYPE(SettingPreset, "SettingPreset") {
     t.Field("RenderResolutionType", &SettingPreset::RenderResolutionType)
@@ -21,6 +22,19 @@ GT_DEFINE_TYPE(SettingManager, "SettingManager") {
 
 SettingManager* SettingManager::Instance() {
     return engine::SceneSingleton<SettingManager>::Instance();
+}
+
+void SettingManager::Awake() {
+    // The render settings build without the game: they read the preset through these hooks.
+    RenderSetting::CurrentRenderResolutionType = [](int& type) {
+        SettingManager* m = Instance();
+        if (!m) return false;
+        type = m->CurrentPreset().RenderResolutionType;
+        return true;
+    };
+    settingChanged_.Add(this, [](SettingPreset preset) {
+        RenderSetting::OnRenderResolutionChanged.Raise(preset.RenderResolutionType);
+    });
 }
 
 void SettingManager::Start() {

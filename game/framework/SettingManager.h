@@ -33,7 +33,8 @@ public:
 };
 
 // Holds the player's graphics preset under "G_Setting" (medium when none is stored), applies the
-// texture quality and publishes the game configuration when it starts.
+// texture quality and publishes the game configuration when it starts; feeds RenderSetting its
+// resolution type.
 class SettingManager : public engine::Component, public ISettingManager {
     GT_TYPE(SettingManager, engine::Component)
 public:
@@ -56,6 +57,7 @@ public:
     }
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:

@@ -13,7 +13,6 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/render_tools/StaticBatchRenderer.h"
 
 static_assert(sizeof(RenderOptimizeElement::VertexData) == 24);
 static_assert(sizeof(RenderOptimizeElement::VertexIngameData) == 24);
@@ -252,15 +251,16 @@ void RenderOptimizeElement::Initialize() {
         if (sub < 0) continue;
         engine::GameObject& go = placed[k]->GetGameObject();
         if (go.GetComponent<engine::MeshFilter>()) {
-            GT_LOG_ERROR("RenderOptimizeElement: copy '" << go.GetName() << "' already has a mesh filter");
-        } else {
-            go.AddComponent<engine::MeshFilter>()->SetSharedMesh(renderMesh);
+            // Its renderer would draw our range of its own mesh: it keeps drawing itself instead.
+            GT_LOG_ERROR("RenderOptimizeElement: copy '"
+                         << go.GetName() << "' already has a mesh filter; left out of the batch");
+            continue;
         }
-        auto* r = go.AddComponent<StaticBatchRenderer>();
-        r->SetMesh(renderMesh);
+        go.AddComponent<engine::MeshFilter>()->SetSharedMesh(renderMesh);
+        auto* r = go.AddComponent<engine::MeshRenderer>();
         r->SetStaticBatchInfo(sub, 1);
         r->staticBatchRootTransform = engine::Ref<engine::Transform>(&GetTransform());
-        r->SetBatchBounds(subMeshes_[sub].bounds);
+        r->SetStaticBatchBounds(subMeshes_[sub].bounds);
         r->SetEnabled(false);
         r->SetEnabled(true);
         r->SetSharedMaterial(staticBatchingSettings.shareMaterial);

@@ -26,6 +26,10 @@ void RenderSetting::Start() {
     StartRoutine(ApplyAfterAFrame());
 }
 
+void RenderSetting::OnDestroy() {
+    OnRenderResolutionChanged.Remove(this, &RenderSetting::Instance_OnSettingChangedEvt);
+}
+
 engine::Routine RenderSetting::ApplyAfterAFrame() {
     co_await engine::WaitForFrame();
     renderFixSize = engine::Ref<CustomRenderingFixedSize>(GetComponent<CustomRenderingFixedSize>());

@@ -18,13 +18,15 @@ public:
     void Instance_OnSettingChangedEvt(int renderResolutionType);
     static bool PresetFor(int renderResolutionType, int& minSize, int& frameRate);
 
-    // The settings manager's side: the current preset's RenderResolutionType (false while there
-    // is no settings manager), and the event it raises with it on every preset change.
+    // The settings manager's side, set when it wakes: the current preset's RenderResolutionType
+    // (false while there is no settings manager), and the event it raises with it on every
+    // preset change.
     static inline std::function<bool(int&)> CurrentRenderResolutionType;
     static inline engine::Event<int> OnRenderResolutionChanged;
 
 protected:
     void Start() override;
+    void OnDestroy() override;
 
 private:
     engine::Routine ApplyAfterAFrame();

@@ -85,6 +85,31 @@ TEST_F(GLRender, LitSceneScreenshotIsNotBlank) {
     EXPECT_EQ(render->LastFrameStats().drawCalls, 5);
 }
 
+TEST_F(GLRender, StaticBatchRunsDrawTheirOwnCopiesOnly) {
+    Camera* cam = AddCamera({2, 0, -7}, {2, 0, 0});
+    cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::Black();
+    cam->layerCullDistances[9] = 1;
+    auto white = std::make_shared<Material>(Shader::Find("Gridtown/Unlit"));
+    white->SetMainColor(Color::White());
+    std::vector<MeshRenderer*> copies = AddStaticBatch(3, white);
+    auto lit = [&](int copy) {
+        const glm::vec3 p = cam->WorldToScreenPoint(glm::vec3(2.0f * copy, 0, 0));
+        Texture2D shot(1, 1);
+        EXPECT_TRUE(render->ReadScreen(shot));
+        return shot.GetPixel32(static_cast<int>(p.x), static_cast<int>(p.y)).r > 128;
+    };
+    StepFrames(2);
+    EXPECT_EQ(render->LastFrameStats().drawCalls, 1);
+    EXPECT_TRUE(lit(0) && lit(1) && lit(2));
+    copies[1]->GetGameObject().SetLayer(9);
+    StepFrames(1);
+    EXPECT_EQ(render->LastFrameStats().drawCalls, 2);
+    EXPECT_TRUE(lit(0));
+    EXPECT_FALSE(lit(1)) << "the culled middle copy is not drawn";
+    EXPECT_TRUE(lit(2));
+}
+
 TEST_F(GLRender, SkyboxTargetTexturesReadBackAndBlit) {
     Camera* cam = AddCamera({0, 0, 0}, {0, 0, 1});
     cam->clearFlags = CameraClearFlags::Skybox;

@@ -78,6 +78,60 @@ TEST_F(RenderApi, PropertyBlocksKeepInstancingForColourOnlyAndSplitOtherwise) {
     EXPECT_NE(b->GetSharedMaterial(), mat);
 }
 
+TEST_F(RenderApi, StaticBatchCopiesThatAreBackToBackDrawInOneCall) {
+    Camera* cam = AddCamera({4, 2, -12}, {4, 0, 0});
+    auto mat = Lit(Color::White());
+    std::vector<MeshRenderer*> copies = AddStaticBatch(5, mat);
+    const Mesh* mesh = copies[0]->GetComponent<MeshFilter>()->GetSharedMesh().get();
+    ASSERT_EQ(mesh->SubMeshCount(), 5);
+    // Hidden copies go on layer 9, culled by distance.
+    cam->layerCullDistances[9] = 1;
+    struct Case {
+        const char* name;
+        std::vector<int> hidden;
+        std::vector<std::pair<int, int>> draws;  // first sub-mesh, count
+    };
+    const Case cases[] = {
+        {"all visible", {}, {{0, 5}}},
+        {"middle culled", {2}, {{0, 2}, {3, 2}}},
+        {"ends culled", {0, 4}, {{1, 3}}},
+        {"every other culled", {1, 3}, {{0, 1}, {2, 1}, {4, 1}}},
+        {"none visible", {0, 1, 2, 3, 4}, {}},
+    };
+    for (const Case& c : cases) {
+        for (int k = 0; k < 5; ++k) copies[k]->GetGameObject().SetLayer(0);
+        for (int k : c.hidden) copies[k]->GetGameObject().SetLayer(9);
+        StepFrames(1);
+        const RenderStats& s = render->LastFrameStats();
+        EXPECT_EQ(s.drawCalls, static_cast<int>(c.draws.size())) << c.name;
+        EXPECT_EQ(s.instances, 5 - static_cast<int>(c.hidden.size())) << c.name;
+        EXPECT_EQ(s.triangles, (5 - static_cast<int64_t>(c.hidden.size())) * 12) << c.name;
+        EXPECT_EQ(s.culledRenderers, static_cast<int>(c.hidden.size())) << c.name;
+        std::vector<std::pair<int, int>> drawn;
+        for (const auto& d : Null().Draws()) {
+            EXPECT_EQ(d.mesh, mesh);
+            EXPECT_EQ(d.instances, 1);
+            drawn.push_back({d.subMesh, d.subMeshCount});
+        }
+        EXPECT_EQ(drawn, c.draws) << c.name;
+    }
+
+    // A copy with its own material or property block breaks the run; merging can be switched off.
+    for (auto* r : copies) r->GetGameObject().SetLayer(0);
+    copies[1]->GetMaterial();
+    StepFrames(1);
+    EXPECT_EQ(render->LastFrameStats().drawCalls, 3) << "0 | 1 | 2-4";
+    copies[1]->SetSharedMaterial(mat);
+    MaterialPropertyBlock block;
+    block.SetColor("_Color", Color(1, 0, 0, 1));
+    copies[2]->SetPropertyBlock(block);
+    StepFrames(1);
+    EXPECT_EQ(render->LastFrameStats().drawCalls, 3) << "0-1 | 2 | 3-4";
+    render->staticBatchMerging = false;
+    StepFrames(1);
+    EXPECT_EQ(render->LastFrameStats().drawCalls, 5);
+}
+
 TEST_F(RenderApi, CullingMaskLayerDistancesFrustumAndEnableFlag) {
     Camera* cam = AddCamera({0, 0, -10}, {0, 0, 0});
     auto mat = Lit(Color::White());

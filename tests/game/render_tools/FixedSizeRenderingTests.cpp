@@ -2,11 +2,14 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
+#include "game/framework/SettingManager.h"
 #include "game/render_tools/CameraCullingDistanceSettings.h"
 #include "game/render_tools/CustomRenderingFixedSize.h"
 #include "game/render_tools/RenderSetting.h"
@@ -170,6 +173,57 @@ TEST_F(FixedSizeFixture, RenderSettingAppliesThePresetAFrameAfterStartAndOnEachC
     EXPECT_EQ(fixed->CurrentMinSize(), 720);
     EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
     EXPECT_EQ(main->targetTexture->Height(), 720);
+}
+
+TEST_F(FixedSizeFixture, TheSettingsManagersPresetReachesRenderSettingAFrameAfterStartAndOnEachChange) {
+    struct Case {
+        const char* stored;  // the saved preset, null for a first run
+        int size, fps;
+    };
+    const Case cases[] = {
+        {nullptr, 480, 30},  // first run: medium
+        {R"({"RenderResolutionType":2,"TrafficDensityType":0,"DistanceViewType":0,"TextureQualityType":0})",
+         720, 60},
+        {R"({"RenderResolutionType":0,"TrafficDensityType":2,"DistanceViewType":2,"TextureQualityType":2})",
+         360, 30},
+    };
+    for (const Case& c : cases) {
+        if (&c != cases) {  // a fresh world and preference store per case
+            TearDown();
+            SetUp();
+        }
+        if (c.stored) engine::Prefs::SetString("G_Setting", c.stored);
+        engine::Time::SetTargetFrameRate(15);
+        auto* main = MakeCamera("Main");
+        MakeFixed(main);
+        auto* setting = fixed->GetGameObject().AddComponent<RenderSetting>();
+        auto* settings = CreateObject("Settings")->AddComponent<SettingManager>();
+        engine::InstallRender(World());
+        StepFrames(1);
+        EXPECT_EQ(fixed->CurrentMinSize(), 720) << "nothing applied before a frame has passed";
+        EXPECT_EQ(engine::Time::TargetFrameRate(), 15);
+        StepFrames(1);
+        EXPECT_EQ(fixed->CurrentMinSize(), c.size);
+        EXPECT_EQ(engine::Time::TargetFrameRate(), c.fps);
+
+        settings->SetSetting(SettingType::HIGH);
+        StepFrames(1);
+        EXPECT_EQ(fixed->CurrentMinSize(), 720);
+        EXPECT_EQ(engine::Time::TargetFrameRate(), 60);
+        settings->ApplySetting(SettingPreset::All(0));
+        StepFrames(1);
+        EXPECT_EQ(fixed->CurrentMinSize(), 360);
+        EXPECT_EQ(engine::Time::TargetFrameRate(), 30);
+        settings->ApplySetting({3, 2, 2, 2});
+        StepFrames(1);
+        EXPECT_EQ(fixed->CurrentMinSize(), 360) << "an unknown resolution type changes nothing";
+
+        engine::World::Destroy(setting);
+        StepFrames(1);
+        settings->SetSetting(SettingType::HIGH);
+        StepFrames(1);
+        EXPECT_EQ(fixed->CurrentMinSize(), 360) << "a destroyed RenderSetting no longer follows";
+    }
 }
 
 TEST_F(FixedSizeFixture, PerLayerCullDistancesLaterElementsWin) {

@@ -10,9 +10,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "game/render_tools/RenderOptimizeSystem.h"
-#include "game/render_tools/StaticBatchRenderer.h"
 #include "tests/game/render_tools/RenderToolsTestSupport.h"
 
 namespace gridtown::testing {
@@ -158,13 +158,16 @@ TEST_F(RenderOptimizeFixture, ARegionIsBuiltAFrameAfterStartAndEachCopyDrawsItsS
     const auto& mesh = region->GetRenderMesh();
     EXPECT_EQ(mesh->SubMeshCount(), 3);
     EXPECT_EQ(mesh->name, "Combined: [Region]");
-    EXPECT_TRUE(Logged("no MeshCollider type")) << "this test links no physics";
+    bool hasCollider = false;
+    for (const auto& c : region->GetGameObject().Components())
+        hasCollider |= c->GetType().Name() == "MeshCollider";
+    EXPECT_TRUE(hasCollider) << "the combined mesh collides";
     for (int k = 0; k < 3; ++k) {
         engine::GameObject* copy = World().FindObjectByName("Copy" + std::to_string(k));
-        auto* r = copy->GetComponent<StaticBatchRenderer>();
+        auto* r = copy->GetComponent<engine::MeshRenderer>();
         ASSERT_TRUE(r);
-        EXPECT_EQ(r->FirstSubMesh(), k);
-        EXPECT_EQ(r->SubMeshCount(), 1);
+        EXPECT_EQ(r->StaticBatchFirstSubMesh(), k);
+        EXPECT_EQ(r->StaticBatchSubMeshCount(), 1);
         EXPECT_EQ(copy->GetComponent<engine::MeshFilter>()->GetSharedMesh(), mesh);
         engine::Bounds b;
         ASSERT_TRUE(r->GetWorldBounds(b));
@@ -177,6 +180,26 @@ TEST_F(RenderOptimizeFixture, ARegionIsBuiltAFrameAfterStartAndEachCopyDrawsItsS
     cam->GetTransform().SetPosition({3, 0, 0});
     StepFrames(1);
     EXPECT_EQ(render->LastFrameStats().instances, 3);
+    EXPECT_EQ(render->LastFrameStats().drawCalls, 1) << "the copies lie back to back: one draw";
+}
+
+TEST_F(RenderOptimizeFixture, ACopyThatAlreadyHasAMeshFilterKeepsItAndStaysOutOfTheBatch) {
+    auto* root = CreateObject("Optimizer");
+    root->AddComponent<RenderOptimizeSystem>();
+    auto* region = MakeRegion(root, 3, RenderOptimizeMode::Static);
+    engine::GameObject* odd = World().FindObjectByName("Copy1");
+    auto own = engine::Mesh::CreatePrimitive(engine::PrimitiveType::Sphere);
+    odd->AddComponent<engine::MeshFilter>()->SetSharedMesh(own);
+    StepFrames(2);
+    ASSERT_TRUE(region->IsInited());
+    EXPECT_TRUE(Logged("'Copy1' already has a mesh filter"));
+    EXPECT_EQ(odd->GetComponent<engine::MeshFilter>()->GetSharedMesh(), own);
+    EXPECT_EQ(odd->GetComponent<engine::MeshRenderer>(), nullptr);
+    for (const char* name : {"Copy0", "Copy2"}) {
+        auto* r = World().FindObjectByName(name)->GetComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(r) << name;
+        EXPECT_TRUE(r->IsStaticBatched());
+    }
 }
 
 TEST_F(RenderOptimizeFixture, AnEmptySystemStillFinishes) {
