@@ -17,7 +17,13 @@ GT_DEFINE_TYPE(TransformInterpolator, "TransformInterpolator") {
 }
 
 void TransformInterpolator::Start() {
+    started_ = true;
     StartRoutine(StartInterpolate());
+}
+
+void TransformInterpolator::OnEnable() {
+    // Switching the object off stops the routine: a wait cut short starts again.
+    if (started_ && !ready_) StartRoutine(StartInterpolate());
 }
 
 engine::Routine TransformInterpolator::StartInterpolate() {
@@ -86,8 +92,11 @@ void TransformInterpolator::FixedUpdate() {
         return;
     }
     own.SetLocalPosition(own.GetLocalPosition() - d);
-    const glm::vec3 cacheEuler = engine::math::ToEulerDegrees(cacheRotation);
-    const glm::vec3 e = own.InverseTransformDirection(target->GetEulerAngles() - cacheEuler);
+    // Per-axis shortest turn: a plain difference reads a step across 0/360 as a full spin.
+    const glm::vec3 from = engine::math::ToEulerDegrees(cacheRotation), to = target->GetEulerAngles();
+    const glm::vec3 turn(engine::math::DeltaAngle(from.x, to.x), engine::math::DeltaAngle(from.y, to.y),
+                         engine::math::DeltaAngle(from.z, to.z));
+    const glm::vec3 e = own.InverseTransformDirection(turn);
     own.SetLocalEulerAngles(own.GetLocalEulerAngles() - e);
     cachePosition = target->GetPosition();
     cacheRotation = target->GetRotation();

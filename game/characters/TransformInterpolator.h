@@ -37,6 +37,7 @@ public:
 
 protected:
     void Start() override;
+    void OnEnable() override;
     void FixedUpdate() override;
     void LateUpdate() override;
     void OnDestroy() override;
@@ -48,4 +49,5 @@ private:
     void SeedCache();
 
     bool ready_ = false;
+    bool started_ = false;
 };

@@ -92,6 +92,19 @@ TEST_F(TransformInterpolatorTest, TurningTheBodyIsHeldBackAndEasedOutToo) {
     EXPECT_LT(glm::degrees(glm::angle(graphic->GetTransform().GetLocalRotation())), 0.5f);
 }
 
+TEST_F(TransformInterpolatorTest, ASmallTurnAcrossNorthIsHeldBackAsASmallTurn) {
+    Build();
+    engine::Transform& t = body->GetTransform();
+    t.SetRotation(engine::math::FromEulerDegrees({20, 355, 0}));  // leaning, facing just left of north
+    StepFrames(2);
+    t.SetRotation(engine::math::FromEulerDegrees({20, 5, 0}));
+    StepFrames(1);
+    // The 10 degree turn is held back by at most that much, never read as a 350 degree spin.
+    const float held = glm::degrees(glm::angle(graphic->GetTransform().GetLocalRotation()));
+    EXPECT_GT(held, 2.0f);
+    EXPECT_LT(held, 10.5f);
+}
+
 TEST_F(TransformInterpolatorTest, AJumpPastTheSnapDistanceRestsThenFollowsFromThere) {
     Build();
     StepFrames(1);
@@ -133,6 +146,10 @@ TEST_F(TransformInterpolatorTest, WaitsForItsComponentsAndLeavesTheMovementWhenD
     StepFrames(1);
     EXPECT_EQ(Offset(), glm::vec3(0));
 
+    // Switched off and on while waiting: the wait starts again rather than dying.
+    graphic->SetActive(false);
+    StepFrames(1);
+    graphic->SetActive(true);
     pending->MarkReady();
     StepFrames(1);
     ASSERT_TRUE(interpolator->IsReady());
