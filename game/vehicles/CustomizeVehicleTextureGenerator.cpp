@@ -46,13 +46,17 @@ std::shared_ptr<engine::Texture2D> CustomizeVehicleTextureGenerator::CreateTextu
 
     const engine::Color none(0, 0, 0, 0);
     const engine::Color first = secondaryColor.value_or(none), second = tertiaryColor.value_or(none);
-    targetMaterial->SetColor(engine::ShaderIds::Color, mainColor);
-    targetMaterial->SetColor(engine::ShaderIds::DecalPColor, first);
-    targetMaterial->SetColor(engine::ShaderIds::DecalSColor, second);
+    if (!bakeMaterial_ || bakeSource_.lock() != targetMaterial) {
+        bakeMaterial_ = engine::Material::Clone(*targetMaterial);
+        bakeSource_ = targetMaterial;
+    }
+    bakeMaterial_->SetColor(engine::ShaderIds::Color, mainColor);
+    bakeMaterial_->SetColor(engine::ShaderIds::DecalPColor, first);
+    bakeMaterial_->SetColor(engine::ShaderIds::DecalSColor, second);
     // The base texture is the paint's decal mask: red shows the first decal colour, green the
     // second, the rest the main colour.
-    targetMaterial->SetTexture(engine::ShaderIds::DecalTex, baseTexture);
-    engine::Graphics::Blit(engine::Texture2D::White().get(), target.get(), targetMaterial.get());
+    bakeMaterial_->SetTexture(engine::ShaderIds::DecalTex, baseTexture);
+    engine::Graphics::Blit(engine::Texture2D::White().get(), target.get(), bakeMaterial_.get());
 
     auto tex = std::make_shared<engine::Texture2D>(w, h, engine::TextureFormat::RGBA32);
     tex->name = "paint " + std::to_string(id);
@@ -62,7 +66,7 @@ std::shared_ptr<engine::Texture2D> CustomizeVehicleTextureGenerator::CreateTextu
     }
     // The pooled target is free again at once: the copy holds the pixels.
     engine::RenderTexture::ReleaseTemporary(target);
-    targetMaterial->SetTexture(engine::ShaderIds::DecalTex, nullptr);
+    bakeMaterial_->SetTexture(engine::ShaderIds::DecalTex, nullptr);
     (*map_)[id] = tex;
     return tex;
 }

@@ -41,6 +41,13 @@ public:
     static void PaintOnCpu(const engine::Texture2D& mask, const engine::Color& mainColor,
                            const engine::Color& first, const engine::Color& second, engine::Texture2D& out);
 
+    // The copy of the paint material the bakes draw with (null before the first bake).
+    const engine::Material* BakeMaterial() const { return bakeMaterial_.get(); }
+
 private:
+    // A private copy of the paint material: the shared one is what the cars draw with, and a
+    // bake must not leave its colours on every car.
+    std::shared_ptr<engine::Material> bakeMaterial_;
+    std::weak_ptr<engine::Material> bakeSource_;
     std::optional<TextureMap> map_;
 };

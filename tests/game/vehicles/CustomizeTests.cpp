@@ -143,6 +143,8 @@ TEST_F(CustomizeTest, SlotsAreHandedOutInOrderAndRebakesReplaceTheirSlot) {
     EXPECT_FALSE(generator->TryGetTexture(1, got));  // before any bake
     EXPECT_EQ(got, nullptr);
 
+    const Color paintColour = generator->targetMaterial->GetColor("_Color");
+    const Color paintDecalColour = generator->targetMaterial->GetColor("_DecalPColor");
     auto base = std::make_shared<Texture2D>(16, 8);
     base->Fill(kRed);
     const size_t pool = RenderTexture::TemporaryPoolSize();
@@ -159,8 +161,13 @@ TEST_F(CustomizeTest, SlotsAreHandedOutInOrderAndRebakesReplaceTheirSlot) {
     // The base is the decal mask: its red shows the first decal colour, if the look has one.
     EXPECT_EQ(t1->GetPixel(3, 3), kBlue);
     EXPECT_EQ(t2->GetPixel(3, 3), kGreen);
-    EXPECT_EQ(generator->targetMaterial->GetColor("_DecalPColor"), kGreen);
-    EXPECT_EQ(generator->targetMaterial->GetColor("_DecalSColor"), Color(0, 0, 0, 0));
+    ASSERT_NE(generator->BakeMaterial(), nullptr);
+    EXPECT_EQ(generator->BakeMaterial()->GetColor("_DecalPColor"), kGreen);
+    EXPECT_EQ(generator->BakeMaterial()->GetColor("_DecalSColor"), Color(0, 0, 0, 0));
+    // The paint material the cars draw with keeps its own colours.
+    EXPECT_NE(generator->BakeMaterial(), generator->targetMaterial.get());
+    EXPECT_EQ(generator->targetMaterial->GetColor("_Color"), paintColour);
+    EXPECT_EQ(generator->targetMaterial->GetColor("_DecalPColor"), paintDecalColour);
     // Each render target went back to the pool right after its copy.
     EXPECT_LE(RenderTexture::TemporaryPoolSize(), pool + 1);
     auto again = RenderTexture::GetTemporary(16, 8, 0);
@@ -203,7 +210,7 @@ TEST_F(CustomizeTest, PartOrderDecidesTheBakedColour) {
         bodyMaterial->SetMainTexture(defaultTexture);
         IngameCarCustomize* car = Car();
         ASSERT_TRUE(car->LoadFromProfile(Record(c.parts), defaultTexture));
-        EXPECT_EQ(generator->targetMaterial->GetColor("_Color"), c.bakedMain);
+        EXPECT_EQ(generator->BakeMaterial()->GetColor("_Color"), c.bakedMain);
         std::shared_ptr<Texture2D> slot;
         ASSERT_TRUE(generator->TryGetTexture(car->id, slot));
         EXPECT_EQ(bodyMaterial->GetMainTexture(), slot);
