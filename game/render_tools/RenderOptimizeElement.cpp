@@ -84,12 +84,23 @@ void RenderOptimizeElement::RenderAsStaticBatching(const std::vector<VertexData>
                                                    const std::vector<RenderMesh>& renderMeshes,
                                                    const std::vector<CopyPlacement>& copies,
                                                    CombinedMesh& out) {
+    // A range is usable when it lies inside the source and its indices stay inside its own
+    // vertices (they count from the range's first vertex); otherwise a copy would draw another
+    // copy's vertices or read past the buffer.
+    std::vector<char> usable(renderMeshes.size(), 0);
+    for (size_t m = 0; m < renderMeshes.size(); ++m) {
+        const RenderMesh& r = renderMeshes[m];
+        bool ok = r.vStart >= 0 && r.vCount >= 0 && r.iStart >= 0 && r.iCount >= 0 &&
+                  int64_t(r.vStart) + r.vCount <= int64_t(inputVerts.size()) &&
+                  int64_t(r.iStart) + r.iCount <= int64_t(inputIndices.size());
+        for (int32_t k = 0; ok && k < r.iCount; ++k) {
+            const int32_t idx = inputIndices[r.iStart + k];
+            ok = idx >= 0 && idx < r.vCount;
+        }
+        usable[m] = ok;
+    }
     auto fits = [&](const CopyPlacement& c) {
-        if (c.meshId < 0 || c.meshId >= static_cast<int32_t>(renderMeshes.size())) return false;
-        const RenderMesh& r = renderMeshes[c.meshId];
-        return r.vStart >= 0 && r.vCount >= 0 && r.iStart >= 0 && r.iCount >= 0 &&
-               int64_t(r.vStart) + r.vCount <= int64_t(inputVerts.size()) &&
-               int64_t(r.iStart) + r.iCount <= int64_t(inputIndices.size());
+        return c.meshId >= 0 && c.meshId < static_cast<int32_t>(renderMeshes.size()) && usable[c.meshId];
     };
     // Output sizes first, so the buffers are allocated once.
     size_t vTotal = 0, iTotal = 0;

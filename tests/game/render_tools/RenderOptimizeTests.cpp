@@ -114,6 +114,12 @@ TEST(RenderOptimizeMaths, CopiesOutsideTheSourceAreSkippedAndTheRestStaysTight) 
     ASSERT_EQ(out.subMeshes.size(), 2u);
     EXPECT_EQ(out.vertices.size(), 8u);
     EXPECT_EQ(out.subMeshes[1].firstVertex, 4);
+
+    // A range whose indices reach past its own vertices would draw a neighbour's: skipped too.
+    Element::RenderAsStaticBatching(QuadVerts(), {0, 1, 2, 0, 2, 7}, {{0, 4, 0, 6}, {0, 3, 0, 3}},
+                                    {{0, glm::mat4(1)}, {1, glm::mat4(1)}}, out);
+    EXPECT_EQ(out.copySubMesh, (std::vector<int32_t>{-1, 0}));
+    EXPECT_EQ(out.indices, (std::vector<int32_t>{0, 1, 2}));
 }
 
 TEST(RenderOptimizeMaths, ParallelScheduleRunsEveryIndexOnce) {
