@@ -756,10 +756,23 @@ bool WriteCity(const std::filesystem::path& contentDir, uint64_t seed, std::stri
         const std::filesystem::path path = contentDir / f.address;
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << f.text;
-        if (!out) {
-            error = "cannot write " + path.string();
+        // Written beside and renamed over, so an interrupted run leaves no half-written file.
+        std::filesystem::path temp = path;
+        temp += ".tmp";
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out << f.text;
+            out.close();
+            if (!out) {
+                std::filesystem::remove(temp, ec);
+                error = "cannot write " + path.string();
+                return false;
+            }
+        }
+        std::filesystem::rename(temp, path, ec);
+        if (ec) {
+            std::filesystem::remove(temp, ec);
+            error = "cannot replace " + path.string();
             return false;
         }
     }
