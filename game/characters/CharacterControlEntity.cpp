@@ -296,6 +296,9 @@ void CharacterControlEntity::CarSequence(float dt) {
                 isHijackVehicle = true;
                 const Character* c = character.Get();
                 seat->ForceDriverOut(c ? c->id : 0);
+                // Throwing the driver out can end our own seat binding: read it again.
+                seat = currentCar();
+                if (!seat) return;
             }
             if (p > 0.55f) MovePositionTowards(seat->SitPoint(), kMoveRate * dt);
             closeAt = 0.85f;
@@ -332,6 +335,9 @@ void CharacterControlEntity::BikeSequence(float dt) {
                 isHijackVehicle = true;
                 const Character* c = character.Get();
                 seat->ForceDriverOut(c ? c->id : 0);
+                // Throwing the driver out can end our own seat binding: read it again.
+                seat = currentCar();
+                if (!seat) return;
             }
             if (p > 0.45f) MovePositionTowards(seat->SitPoint(), kBikeHijackMoveRate * dt);
         } else if (p > 0.1f) {

@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/framework/Character.h"
 #include "game/render_tools/ImplCullableObject.h"
+#include "game/vehicles/VehicleInteractive.h"
 #include "game/vehicles/VehicleController.h"
 
 GT_DEFINE_TYPE(DrivingVehiclePhysicsCull, "DrivingVehiclePhysicsCull") {}
@@ -27,5 +29,16 @@ void DrivingVehiclePhysicsCull::OnDestroy() {
 }
 
 void DrivingVehiclePhysicsCull::OnLODChanged(int band) {
-    if (VehicleController* controller = vc.Get()) controller->ActiveVehicle(SimulatesInBand(band));
+    VehicleController* controller = vc.Get();
+    if (!controller) return;
+    // The player's own vehicle keeps simulating when the camera looks away from it (a band of -1
+    // only means out of view): freezing it would stop the car under the player mid-drive.
+    const bool on = SimulatesInBand(band) || DrivenByLocalPlayer();
+    controller->ActiveVehicle(on);
+}
+
+bool DrivingVehiclePhysicsCull::DrivenByLocalPlayer() const {
+    const VehicleInteractive* seat = GetComponent<VehicleInteractive>();
+    const auto* driver = seat && seat->IsHavingDriver() ? dynamic_cast<const Character*>(seat->DriverEntity()) : nullptr;
+    return driver && driver->IsLocal;
 }

@@ -6,7 +6,8 @@ class ImplCullableObject;
 class VehicleController;
 
 // Simulates a drivable vehicle only while it is near the camera: bands 0 and 1 switch its
-// physics controller on, anything else (culled, or a band past the far one) switches it off.
+// physics controller on, anything else (culled, or a band past the far one) switches it off,
+// except for the vehicle the player is driving.
 class DrivingVehiclePhysicsCull : public engine::Component {
     GT_TYPE(DrivingVehiclePhysicsCull, engine::Component)
 public:
@@ -19,6 +20,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    bool DrivenByLocalPlayer() const;
+
     engine::Ref<ImplCullableObject> cullable;
     engine::Ref<VehicleController> vc;
 };

@@ -7,6 +7,7 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/render/MaterialPropertyBlock.h"
 #include "game/framework/ItemData.h"
 #include "game/framework/PlayerProfile.h"
@@ -200,6 +201,10 @@ void IngameCarCustomize::LoadVehicleCustomized(const std::shared_ptr<engine::Tex
 
 void IngameCarCustomize::MountWheels(const engine::TemplateRef& wheelObject) {
     if (wheelObject.Empty()) return;
+    // A look applied again swaps the wheels rather than stacking a second set.
+    for (auto& old : mountedWheels_)
+        if (engine::GameObject* wheel = old.Get()) engine::World::Destroy(wheel);
+    mountedWheels_.clear();
     for (auto& mount : wheelGraphics) {
         engine::Transform* m = mount.Get();
         if (!m) continue;
@@ -207,6 +212,7 @@ void IngameCarCustomize::MountWheels(const engine::TemplateRef& wheelObject) {
         if (!wheel) continue;  // logged by Instantiate
         wheel->GetTransform().SetLocalPosition(glm::vec3(0));
         wheel->GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+        mountedWheels_.emplace_back(wheel);
     }
 }
 

@@ -57,4 +57,6 @@ private:
 
     // The generator this car's slot lives in.
     std::shared_ptr<CustomizeVehicleTextureGenerator> generator_;
+    // The wheels this component mounted, replaced when a look is applied again.
+    std::vector<engine::Ref<engine::GameObject>> mountedWheels_;
 };

@@ -232,6 +232,12 @@ TEST_F(CustomizeTest, ColourAndWheelOnlyBakesNothingAndMountsBesideExistingChild
     Transform* wheel = car->wheelGraphics[1]->GetChild(0);
     EXPECT_EQ(wheel->GetGameObject().GetName(), "Wheel");
     EXPECT_EQ(wheel->GetLocalPosition(), glm::vec3(0));
+
+    // Applying the look again swaps our wheels and keeps the bolt: no second set piles up.
+    ASSERT_TRUE(car->LoadFromProfile(Record({{"Wheel", "WHEEL"}, {"Color", "COLOR_RED"}}), defaultTexture));
+    StepFrames(1);
+    EXPECT_EQ(Wheels(car), 3);
+    EXPECT_EQ(bolt->GetTransform().GetParent(), car->wheelGraphics[0].Get());
 }
 
 TEST_F(CustomizeTest, LoadFailuresApplyNothing) {
