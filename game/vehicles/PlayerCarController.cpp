@@ -66,6 +66,12 @@ void PlayerCarController::SetVehicleTarget(VehicleController* controller) {
 }
 
 void PlayerCarController::SetVehicleTarget(VehicleInteractive* seat) {
+    // A vehicle without our physics controller: the one driven before must stop listening to
+    // us, and speed, target and wheelie must not keep reporting it.
+    if (engine::VehicleStandardInput* old = vehicleStandardInput.Get()) old->SetEnabled(false);
+    vehicleStandardInput.Reset();
+    target_.Reset();
+    _bikeWheelieComponent = seat ? seat->GetComponent<BikeWheelieComponent>() : nullptr;
     _vehicleInteractive = seat;
     // Without a subscription the exit would never switch the input back on foot.
     SubscribeSeat(seat);

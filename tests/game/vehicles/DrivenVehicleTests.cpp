@@ -5,6 +5,8 @@
 #include "game/framework/EntityManager.h"
 #include "game/render_tools/PredefineCullableObject.h"
 #include "game/vehicles/DrivingVehiclePhysicsCull.h"
+#include "game/vehicles/PlayerCarController.h"
+#include "engine/physics/VehicleStandardInput.h"
 #include "tests/game/vehicles/EntryTestUtil.h"
 #include "tests/game/vehicles/VehicleTestUtil.h"
 #include "tests/support/WorldFixture.h"
@@ -13,11 +15,11 @@ using namespace vehicles_test;
 
 namespace {
 
-class PhysicsCullTest : public gridtown::testing::WorldFixture {};
+class DrivenVehicleTest : public gridtown::testing::WorldFixture {};
 
 // Out of view (band -1) or far away a vehicle stops simulating, unless the player drives it:
 // the car must not freeze under the player when the camera looks elsewhere.
-TEST_F(PhysicsCullTest, ThePlayersOwnVehicleKeepsSimulatingOutOfView) {
+TEST_F(DrivenVehicleTest, ThePlayersOwnVehicleKeepsSimulatingOutOfView) {
     EntityManager* registry = CreateObject("Managers")->AddComponent<EntityManager>();
     Car car = MakeCar(World());
     Rider player = MakeRider(World(), *registry, "Player", true);
@@ -43,6 +45,33 @@ TEST_F(PhysicsCullTest, ThePlayersOwnVehicleKeepsSimulatingOutOfView) {
         cullable->OnLODChangedEvt.Raise(c.band);
         EXPECT_EQ(car.controller->IsCarEnabled(), c.simulates);
     }
+}
+
+// Moving from a physics car to a seat-only vehicle: the car no longer listens to the driving
+// controller, and speed and target stop reporting it.
+TEST_F(DrivenVehicleTest, ASeatOnlyVehicleReleasesTheCarDrivenBefore) {
+    CreateObject("Managers")->AddComponent<EntityManager>();
+    Car car = MakeCar(World());
+    auto* driver = CreateObject("VehicleInput")->AddComponent<PlayerCarController>();
+    engine::GameObject* cart = CreateObject("Cart");
+    VehicleInteractive* seat = nullptr;
+    {
+        engine::CreationBatch batch(World());
+        cart->AddComponent<VehicleHealth>();
+        seat = cart->AddComponent<VehicleInteractive>();
+    }
+    StepFrames(1);
+    driver->SetVehicleTarget(car.controller);
+    ASSERT_EQ(driver->Target(), car.controller);
+    auto* carInput = car.go->GetComponent<engine::VehicleStandardInput>();
+    ASSERT_TRUE(carInput && carInput->IsEnabled());
+
+    driver->SetVehicleTarget(seat);
+    EXPECT_EQ(driver->Seat(), seat);
+    EXPECT_EQ(driver->Target(), nullptr);
+    EXPECT_EQ(driver->GetVehicleStandardInput(), nullptr);
+    EXPECT_FALSE(carInput->IsEnabled());
+    EXPECT_EQ(driver->CurrentSpeed(), 0.0f);
 }
 
 }  // namespace
