@@ -63,8 +63,9 @@ bool ItemAssetLoads::LoadTemplate(const std::string& address, engine::TemplateRe
     out = {};
     StartTemplate(address);
     if (Wait(address) != Status::Succeeded) return false;
+    // Empty when the address was loaded as a texture: not a template, so not a success.
     out = LoadedTemplate(address);
-    return true;
+    return !out.Empty();
 }
 
 std::shared_ptr<engine::Texture2D> ItemAssetLoads::LoadTexture(const std::string& address) {

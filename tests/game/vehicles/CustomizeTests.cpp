@@ -321,6 +321,11 @@ TEST_F(CustomizeTest, CatalogueLookupsAndLoads) {
     StepFrames(1);
     EXPECT_EQ(helpers->Loads().GetStatus("textures/Body.png"), ItemAssetLoads::Status::Succeeded);
     EXPECT_EQ(helpers->Loads().LoadTexture("textures/Missing.png"), nullptr);
+    // An address loaded as one kind is not the other.
+    TemplateRef asTemplate{"stale"};
+    EXPECT_FALSE(helpers->Loads().LoadTemplate("textures/Body.png", asTemplate));
+    EXPECT_TRUE(asTemplate.Empty());
+    EXPECT_EQ(helpers->Loads().LoadTexture("templates/Wheel.json"), nullptr);
 }
 
 TEST_F(CustomizeTest, BuilderMakesTheCarOrLeavesNothing) {
