@@ -6,6 +6,7 @@
 #include "game/characters/CharacterEntityControlGraphic.h"
 #include "game/framework/IVehicleController.h"
 #include "game/vehicles/VehicleInteractive.h"
+#include "game/vehicles/VehicleLookup.h"
 
 GT_DEFINE_TYPE(MotorbikeGraphicController, "MotorbikeGraphicController") {
     t.Field("LeftHandTarget", &MotorbikeGraphicController::LeftHandTarget)
@@ -21,24 +22,6 @@ GT_DEFINE_TYPE(MotorbikeGraphicController, "MotorbikeGraphicController") {
 }
 
 namespace {
-template <class T>
-T* InParents(engine::Component& c) {
-    engine::Transform* parent = c.GetTransform().GetParent();
-    if (T* found = parent ? parent->GetGameObject().GetComponentInParent<T>(true) : nullptr) return found;
-    return c.GetComponent<T>();
-}
-
-IVehicleController* ControllerInParents(engine::Component& self, engine::Component*& owner) {
-    for (engine::Transform* t = &self.GetTransform(); t; t = t->GetParent())
-        for (engine::Component* c : t->GetGameObject().GetComponents<engine::Component>())
-            if (auto* vc = dynamic_cast<IVehicleController*>(c)) {
-                owner = c;
-                return vc;
-            }
-    owner = nullptr;
-    return nullptr;
-}
-
 MotorbikeGraphicController::LimbGoal Goal(engine::Transform* target, engine::Transform* hint) {
     MotorbikeGraphicController::LimbGoal g;
     if (target) {
@@ -51,13 +34,13 @@ MotorbikeGraphicController::LimbGoal Goal(engine::Transform* target, engine::Tra
 }  // namespace
 
 void MotorbikeGraphicController::Start() {
-    vehicleInteractive = InParents<VehicleInteractive>(*this);
+    vehicleInteractive = vehicle_lookup::InParents<VehicleInteractive>(*this);
     if (VehicleInteractive* seat = vehicleInteractive.Get()) {
         seat->OnSetDriverEntityEvt.Add(this, &MotorbikeGraphicController::OnSetDriverEntity);
         seat->OnReleaseControlEvt.Add(this, &MotorbikeGraphicController::OnReleaseControl);
     }
     engine::Component* owner = nullptr;
-    _bikeController = ControllerInParents(*this, owner);
+    _bikeController = vehicle_lookup::ControllerFrom(&GetTransform(), &owner);
     bikeControllerComponent = owner;
 }
 

@@ -9,29 +9,19 @@
 #include "game/vehicles/CustomVehicleAudio.h"
 #include "game/vehicles/VehicleCullBand.h"
 #include "game/vehicles/VehicleGraphicController.h"
+#include "game/vehicles/VehicleLookup.h"
 
 GT_DEFINE_TYPE(VehicleAudioHandler, "VehicleAudioHandler") {
     t.Field("enableSound", &VehicleAudioHandler::enableSound)
         .Field("excludeFromCull", &VehicleAudioHandler::excludeFromCull);
 }
 
-namespace {
-engine::Component* ControllerOwner(const engine::Transform* from, IVehicleController*& out) {
-    for (const engine::Transform* t = from; t; t = t->GetParent())
-        for (engine::Component* c : t->GetGameObject().GetComponents<engine::Component>())
-            if (auto* vc = dynamic_cast<IVehicleController*>(c)) {
-                out = vc;
-                return c;
-            }
-    out = nullptr;
-    return nullptr;
-}
-}  // namespace
-
 void VehicleAudioHandler::Start() {
     vehicleAudio = GetComponent<CustomVehicleAudio>();
     vehicleGraphicController = GetComponent<VehicleGraphicController>();
-    controllerOwner_ = ControllerOwner(&GetTransform(), vehicleController);
+    engine::Component* owner = nullptr;
+    vehicleController = vehicle_lookup::ControllerFrom(&GetTransform(), &owner);
+    controllerOwner_ = owner;
     if (VehicleGraphicController* g = vehicleGraphicController.Get())
         g->OnHostSwitchEvt.Add(this, &VehicleAudioHandler::OnHostSwitch);
     else

@@ -10,6 +10,7 @@
 #include "game/vehicles/VehicleGraphicInterpolator.h"
 #include "game/vehicles/VehicleHealthGraphic.h"
 #include "game/vehicles/VehicleInteractive.h"
+#include "game/vehicles/VehicleLookup.h"
 
 GT_DEFINE_TYPE(VehicleGraphicController, "VehicleGraphicController") {
     t.Field("_targetTime", &VehicleGraphicController::_targetTime)
@@ -25,22 +26,8 @@ GT_DEFINE_TYPE(VehicleGraphicController, "VehicleGraphicController") {
         .Field("trafficLODrenderers", &VehicleGraphicController::trafficLODrenderers);
 }
 
-namespace {
-template <class T>
-T* InParents(engine::Component& c) {
-    engine::Transform* parent = c.GetTransform().GetParent();
-    if (T* found = parent ? parent->GetGameObject().GetComponentInParent<T>(true) : nullptr) return found;
-    return c.GetComponent<T>();
-}
-IVehicleController* FindController(const engine::GameObject& go) {
-    for (engine::Component* c : go.GetComponents<engine::Component>())
-        if (auto* vc = dynamic_cast<IVehicleController*>(c)) return vc;
-    return nullptr;
-}
-}  // namespace
-
 void VehicleGraphicController::Start() {
-    BindSeat(InParents<VehicleInteractive>(*this));
+    BindSeat(vehicle_lookup::InParents<VehicleInteractive>(*this));
     if (engine::Event<int>* band = FindLODChangedEvent(GetGameObject())) {
         cullableObject = FindCullableComponent(GetGameObject());
         band->Add(this, &VehicleGraphicController::OnLODChanged);
@@ -48,7 +35,7 @@ void VehicleGraphicController::Start() {
     vehicleHealthGraphic = GetComponent<VehicleHealthGraphic>();
     LODDictionary.clear();
     for (LODProfile& p : profiles) LODDictionary[p.LODType()] = &p;
-    graphicInterpolator = InParents<VehicleGraphicInterpolator>(*this);
+    graphicInterpolator = vehicle_lookup::InParents<VehicleGraphicInterpolator>(*this);
     GiveWheelTargets();
     if (VehicleHealthGraphic* hg = vehicleHealthGraphic.Get())
         hg->OnResetGraphicEvt.Add(this, &VehicleGraphicController::ForceResetCulling);
@@ -147,7 +134,7 @@ void VehicleGraphicController::HostGraphicTransfer(VehicleHealth* vehicleHealth,
                                                    VehicleInteractive* vehicleInteractive,
                                                    VehicleGraphicInterpolator* interpolator) {
     IVehicleController* controller =
-        vehicleInteractive ? FindController(vehicleInteractive->GetGameObject()) : nullptr;
+        vehicleInteractive ? vehicle_lookup::ControllerOn(vehicleInteractive->GetGameObject()) : nullptr;
     UnbindSeat(_vehicleInteractive.Get());
     BindSeat(vehicleInteractive);
     graphicInterpolator = interpolator;

@@ -266,7 +266,9 @@ TEST_F(CustomizeTest, LoadFailuresApplyNothing) {
         EXPECT_EQ(car->LoadFromProfile(Record(c.parts), defaultTexture), c.result);
         EXPECT_EQ(bodyMaterial->GetMainTexture(), defaultTexture);
         EXPECT_EQ(Wheels(car), 0);
-        if (*c.logged) EXPECT_TRUE(Logged(c.logged));
+        if (*c.logged) {
+            EXPECT_TRUE(Logged(c.logged));
+        }
     }
     // An unknown decal id is skipped; the rest of the record still loads.
     IngameCarCustomize* car = Car();
@@ -472,7 +474,9 @@ TEST(HtmlColour, Notations) {
     for (const Case& c : cases) {
         Color out(0.5f, 0.5f, 0.5f, 0.5f);
         EXPECT_EQ(IngameCarCustomize::TryParseHtmlString(c.text, out), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(out, c.color) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(out, c.color) << c.text;
+        }
     }
 }
 
