@@ -265,6 +265,14 @@ void CharacterControlEntity::MoveFacingTowards(const engine::Transform* target, 
     if (glm::dot(facing, facing) > 1e-8f) self.SetForward(facing);
 }
 
+void CharacterControlEntity::EndReleaseWhenDone(bool leaving) {
+    // A timer landing exactly on 0 ends the motion too, or its end would never be announced.
+    if (_releaseTime < 0 || (leaving && _releaseTime == 0)) {
+        _releaseTime = 0;
+        OnEndReleaseEvt.Raise();
+    }
+}
+
 void CharacterControlEntity::CarSequence(float dt) {
     IControlSeat* seat = currentCar();
     const float total = currentInteractTime_;
@@ -279,11 +287,7 @@ void CharacterControlEntity::CarSequence(float dt) {
         if (p > 0.5f) MoveFacingTowards(seat->EnterPos(), kExitFacingRate * dt);
         if (p >= 0.6f) seat->CloseDoor();
     }
-    // A timer landing exactly on 0 ends the motion too, or its end would never be announced.
-    if (_releaseTime < 0 || (leaving && _releaseTime == 0)) {
-        _releaseTime = 0;
-        OnEndReleaseEvt.Raise();
-    }
+    EndReleaseWhenDone(leaving);
     seat = currentCar();
     if (!seat) return;
     if (_entranceTime > 0) {
@@ -320,11 +324,7 @@ void CharacterControlEntity::BikeSequence(float dt) {
         const float p = total > 0 ? 1 - _releaseTime / total : 1;
         if (p > 0.1f) MovePositionTowards(seat->EnterPos(), kMoveRate * dt);
     }
-    // A timer landing exactly on 0 ends the motion too, or its end would never be announced.
-    if (_releaseTime < 0 || (leaving && _releaseTime == 0)) {
-        _releaseTime = 0;
-        OnEndReleaseEvt.Raise();
-    }
+    EndReleaseWhenDone(leaving);
     seat = currentCar();
     if (!seat) return;
     if (_entranceTime > 0) {

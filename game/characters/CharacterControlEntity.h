@@ -110,6 +110,7 @@ private:
     void OnReleaseControl();
     void SetWeaponHolderShown(bool shown);
     bool WeaponHolderShown() const;
+    void EndReleaseWhenDone(bool leaving);
     void CarSequence(float dt);
     void BikeSequence(float dt);
     void MovePositionTowards(const engine::Transform* target, float step);
