@@ -110,11 +110,9 @@ void CharacterInteractor::PlayAnimationCommand(const std::string& state, const g
 void CharacterInteractor::Update() {
     const float dt = engine::Time::DeltaTime();
     if (isInternalUpdate && _isInteracting) {
-        if (_currentInteractTime > 0) {
-            const float left = _currentInteractTime - dt;
-            if (left != 0) _currentInteractTime = left;
-        }
-        if (_currentInteractTime < 0) {
+        if (_currentInteractTime > 0) _currentInteractTime -= dt;
+        // Run out at exactly 0 too: a frame time that divides the interact time lands there.
+        if (_currentInteractTime <= 0) {
             OnEndInteractionEvt.Raise();
             _isInteracting = false;
             _currentInteractTime = 0;

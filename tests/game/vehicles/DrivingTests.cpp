@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -16,8 +17,11 @@
 #include "game/characters/InputManager.h"
 #include "game/characters/PlayerCharacterController.h"
 #include "game/characters/PlayerInput.h"
+#include "game/characters/FXVisual.h"
+#include "game/characters/RifleGunMechanic.h"
 #include "game/characters/VehicleInput.h"
 #include "game/framework/CameraManager.h"
+#include "game/framework/GameWorldEvent.h"
 #include "game/framework/player/FrameTrace.h"
 #include "game/render_tools/ImplCullableObject.h"
 #include "game/render_tools/PredefineCullableObject.h"
@@ -25,6 +29,7 @@
 #include "game/vehicles/DrivingVehiclePhysicsCull.h"
 #include "game/vehicles/MotorbikeController.h"
 #include "game/vehicles/PlayerCarController.h"
+#include "game/vehicles/VehicleHealthGraphic.h"
 #include "game/vehicles/VehicleSeatLink.h"
 
 using namespace vehicles_test;
@@ -297,19 +302,21 @@ TEST_F(DrivingTest, PhysicsCullFollowsTheBand) {
 // drive forward, brake to reverse, leave; asserted frame by frame through the frame trace.
 class DriveScenario : public DrivingTest {
 protected:
+    virtual const char* VehicleTemplate() const { return "templates/vehicles/Car.json"; }
     void SetUp() override {
         DrivingTest::SetUp();
         const glm::vec3 base(50, 0, 0);
         player = engine::Instantiate(engine::TemplateRef{"templates/Player.json"},
                                      base + glm::vec3(0, 0.1f, 0), glm::quat(1, 0, 0, 0));
         // Beside the player, within reach and in view.
-        vehicle = engine::Instantiate(engine::TemplateRef{"templates/vehicles/Car.json"},
+        vehicle = engine::Instantiate(engine::TemplateRef{VehicleTemplate()},
                                       base + glm::vec3(0.5f, 0.3f, 2.0f), glm::quat(1, 0, 0, 0));
         ASSERT_NE(player, nullptr);
         ASSERT_NE(vehicle, nullptr);
         StepFrames(2);  // the character registers itself
         Character* c = player->GetComponent<Character>();
         ASSERT_NE(c, nullptr);
+        c->Initialize();  // as the player spawner does: the seat knows its driver by id
         registry->SetLocalCharacter(c);
         walker->SetCharacter(player);
         manager->SwitchInput(EntityInput::CHARACTER, c);
@@ -391,6 +398,125 @@ TEST_F(DriveScenario, EnterDriveReverseAndLeave) {
     EXPECT_LT(glm::distance(player->GetTransform().GetPosition(), seat->EnterPos->GetPosition()), 1.5f);
     EXPECT_TRUE(driver->IsStopped());
     EXPECT_LT(std::abs(seat->GetComponent<VehicleController>()->CurrentSpeed()), 0.5f);
+}
+
+// The car template shot with a rifle until it is wrecked, with the player at the wheel and a
+// bystander from the character template beside it: the fatal shot raises its events in order,
+// the driver dies where the seat was, the bystander is pushed and the wreck shows smoke, fire
+// and its burnt body.
+TEST_F(DriveScenario, ShootingTheCarToAWreckKillsTheDriverAndPushesTheBystander) {
+    engine::GameObject* fx =
+        engine::Instantiate(engine::TemplateRef{"templates/FXVisualManager.json"}, glm::vec3(0), glm::quat(1, 0, 0, 0));
+    ASSERT_NE(fx, nullptr);
+    auto script = std::make_unique<engine::ScriptedInput>();
+    std::string error;
+    ASSERT_TRUE(script->LoadText(R"([{"frame": 5, "virtualKey": "Interact", "down": true},
+                                     {"frame": 6, "virtualKey": "Interact", "down": false}])",
+                                 "enter only", error))
+        << error;
+    World().GetSystem<engine::InputSystem>()->SetScript(std::move(script));
+    StepSeconds(3);
+    ASSERT_EQ(Step().input, "CAR");
+    ASSERT_TRUE(seat->IsHavingDriver());
+    EntityHealth* driverHealth = player->GetComponent<EntityHealth>();
+    ASSERT_NE(driverHealth, nullptr);
+
+    const glm::vec3 carAt = vehicle->GetTransform().GetPosition();
+    engine::GameObject* bystander = engine::Instantiate(engine::TemplateRef{"templates/Character.json"},
+                                                        carAt + glm::vec3(3, 0.1f, 0), glm::quat(1, 0, 0, 0));
+    ASSERT_NE(bystander, nullptr);
+    // Out in front of the car, aiming at its bonnet (clear of the driver).
+    engine::GameObject* shooter = CreateObject("Shooter");
+    shooter->GetTransform().SetPosition(carAt + glm::vec3(0, 0.8f, 10));
+    auto* rifle = shooter->AddComponent<RifleGunMechanic>();
+    rifle->AttackPoint = &shooter->GetTransform();
+    rifle->AttackDirection = glm::vec3(0, 0, -1);
+    rifle->AttackDist = 30;
+    rifle->AttackDmg = 40;
+    int shooterId = 0;
+    registry->RequestID(shooter, shooterId);
+    rifle->SetOwner(shooterId);
+    StepSeconds(0.5f);
+    const glm::vec3 bystanderStart = bystander->GetTransform().GetPosition();
+
+    VehicleHealth* health = vehicle->GetComponent<VehicleHealth>();
+    std::vector<std::string> tape;
+    health->HitEvent.Add(shooter, [&](float, float) { tape.push_back("hit"); });
+    GameWorldEvent::OnReactionEvent.Add(shooter, [&](ReactionEventType t, glm::vec3) {
+        if (t == ReactionEventType::EXPLOSION) tape.push_back("explosion");
+    });
+    GameWorldEvent::OnVehicleDestroyEvent.Add(shooter, [&](int from, int seatId) {
+        tape.push_back(from == shooterId && seatId == seat->id ? "destroyed" : "destroyed by someone else");
+    });
+    health->OnDeathEvt().Add(shooter, [&] { tape.push_back("death"); });
+
+    int shots = 0;
+    for (; shots < 20 && health->IsAlive(); ++shots) {
+        rifle->Attack();
+        StepFrames(6);
+    }
+    EXPECT_EQ(shots, 8);  // 300 hit points, 40 a shot
+    ASSERT_FALSE(health->IsAlive());
+    ASSERT_GE(tape.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(tape.end() - 4, tape.end()),
+              (std::vector<std::string>{"hit", "explosion", "destroyed", "death"}));
+    EXPECT_EQ(std::count(tape.begin(), tape.end(), "hit"), 8);
+
+    StepSeconds(0.5f);
+    EXPECT_FALSE(driverHealth->IsAlive());
+    EXPECT_FALSE(seat->IsHavingDriver());
+    EXPECT_EQ(player->GetTransform().GetParent(), nullptr);
+    EXPECT_LT(glm::distance(player->GetTransform().GetPosition(), carAt), 3.0f);
+    const glm::vec3 moved = bystander->GetTransform().GetPosition() - bystanderStart;
+    EXPECT_GT(glm::length(glm::vec2(moved.x, moved.z)), 0.5f) << "the bystander was not pushed";
+    EXPECT_GT(moved.x, 0.0f) << "pushed away from the car";
+
+    // The wreck: burnt body shown, painted body hidden, smoke and fire taken from the pool.
+    VehicleHealthGraphic* look = vehicle->GetComponent<VehicleHealthGraphic>();
+    ASSERT_NE(look, nullptr);
+    ASSERT_TRUE(look->CorpseGraphic);
+    EXPECT_TRUE(look->CorpseGraphic->ActiveSelf());
+    for (auto& g : look->graphics) EXPECT_FALSE(g && g->ActiveSelf());
+    EXPECT_TRUE(look->smokeFx);
+    ASSERT_TRUE(look->fireFx);
+    EXPECT_TRUE(look->fireFx->GetGameObject().ActiveInHierarchy());
+}
+
+// The motorbike template with the player's template on it, standing: the character's limb
+// constraints bend the hands onto the grips, the right foot onto its peg and the left foot down
+// onto the foot rest.
+class BikeScenario : public DriveScenario {
+protected:
+    const char* VehicleTemplate() const override { return "templates/vehicles/Motorbike.json"; }
+};
+
+TEST_F(BikeScenario, RiderHandsAndFeetReachTheGripsPegAndFootRest) {
+    auto script = std::make_unique<engine::ScriptedInput>();
+    std::string error;
+    ASSERT_TRUE(script->LoadText(R"([{"frame": 5, "virtualKey": "Interact", "down": true},
+                                     {"frame": 6, "virtualKey": "Interact", "down": false}])",
+                                 "mount", error))
+        << error;
+    World().GetSystem<engine::InputSystem>()->SetScript(std::move(script));
+    StepSeconds(4.5f);
+    ASSERT_EQ(Step().input, "CAR");
+    auto find = [](engine::GameObject* root, const std::string& name) -> engine::Transform* {
+        for (engine::Transform* t : root->GetComponentsInChildren<engine::Transform>(true))
+            if (t->GetGameObject().GetName() == name) return t;
+        return nullptr;
+    };
+    struct Limb {
+        const char* bone;
+        const char* goal;
+    } limbs[] = {{"LeftHand", "LeftGrip"}, {"RightHand", "RightGrip"}, {"RightFoot", "RightPeg"},
+                 {"LeftFoot", "FootRest"}};
+    for (const Limb& l : limbs) {
+        SCOPED_TRACE(l.bone);
+        engine::Transform* bone = find(player, l.bone);
+        engine::Transform* goal = find(vehicle, l.goal);
+        ASSERT_TRUE(bone && goal);
+        EXPECT_LT(glm::distance(bone->GetPosition(), goal->GetPosition()), 0.05f);
+    }
 }
 
 // The city's parked vehicles register themselves with the registry and carry the physics cull.
