@@ -35,6 +35,21 @@ float BodyPartBonus(const engine::Collider* collider, bool ownerIsLocal) {
     return multiplier->GetDamageBonus();
 }
 
+// The shot's ray. The local player's ray starts at the camera, which can sit further behind the
+// character than the ray's offset: the shooter's own body is then looked through, or every shot
+// would stop on it.
+bool CastShot(const glm::vec3& start, const glm::vec3& direction, float distance, uint32_t mask,
+              bool fromCamera, int owner, engine::RaycastHit& hit) {
+    if (!fromCamera) return engine::Physics::Raycast(start, direction, hit, distance, mask);
+    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(start, direction, distance, mask)) {
+        const IObjectHealth* health = h.body ? h.body->GetComponentInParent<IObjectHealth>() : nullptr;
+        if (health && health->ID() == owner) continue;
+        hit = h;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void RifleGunMechanic::Start() {
@@ -62,7 +77,7 @@ void RifleGunMechanic::Attack() {
     const glm::vec3 start = RayStart(direction, local);
 
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(start, direction, hit, AttackDist, AttackLayerMask)) {
+    if (!CastShot(start, direction, AttackDist, AttackLayerMask, local, Owner, hit)) {
         if (local) GameWorldEvent::OnReactionEvent.Raise(ReactionEventType::GUN_FIRE, start);
         AttackEvent.Raise(muzzle, muzzle + direction * AttackDist, glm::vec3(0));
         return;
@@ -70,8 +85,7 @@ void RifleGunMechanic::Attack() {
 
     const float bonus = BodyPartBonus(hit.collider, local);
     IObjectHealth* health = hit.body ? hit.body->GetComponentInParent<IObjectHealth>() : nullptr;
-    // The shooter's own health is spared like a friend's: the local player's ray starts behind
-    // the character when the camera is close.
+    // The shooter's own health is spared like a friend's.
     if (health && health->IsAlive() && health->ID() != Owner &&
         !(registry && registry->IsAFriend(Owner, health->ID()))) {
         bool fatal = false;
@@ -88,8 +102,7 @@ void RifleGunMechanic::AimAtTarget() {
     if (!OwnerIsLocal(registry, Owner)) return;
     const glm::vec3 direction = NormalizeOrZero(AttackDirection);
     engine::RaycastHit hit;
-    if (!engine::Physics::Raycast(RayStart(direction, true), direction, hit, AttackDist, AttackLayerMask))
-        return;
+    if (!CastShot(RayStart(direction, true), direction, AttackDist, AttackLayerMask, true, Owner, hit)) return;
     if (!hit.body) return;
     if (IObjectHealth* health = hit.body->GetComponent<IObjectHealth>())
         GameWorldEvent::OnAimAtTarget.Raise(Owner, health->ID());

@@ -11,11 +11,13 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 #include "game/characters/CharacterCombat.h"
 #include "game/characters/DamageMultiplier.h"
 #include "game/characters/HandWeaponMechanic.h"
 #include "game/characters/MeleeWeaponMechanic.h"
 #include "game/characters/RifleGunMechanic.h"
+#include "game/framework/CameraManager.h"
 #include "game/framework/Character.h"
 #include "game/framework/EntityManager.h"
 #include "game/framework/GameWorldEvent.h"
@@ -278,6 +280,27 @@ TEST_F(WeaponMechanicTest, RifleSparesFriendsTheDeadAndItsOwnShooter) {
     EXPECT_TRUE(HealthOf(cop)->blows.empty());
     EXPECT_TRUE(HealthOf(partner)->blows.empty());
     EXPECT_EQ(events.front(), "CONCRETE Cop - (0,1.5,-0.5)");
+}
+
+// The player's shots start on the camera's centre ray; with the camera further behind than the
+// ray's offset the ray meets the player's own body first, looks through it and hits what is aimed at.
+TEST_F(WeaponMechanicTest, ThePlayersCameraRayLooksThroughThePlayersOwnBody) {
+    GameObject* cam = CreateObject("MainCamera");
+    cam->GetTransform().SetPosition({0, 1.5f, -5.5f});
+    auto* cameras = CreateObject("Cameras")->AddComponent<CameraManager>();
+    cameras->targetCamera = cam->AddComponent<engine::Camera>();
+    GameObject* player = Person("Player", {0, 0, 0}, Role::CIVILIAN, true);
+    GameObject* dummy = Person("Dummy", {0, 0, 10}, Role::POLICE);
+    RifleGunMechanic* rifle = Rifle(player);
+    StepFrames(1);
+    rifle->Attack();
+    EXPECT_TRUE(HealthOf(player)->blows.empty());
+    EXPECT_EQ(HealthOf(dummy)->blows.size(), 1u);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "FLESH Player Dummy (0,1.5,9.5)");
+    events.clear();
+    rifle->AimAtTarget();
+    EXPECT_EQ(events, (std::vector<std::string>{"aim Player Dummy"}));
 }
 
 TEST_F(WeaponMechanicTest, RifleAimAtTargetReportsOnlyTheLocalPlayersDirectTarget) {
