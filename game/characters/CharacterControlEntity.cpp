@@ -273,6 +273,15 @@ void CharacterControlEntity::EndReleaseWhenDone(bool leaving) {
     }
 }
 
+IControlSeat* CharacterControlEntity::HijackOnce(IControlSeat* seat) {
+    if (isHijackVehicle) return seat;
+    isHijackVehicle = true;
+    const Character* c = character.Get();
+    seat->ForceDriverOut(c ? c->id : 0);
+    // Throwing the driver out can end our own seat binding: read it again.
+    return currentCar();
+}
+
 void CharacterControlEntity::CarSequence(float dt) {
     IControlSeat* seat = currentCar();
     const float total = currentInteractTime_;
@@ -296,14 +305,7 @@ void CharacterControlEntity::CarSequence(float dt) {
         if (p > 0.2f && p < 0.5f) seat->OpenDoor();
         float closeAt = 0.6f;
         if (hijackVehicle_) {
-            if (p > 0.3f && !isHijackVehicle) {
-                isHijackVehicle = true;
-                const Character* c = character.Get();
-                seat->ForceDriverOut(c ? c->id : 0);
-                // Throwing the driver out can end our own seat binding: read it again.
-                seat = currentCar();
-                if (!seat) return;
-            }
+            if (p > 0.3f && !(seat = HijackOnce(seat))) return;
             if (p > 0.55f) MovePositionTowards(seat->SitPoint(), kMoveRate * dt);
             closeAt = 0.85f;
         } else if (p > 0.35f) {
@@ -331,14 +333,7 @@ void CharacterControlEntity::BikeSequence(float dt) {
         _entranceTime -= dt;
         const float p = total > 0 ? 1 - _entranceTime / total : 1;
         if (hijackVehicle_) {
-            if (p > 0.1f && !isHijackVehicle) {
-                isHijackVehicle = true;
-                const Character* c = character.Get();
-                seat->ForceDriverOut(c ? c->id : 0);
-                // Throwing the driver out can end our own seat binding: read it again.
-                seat = currentCar();
-                if (!seat) return;
-            }
+            if (p > 0.1f && !(seat = HijackOnce(seat))) return;
             if (p > 0.45f) MovePositionTowards(seat->SitPoint(), kBikeHijackMoveRate * dt);
         } else if (p > 0.1f) {
             MovePositionTowards(seat->SitPoint(), kMoveRate * dt);

@@ -111,6 +111,8 @@ private:
     void SetWeaponHolderShown(bool shown);
     bool WeaponHolderShown() const;
     void EndReleaseWhenDone(bool leaving);
+    // Throws the driver out once per hijack; the seat again, or null if that ended our binding.
+    IControlSeat* HijackOnce(IControlSeat* seat);
     void CarSequence(float dt);
     void BikeSequence(float dt);
     void MovePositionTowards(const engine::Transform* target, float step);
