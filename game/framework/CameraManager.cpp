@@ -9,6 +9,7 @@
 #include "engine/core/Singleton.h"
 #include "engine/render/Camera.h"
 #include "game/framework/SettingManager.h"
+#include "game/render_tools/GameplayCullingSystem.h"
 
 GT_DEFINE_TYPE(CameraManager, "CameraManager") {
     t.Field("TPScamera", &CameraManager::TPScamera).Field("targetCamera", &CameraManager::targetCamera);
@@ -16,6 +17,14 @@ GT_DEFINE_TYPE(CameraManager, "CameraManager") {
 
 CameraManager* CameraManager::Instance() {
     return engine::SceneSingleton<CameraManager>::Instance();
+}
+
+void CameraManager::Awake() {
+    // The gameplay culling measures from our main camera; it asks each frame until there is one.
+    GameplayCullingSystem::CameraSource = [] {
+        CameraManager* cameras = Instance();
+        return cameras ? cameras->mainCam() : nullptr;
+    };
 }
 
 void CameraManager::Start() {

@@ -78,6 +78,7 @@ public:
     static bool FarClipForDistanceView(int distanceViewType, float& farClip);
 
 protected:
+    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -12,6 +12,9 @@
 #include "engine/render/Camera.h"
 #include "game/framework/CameraManager.h"
 #include "game/framework/SettingManager.h"
+#include "game/render_tools/CullingSystem.h"
+#include "game/render_tools/GameplayCullingSystem.h"
+#include "engine/render/CullingGroup.h"
 #include "tests/support/WorldFixture.h"
 
 using engine::GameObject;
@@ -47,6 +50,7 @@ protected:
         StepFrames(1);
     }
     void TearDown() override {
+        GameplayCullingSystem::CameraSource = nullptr;
         engine::CinemaPhysics::ResetDefaultCast();
         WorldFixture::TearDown();
     }
@@ -67,6 +71,21 @@ protected:
     engine::FreeLookCamera* orbit = nullptr;
     CameraManager* manager = nullptr;
 };
+
+// The gameplay culling bands are measured from the manager's main camera, whatever camera the
+// culling system was given in the scene.
+TEST_F(CameraManagerTest, GameplayCullingMeasuresFromTheMainCamera) {
+    GameObject* cullingObject = CreateObject("Culling");
+    CullingSystem* culling = nullptr;
+    {
+        engine::CreationBatch batch(World());
+        culling = cullingObject->AddComponent<CullingSystem>();
+        cullingObject->AddComponent<GameplayCullingSystem>();
+    }
+    StepFrames(2);
+    ASSERT_NE(culling->Group(), nullptr);
+    EXPECT_EQ(culling->Group()->GetTargetCamera(), camera);
+}
 
 TEST_F(CameraManagerTest, StartTakesTheRigAndRecordsTheOriginalTargets) {
     EXPECT_TRUE(manager->isInit());
