@@ -82,6 +82,24 @@ void CharacterEntityControlGraphic::UpdateFreeRigPosition(FREE_RIG limb, const g
     c->SetHintPosition(hintPosition);
 }
 
+void CharacterEntityControlGraphic::FollowFreeRigTarget(FREE_RIG limb, engine::Transform* target,
+                                                        engine::Transform* hint) {
+    if (!LeftHandIK || !RightHandIK || !LeftLegIK || !RightLegIK) return;
+    engine::TwoBoneIKConstraint* c = Limb(limb);
+    if (!c) return;
+    c->target = target;
+    c->hint = hint;
+}
+
+void CharacterEntityControlGraphic::StopFollowing() {
+    for (engine::TwoBoneIKConstraint* c :
+         {LeftHandIK.Get(), RightHandIK.Get(), LeftLegIK.Get(), RightLegIK.Get()}) {
+        if (!c) continue;
+        c->target = nullptr;
+        c->hint = nullptr;
+    }
+}
+
 void CharacterEntityControlGraphic::OnGettingVehicle(IVehicleController* vehicle) {
     targetVehicle_ = vehicle;
     targetVehicleComponent_ = dynamic_cast<engine::Component*>(vehicle);
@@ -115,6 +133,8 @@ void CharacterEntityControlGraphic::OnRelease() {
 void CharacterEntityControlGraphic::OnEndRelease() {
     targetVehicle_ = nullptr;
     targetVehicleComponent_.Reset();
+    // Off the bike the limbs must not keep reaching for its grips.
+    StopFollowing();
 }
 
 void CharacterEntityControlGraphic::OnForceRelease() {

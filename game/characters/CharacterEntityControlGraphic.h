@@ -6,8 +6,9 @@
 #include "engine/core/Ref.h"
 
 namespace engine {
+class Transform;
 class TwoBoneIKConstraint;
-}
+}  // namespace engine
 class CharacterControlEntity;
 class ICoreAnimator;
 class IVehicleController;
@@ -37,6 +38,10 @@ public:
 
     void UpdateFreeRigPosition(FREE_RIG limb, const glm::vec3& targetPosition,
                                const glm::quat& targetRotation, const glm::vec3& hintPosition);
+    // Makes the limb follow a target and hint transform. The rig reads them when it solves, after
+    // LateUpdate and the physics smoothing, so the hands stay on grips that move later in the
+    // frame. Null leaves that part to the poses set above.
+    void FollowFreeRigTarget(FREE_RIG limb, engine::Transform* target, engine::Transform* hint);
 
     IVehicleController* TargetVehicle() const { return targetVehicle_; }
     CharacterControlEntity* ControlEntity() const { return characterControlEntity.Get(); }
@@ -55,6 +60,7 @@ private:
     void BikeStep(float dt);
     void CarStep();
     engine::TwoBoneIKConstraint* Limb(FREE_RIG limb) const;
+    void StopFollowing();
 
     engine::Ref<CharacterControlEntity> characterControlEntity;
     engine::Ref<ICoreAnimator> animator;

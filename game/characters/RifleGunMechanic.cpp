@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/anim/ActiveRagdoll.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -35,15 +36,33 @@ float BodyPartBonus(const engine::Collider* collider, bool ownerIsLocal) {
     return multiplier->GetDamageBonus();
 }
 
+// The shooter's ragdoll bodies follow its bones from an object of their own, outside the
+// character's hierarchy.
+const engine::GameObject* OwnRagdoll(int owner) {
+    EntityManager* registry = EntityManager::Instance();
+    engine::GameObject* character = nullptr;
+    if (!registry || !registry->TryGetObjectById(owner, character) || !character) return nullptr;
+    const auto* ragdoll = character->GetComponentInChildren<engine::ActiveRagdoll>(true);
+    return ragdoll ? ragdoll->DummySkeleton() : nullptr;
+}
+
+bool IsUnder(const engine::GameObject& body, const engine::GameObject* root) {
+    for (const engine::Transform* t = &body.GetTransform(); t && root; t = t->GetParent())
+        if (&t->GetGameObject() == root) return true;
+    return false;
+}
+
 // The shot's ray. The local player's ray starts at the camera, which can sit further behind the
 // character than the ray's offset: the shooter's own body is then looked through, or every shot
 // would stop on it.
 bool CastShot(const glm::vec3& start, const glm::vec3& direction, float distance, uint32_t mask,
               bool fromCamera, int owner, engine::RaycastHit& hit) {
     if (!fromCamera) return engine::Physics::Raycast(start, direction, hit, distance, mask);
+    const engine::GameObject* ownRagdoll = OwnRagdoll(owner);
     for (const engine::RaycastHit& h : engine::Physics::RaycastAll(start, direction, distance, mask)) {
         const IObjectHealth* health = h.body ? h.body->GetComponentInParent<IObjectHealth>() : nullptr;
         if (health && health->ID() == owner) continue;
+        if (h.body && IsUnder(*h.body, ownRagdoll)) continue;
         hit = h;
         return true;
     }

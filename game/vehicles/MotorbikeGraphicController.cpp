@@ -61,15 +61,23 @@ void MotorbikeGraphicController::Update() {
     UpdateProcess(engine::Time::DeltaTime());
 }
 
+std::array<MotorbikeGraphicController::LimbPoints, 4> MotorbikeGraphicController::LimbTargets(
+    const IVehicleController& bike) const {
+    std::array<LimbPoints, 4> points;
+    points[static_cast<int>(FREE_RIG::LEFT_HAND)] = {LeftHandTarget.Get(), LeftHandHint.Get()};
+    points[static_cast<int>(FREE_RIG::RIGHT_HAND)] = {RightHandTarget.Get(), RightHandHint.Get()};
+    engine::Transform* leftFoot =
+        bike.CurrentSpeed() < kFootRestSpeed ? footRestPoint.Get() : LeftLegTarget.Get();
+    points[static_cast<int>(FREE_RIG::LEFT_FOOT)] = {leftFoot, LeftLegHint.Get()};
+    points[static_cast<int>(FREE_RIG::RIGHT_FOOT)] = {RightLegTarget.Get(), RightLegHint.Get()};
+    return points;
+}
+
 std::array<MotorbikeGraphicController::LimbGoal, 4> MotorbikeGraphicController::ComputeLimbGoals(
     const IVehicleController& bike) const {
     std::array<LimbGoal, 4> goals;
-    goals[static_cast<int>(FREE_RIG::LEFT_HAND)] = Goal(LeftHandTarget.Get(), LeftHandHint.Get());
-    goals[static_cast<int>(FREE_RIG::RIGHT_HAND)] = Goal(RightHandTarget.Get(), RightHandHint.Get());
-    engine::Transform* leftFoot =
-        bike.CurrentSpeed() < kFootRestSpeed ? footRestPoint.Get() : LeftLegTarget.Get();
-    goals[static_cast<int>(FREE_RIG::LEFT_FOOT)] = Goal(leftFoot, LeftLegHint.Get());
-    goals[static_cast<int>(FREE_RIG::RIGHT_FOOT)] = Goal(RightLegTarget.Get(), RightLegHint.Get());
+    const std::array<LimbPoints, 4> points = LimbTargets(bike);
+    for (size_t i = 0; i < points.size(); ++i) goals[i] = Goal(points[i].target, points[i].hint);
     return goals;
 }
 
@@ -82,10 +90,11 @@ glm::vec3 MotorbikeGraphicController::SeatLean(const IVehicleController& bike) {
 void MotorbikeGraphicController::UpdateProcess(float) {
     CharacterEntityControlGraphic* rig = _targetRigController.Get();
     if (!rig || !_bikeController || !bikeControllerComponent) return;
-    const std::array<LimbGoal, 4> goals = ComputeLimbGoals(*_bikeController);
+    // The rig reads the points when it solves: by then the body's physics smoothing and the
+    // handlebar's steering have moved them for this frame, so the hands do not trail the grips.
+    const std::array<LimbPoints, 4> points = LimbTargets(*_bikeController);
     for (int limb = 0; limb < 4; ++limb)
-        rig->UpdateFreeRigPosition(static_cast<FREE_RIG>(limb), goals[limb].position, goals[limb].rotation,
-                                   goals[limb].hint);
+        rig->FollowFreeRigTarget(static_cast<FREE_RIG>(limb), points[limb].target, points[limb].hint);
     if (engine::Transform* sit = sitPoint.Get())
         sit->SetLocalRotation(engine::math::FromEulerDegrees(SeatLean(*_bikeController)));
 }

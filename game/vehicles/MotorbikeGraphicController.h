@@ -42,7 +42,13 @@ public:
     void Exit() override {}
     void UpdateProcess(float delta) override;
 
-    // The four limb goals for the bike's present state, indexed by FREE_RIG.
+    struct LimbPoints {
+        engine::Transform* target = nullptr;
+        engine::Transform* hint = nullptr;
+    };
+    // The four limbs' target and hint points for the bike's present state, indexed by FREE_RIG.
+    std::array<LimbPoints, 4> LimbTargets(const IVehicleController& bike) const;
+    // The same as world poses, as they stand now.
     std::array<LimbGoal, 4> ComputeLimbGoals(const IVehicleController& bike) const;
     // The seat lean, Euler degrees.
     static glm::vec3 SeatLean(const IVehicleController& bike);

@@ -36,7 +36,9 @@ std::string Number(double v) {
     return std::string(buf) == "-0" ? "0" : buf;
 }
 
-std::string Text(const Value& v) { return gridtown::tools::OneLineJson(v, Number, ","); }
+std::string Text(const Value& v) {
+    return gridtown::tools::OneLineJson(v, Number, ",");
+}
 
 // One field per line, and one line per element of a list of records, so diffs stay readable.
 void Write(const std::string& address, const TypeInfo& type, const void* asset) {
@@ -214,6 +216,21 @@ Pose Mix(const Pose& a, const Pose& b, float t) {
     return out;
 }
 
+// A held pose with a little motion blended in: the hips stay where the held pose has them, so a
+// looping seated or guarded clip never rises toward standing height between its end keys.
+Pose Sway(const Pose& held, const Pose& motion, float t) {
+    Pose out = Mix(held, motion, t);
+    out.hasHips = held.hasHips;
+    out.hips = held.hips;
+    return out;
+}
+
+// A held pose with small rotations added on top of it.
+Pose Over(Pose held, const Pose& offsets) {
+    for (const auto& [k, v] : offsets.rot) held.rot[k] += v;
+    return held;
+}
+
 void Locomotion() {
     const char* dirs[] = {"forward", "backward", "left", "right"};
     for (int d = 0; d < 4; ++d) {
@@ -300,7 +317,7 @@ void Melee() {
     kick.rot[RightLowerLeg] = {5, 0, 0};
     kick.R(Spine, -15);
     const std::vector<ClipEvent> hit = {{0.5f, "hit"}};
-    Clip("anim/hands/guard", 1.5f, true, {{0, g}, {0.75f, Mix(g, Idle(1.5f, 3), 0.1f)}, {1.5f, g}});
+    Clip("anim/hands/guard", 1.5f, true, {{0, g}, {0.75f, Sway(g, Idle(1.5f, 3), 0.1f)}, {1.5f, g}});
     Clip("anim/hands/punch_left", 0.5f, false, {{0, g}, {0.2f, jabL}, {0.5f, g}}, hit);
     Clip("anim/hands/punch_right", 0.6f, false, {{0, g}, {0.25f, jabR}, {0.6f, g}}, hit);
     Clip("anim/hands/kick", 0.8f, false, {{0, g}, {0.35f, kick}, {0.8f, g}}, hit);
@@ -417,9 +434,9 @@ void Vehicles() {
          {{0.2f, "door_open"}, {0.8f, "door_close"}});
     Clip("anim/character/car_exit", 1.4f, false, {{0, wheel}, {0.3f, reach}, {0.8f, step}, {1.4f, stand}});
     Clip("anim/character/car_drive", 2.0f, true,
-         {{0, wheel}, {1.0f, Mix(wheel, Pose().R(Chest, 0, 5).R(LeftUpperArm, -8), 1)}, {2.0f, wheel}});
+         {{0, wheel}, {1.0f, Over(wheel, Pose().R(Chest, 0, 5).R(LeftUpperArm, -8))}, {2.0f, wheel}});
     Clip("anim/character/car_reverse", 1.0f, true,
-         {{0, lookBack}, {0.5f, Mix(lookBack, wheel, 0.1f)}, {1.0f, lookBack}});
+         {{0, lookBack}, {0.5f, Sway(lookBack, wheel, 0.1f)}, {1.0f, lookBack}});
     Pose pull = reach;
     pull.R(LeftUpperArm, 40)
         .R(LeftLowerArm, -70)
@@ -439,7 +456,7 @@ void Vehicles() {
     Clip("anim/character/bike_enter", 1.2f, false, {{0, stand}, {0.6f, legOver}, {1.2f, bikeSeat}});
     Clip("anim/character/bike_exit", 1.0f, false, {{0, bikeSeat}, {0.5f, legOver}, {1.0f, stand}});
     Clip("anim/character/bike_drive", 2.0f, true,
-         {{0, bikeSeat}, {1.0f, Mix(bikeSeat, Pose().R(Spine, 5), 1)}, {2.0f, bikeSeat}});
+         {{0, bikeSeat}, {1.0f, Over(bikeSeat, Pose().R(Spine, 5))}, {2.0f, bikeSeat}});
 }
 
 void Crowd() {

@@ -109,7 +109,9 @@ TEST_F(CameraManagerTest, FarClipFollowsTheDistanceViewThroughTheLiveLens) {
                           Case{3, false, 0}}) {
         float farClip = 0;
         EXPECT_EQ(CameraManager::FarClipForDistanceView(c.type, farClip), c.known) << c.type;
-        if (c.known) EXPECT_FLOAT_EQ(farClip, c.farClip) << c.type;
+        if (c.known) {
+            EXPECT_FLOAT_EQ(farClip, c.farClip) << c.type;
+        }
     }
     // Medium at start; the brain hands the orbit camera's lens to the main camera.
     EXPECT_FLOAT_EQ(orbit->lens.farClipPlane, 450);
