@@ -470,6 +470,8 @@ TEST_F(DriveScenario, ShootingTheCarToAWreckKillsTheDriverAndPushesTheBystander)
     const glm::vec3 moved = bystander->GetTransform().GetPosition() - bystanderStart;
     EXPECT_GT(glm::length(glm::vec2(moved.x, moved.z)), 0.5f) << "the bystander was not pushed";
     EXPECT_GT(moved.x, 0.0f) << "pushed away from the car";
+    // A push of a few metres, not a launch: the template's force is a velocity change in m/s.
+    EXPECT_LT(glm::length(moved), 10.0f) << "the bystander was thrown far";
 
     // The wreck: burnt body shown, painted body hidden, smoke and fire taken from the pool.
     VehicleHealthGraphic* look = vehicle->GetComponent<VehicleHealthGraphic>();
