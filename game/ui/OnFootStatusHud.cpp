@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/characters/CharacterCombat.h"
 #include "game/characters/CharacterInventory.h"
@@ -62,4 +63,7 @@ void OnFootStatusHud::Update() {
     }
     Show(healthText.Get(), health);
     Show(ammoText.Get(), ammo);
+    // The panel behind the labels goes with them, so a driver sees no empty box.
+    if (engine::Image* panel = GetComponent<engine::Image>(); panel && panel->IsEnabled() != onFoot)
+        panel->SetEnabled(onFoot);
 }

@@ -9,7 +9,8 @@ class Text;
 }
 
 // The on-foot status labels until the full HUD arrives: the local character's health and the
-// active weapon's ammo. Both stay empty while nobody is on foot; the ammo one also for bare hands.
+// active weapon's ammo. Both stay empty while nobody is on foot (and the panel behind them, when
+// it is an image on this object, is hidden); the ammo one also for bare hands.
 class OnFootStatusHud : public engine::Component {
     GT_TYPE(OnFootStatusHud, engine::Component)
 public:

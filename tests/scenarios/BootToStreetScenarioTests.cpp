@@ -11,6 +11,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/characters/CharacterCombat.h"
 #include "game/characters/CharacterController.h"
@@ -180,6 +181,8 @@ TEST_F(BootToStreet, StepsOffTheKerbWalksThirtyMetresJumpsBackUpAndPunches) {
     EXPECT_EQ(hud->healthText->GetText().rfind("HP ", 0), 0u);
     ASSERT_NE(hud->ammoText.Get(), nullptr);
     EXPECT_EQ(hud->ammoText->GetText(), "");
+    ASSERT_NE(hud->GetComponent<engine::Image>(), nullptr);
+    EXPECT_TRUE(hud->GetComponent<engine::Image>()->IsEnabled());
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
@@ -197,6 +200,17 @@ TEST(OnFootStatusHudLabels, ReadSafelyForOddValues) {
     EXPECT_EQ(OnFootStatusHud::AmmoLabel(true, 12, 48), "12 / 48");
     EXPECT_EQ(OnFootStatusHud::AmmoLabel(true, -1, 0), "0 / 0");
     EXPECT_EQ(OnFootStatusHud::AmmoLabel(false, 12, 48), "");
+}
+
+// Nobody on foot (here no player at all, as while driving): the labels and their panel go.
+class OnFootStatusHudPanel : public gridtown::testing::WorldFixture {};
+
+TEST_F(OnFootStatusHudPanel, HiddenWhileNobodyIsOnFoot) {
+    engine::GameObject* go = CreateObject("StatusHud");
+    auto* panel = go->AddComponent<engine::Image>();
+    go->AddComponent<OnFootStatusHud>();
+    StepFrames(2);
+    EXPECT_FALSE(panel->IsEnabled());
 }
 
 }  // namespace
