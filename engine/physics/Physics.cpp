@@ -155,17 +155,30 @@ PhysicsWorldImpl* Ready() {
     return &pw->Impl();
 }
 
+// What every cast starts from: the flushed world, the unit direction and the clamped length.
+// No world when the cast cannot run (no physics, a zero direction, no length).
+struct Cast {
+    PhysicsWorldImpl* world = nullptr;
+    glm::vec3 dir{0};
+    float dist = 0;
+};
+
+Cast PrepareCast(const glm::vec3& direction, float maxDistance) {
+    PhysicsWorldImpl* w = Ready();
+    const float len = glm::length(direction);
+    const float dist = QueryLength(maxDistance);
+    if (!w || len < 1e-6f || dist <= 0) return {};
+    return {w, direction / len, dist};
+}
+
 }  // namespace
 
 }  // namespace detail
 
 bool Physics::Raycast(const glm::vec3& origin, const glm::vec3& direction, RaycastHit& hit, float maxDistance,
                       uint32_t layerMask, QueryTriggerInteraction triggers) {
-    detail::PhysicsWorldImpl* w = detail::Ready();
-    const float len = glm::length(direction);
-    const float dist = detail::QueryLength(maxDistance);
-    if (!w || len < 1e-6f || dist <= 0) return false;
-    const glm::vec3 dir = direction / len;
+    const auto [w, dir, dist] = detail::PrepareCast(direction, maxDistance);
+    if (!w) return false;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     detail::ClosestRay cb(detail::QueryFilter(*w, layerMask, triggers), from, to);
     w->world.rayTest(from, to, cb);
@@ -185,11 +198,8 @@ std::vector<RaycastHit> Physics::RaycastAll(const glm::vec3& origin, const glm::
                                             float maxDistance, uint32_t layerMask,
                                             QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> out;
-    detail::PhysicsWorldImpl* w = detail::Ready();
-    const float len = glm::length(direction);
-    const float dist = detail::QueryLength(maxDistance);
-    if (!w || len < 1e-6f || dist <= 0) return out;
-    const glm::vec3 dir = direction / len;
+    const auto [w, dir, dist] = detail::PrepareCast(direction, maxDistance);
+    if (!w) return out;
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * dist);
     detail::AllRay cb(detail::QueryFilter(*w, layerMask, triggers), from, to);
     w->world.rayTest(from, to, cb);
@@ -227,11 +237,8 @@ bool Physics::Linecast(const glm::vec3& start, const glm::vec3& end, uint32_t la
 
 bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                          float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
-    detail::PhysicsWorldImpl* w = detail::Ready();
-    const float len = glm::length(direction);
-    const float dist = detail::QueryLength(maxDistance);
-    if (!w || len < 1e-6f || dist <= 0 || !(radius > 0)) return false;
-    const glm::vec3 dir = direction / len;
+    const auto [w, dir, dist] = detail::PrepareCast(direction, maxDistance);
+    if (!w || !(radius > 0)) return false;
     btSphereShape sphere(radius);
     const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
     const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * dist));

@@ -140,8 +140,9 @@ TEST_F(BootToStreet, StepsOffTheKerbWalksThirtyMetresJumpsBackUpAndPunches) {
         if ((f.position.x - kerbX) * towardStreet < -0.8f) TouchControls::SetAxis("Horizontal", 0);
         ASSERT_EQ(f.input, "CHARACTER") << "frame " << frame;
         peak = std::max(peak, f.position.y);
-        if (f.position.y > CityLayout::kKerbHeight + 0.1f)
+        if (f.position.y > CityLayout::kKerbHeight + 0.1f) {
             EXPECT_EQ(landings, 0) << "landing event in the air, frame " << frame << " y " << f.position.y;
+        }
         if (!f.grounded) airborne = true;
         else if (airborne) landed = true;
     }
