@@ -1,7 +1,9 @@
 #include "tests/support/WorldFixture.h"
 
 #include "engine/content/ContentScenes.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace gridtown::testing {
@@ -24,6 +26,14 @@ void WorldFixture::TearDown() {
     engine::Time::SetLocalClockSource(nullptr);
     engine::Prefs::Install(std::move(previousPrefs_));
     engine::Log::RemoveListener(listener_);
+}
+
+engine::Transform* WorldFixture::CreateChildAt(engine::Transform* parent, const glm::vec3& local,
+                                              const std::string& name) {
+    engine::Transform* t = &CreateObject(name)->GetTransform();
+    if (parent) t->SetParent(parent, false);
+    t->SetLocalPosition(local);
+    return t;
 }
 
 bool WorldFixture::Logged(const std::string& text) const {

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
 class PreferenceStore;
+class Transform;
 }
 
 namespace gridtown::testing {
@@ -30,6 +33,9 @@ protected:
     void StepFrames(int n) { world_->StepFrames(n); }
     void StepSeconds(float seconds) { world_->StepSeconds(seconds); }
     engine::GameObject* CreateObject(const std::string& name) { return world_->CreateObject(name); }
+    // A new object under `parent` (none: at the root) at the local position `local`.
+    engine::Transform* CreateChildAt(engine::Transform* parent, const glm::vec3& local,
+                                     const std::string& name = "point");
 
     // Lines logged at error level since SetUp (or the last ClearLog).
     const std::vector<std::string>& Errors() const { return errors_; }

@@ -55,10 +55,7 @@ protected:
         WorldFixture::TearDown();
     }
     Transform& Child(GameObject* parent, const char* name, glm::vec3 local) {
-        GameObject* go = CreateObject(name);
-        go->GetTransform().SetParent(&parent->GetTransform(), false);
-        go->GetTransform().SetLocalPosition(local);
-        return go->GetTransform();
+        return *CreateChildAt(&parent->GetTransform(), local, name);
     }
 
     SettingManager* settings = nullptr;

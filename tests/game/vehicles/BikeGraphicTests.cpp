@@ -60,23 +60,17 @@ protected:
         graphic->GetTransform().SetParent(&bikeGo->GetTransform(), false);
         gfx = graphic->AddComponent<MotorbikeGraphicController>();
         Transform* g = &graphic->GetTransform();
-        gfx->LeftHandTarget = Point(g, {-0.3f, 1, 0.5f});
-        gfx->LeftHandHint = Point(g, {-0.4f, 1, 0.2f});
-        gfx->RightHandTarget = Point(g, {0.3f, 1, 0.5f});
-        gfx->RightHandHint = Point(g, {0.4f, 1, 0.2f});
-        gfx->LeftLegTarget = Point(g, {-0.2f, 0.4f, 0.1f});
-        gfx->LeftLegHint = Point(g, {-0.3f, 0.6f, 0.3f});
-        gfx->RightLegTarget = Point(g, {0.2f, 0.4f, 0.1f});
-        gfx->RightLegHint = Point(g, {0.3f, 0.6f, 0.3f});
-        gfx->footRestPoint = Point(g, {-0.5f, 0, 0});
-        gfx->sitPoint = Point(g, {0, 0.8f, 0});
+        gfx->LeftHandTarget = CreateChildAt(g, {-0.3f, 1, 0.5f});
+        gfx->LeftHandHint = CreateChildAt(g, {-0.4f, 1, 0.2f});
+        gfx->RightHandTarget = CreateChildAt(g, {0.3f, 1, 0.5f});
+        gfx->RightHandHint = CreateChildAt(g, {0.4f, 1, 0.2f});
+        gfx->LeftLegTarget = CreateChildAt(g, {-0.2f, 0.4f, 0.1f});
+        gfx->LeftLegHint = CreateChildAt(g, {-0.3f, 0.6f, 0.3f});
+        gfx->RightLegTarget = CreateChildAt(g, {0.2f, 0.4f, 0.1f});
+        gfx->RightLegHint = CreateChildAt(g, {0.3f, 0.6f, 0.3f});
+        gfx->footRestPoint = CreateChildAt(g, {-0.5f, 0, 0});
+        gfx->sitPoint = CreateChildAt(g, {0, 0.8f, 0});
         StepFrames(1);
-    }
-    Transform* Point(Transform* parent, glm::vec3 pos) {
-        Transform* t = &CreateObject("point")->GetTransform();
-        t->SetParent(parent, false);
-        t->SetLocalPosition(pos);
-        return t;
     }
 
     GameObject* bikeGo = nullptr;

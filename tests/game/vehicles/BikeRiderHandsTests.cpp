@@ -70,13 +70,13 @@ protected:
         bar->GetTransform().SetParent(&view->GetTransform(), false);
         bar->GetTransform().SetLocalPosition({0, 1.1f, 0.3f});
         turning = bar->AddComponent<TurningBar>();
-        gfx->LeftHandTarget = Point(&bar->GetTransform(), {-0.3f, 0, 0});
-        gfx->LeftHandHint = Point(&view->GetTransform(), {-0.5f, 1.1f, 0});
-        gfx->RightHandTarget = Point(&bar->GetTransform(), {0.3f, 0, 0});
-        gfx->RightHandHint = Point(&view->GetTransform(), {0.5f, 1.1f, 0});
+        gfx->LeftHandTarget = CreateChildAt(&bar->GetTransform(), {-0.3f, 0, 0});
+        gfx->LeftHandHint = CreateChildAt(&view->GetTransform(), {-0.5f, 1.1f, 0});
+        gfx->RightHandTarget = CreateChildAt(&bar->GetTransform(), {0.3f, 0, 0});
+        gfx->RightHandHint = CreateChildAt(&view->GetTransform(), {0.5f, 1.1f, 0});
         for (Ref<Transform>* p : {&gfx->LeftLegTarget, &gfx->LeftLegHint, &gfx->RightLegTarget,
                                   &gfx->RightLegHint, &gfx->footRestPoint})
-            *p = Point(&view->GetTransform(), {0, 0.3f, 0});
+            *p = CreateChildAt(&view->GetTransform(), {0, 0.3f, 0});
 
         // The rider sits on the bike; only the left arm is rigged.
         rider = CreateObject("rider");
@@ -84,9 +84,9 @@ protected:
         GameObject* model = CreateObject("model");
         model->GetTransform().SetParent(&rider->GetTransform(), false);
         model->AddComponent<RigBuilder>()->SetEnabled(true);
-        Transform* shoulder = Point(&model->GetTransform(), {-0.2f, 1.4f, 0});
-        Transform* elbow = Point(shoulder, {0, -0.3f, 0});
-        hand = Point(elbow, {0, -0.3f, 0});
+        Transform* shoulder = CreateChildAt(&model->GetTransform(), {-0.2f, 1.4f, 0});
+        Transform* elbow = CreateChildAt(shoulder, {0, -0.3f, 0});
+        hand = CreateChildAt(elbow, {0, -0.3f, 0});
         graphic = model->AddComponent<CharacterEntityControlGraphic>();
         TwoBoneIKConstraint* limbs[4];
         for (TwoBoneIKConstraint*& c : limbs) {
@@ -106,12 +106,6 @@ protected:
         body->SetVelocity({0, 0, 10});
         limbs[0]->weight = 1;
         seat->OnSetDriverEntityEvt.Raise(rider);
-    }
-    Transform* Point(Transform* parent, glm::vec3 pos) {
-        Transform* t = &CreateObject("point")->GetTransform();
-        t->SetParent(parent, false);
-        t->SetLocalPosition(pos);
-        return t;
     }
 
     GameObject* bikeGo = nullptr;
