@@ -43,3 +43,17 @@ function(gridtown_test name dir)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "GRIDTOWN_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
 endfunction()
+
+# Environment of a test that draws through Mesa's llvmpipe: under ASan the driver must stay
+# mapped (LD_PRELOAD) and the link-order check be off; LEAKS is 1 or 0 for LeakSanitizer.
+function(gridtown_gl_test_env test leaks)
+  find_file(GRIDTOWN_SWRAST_DRI swrast_dri.so PATHS /usr/lib/x86_64-linux-gnu/dri /usr/lib/dri NO_DEFAULT_PATH)
+  set(env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp")
+  if(GRIDTOWN_SANITIZE)
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=${leaks}:verify_asan_link_order=0")
+    if(GRIDTOWN_SWRAST_DRI)
+      list(APPEND env "LD_PRELOAD=${GRIDTOWN_SWRAST_DRI}")
+    endif()
+  endif()
+  set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT ${env})
+endfunction()
