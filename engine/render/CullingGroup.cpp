@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 
 namespace engine {
 
@@ -94,28 +95,17 @@ void CullingGroup::Compute() {
     visible_.resize(computedCount_);
     band_.resize(computedCount_);
     Camera* cam = camera_.Get();
-    glm::vec4 planes[6];
+    Frustum frustum(cam ? cam->ProjectionMatrix() * cam->WorldToCameraMatrix() : glm::mat4(1));
     glm::vec3 origin(0);
     if (cam) {
-        const glm::mat4 m = cam->ProjectionMatrix() * cam->WorldToCameraMatrix();
-        auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-        planes[0] = row(3) + row(0);
-        planes[1] = row(3) - row(0);
-        planes[2] = row(3) + row(1);
-        planes[3] = row(3) - row(1);
-        planes[4] = row(3) + row(2);
-        planes[5] = row(3) - row(2);
-        for (auto& p : planes) p /= glm::length(glm::vec3(p));
+        frustum.Normalize();
         origin = cam->GetTransform().GetPosition();
     }
     if (Transform* ref = reference_.Get()) origin = ref->GetPosition();
     const int bands = BandCount();
     for (int i = 0; i < computedCount_; ++i) {
         const BoundingSphere& s = spheres_[i];
-        bool in = cam != nullptr;
-        for (int p = 0; in && p < 6; ++p)
-            in = glm::dot(glm::vec3(planes[p]), s.position) + planes[p].w >= -s.radius;
-        visible_[i] = in ? 1 : 0;
+        visible_[i] = cam && frustum.IntersectsSphere(s.position, s.radius) ? 1 : 0;
         const float d = glm::distance(origin, s.position);
         int b = 0;
         while (b < bands && d >= distances_[b]) ++b;

@@ -39,6 +39,17 @@ const Material* DefaultLineMaterial() {
     return m.get();
 }
 
+// A built ribbon as one draw, in the renderer's material or the default line material.
+void PushRibbon(Renderer& renderer, Mesh& mesh, std::vector<RenderItem>& out) {
+    if (mesh.Indices().empty()) return;
+    RenderItem item;
+    item.mesh = &mesh;
+    item.material = renderer.GetSharedMaterial() ? renderer.GetSharedMaterial().get() : DefaultLineMaterial();
+    item.block = renderer.PropertyBlock();
+    item.renderer = &renderer;
+    out.push_back(item);
+}
+
 bool PointBounds(const std::vector<glm::vec3>& pts, float pad, Bounds& out) {
     if (pts.empty()) return false;
     glm::vec3 lo = pts[0], hi = pts[0];
@@ -118,13 +129,7 @@ void LineRenderer::CollectDraws(const Camera& camera, std::vector<RenderItem>& o
         colors[i] = Color::Lerp(startColor, endColor, t);
     }
     BuildRibbon(pts, widths, colors, camera.GetTransform().GetPosition(), loop, *mesh_);
-    if (mesh_->Indices().empty()) return;
-    RenderItem item;
-    item.mesh = mesh_.get();
-    item.material = GetSharedMaterial() ? GetSharedMaterial().get() : DefaultLineMaterial();
-    item.block = PropertyBlock();
-    item.renderer = this;
-    out.push_back(item);
+    PushRibbon(*this, *mesh_, out);
 }
 
 TrailRenderer::TrailRenderer() : mesh_(std::make_shared<Mesh>()) {}
@@ -163,13 +168,7 @@ void TrailRenderer::CollectDraws(const Camera& camera, std::vector<RenderItem>& 
         colors.push_back(Color::Lerp(startColor, endColor, age));
     }
     BuildRibbon(pts, widths, colors, camera.GetTransform().GetPosition(), false, *mesh_);
-    if (mesh_->Indices().empty()) return;
-    RenderItem item;
-    item.mesh = mesh_.get();
-    item.material = GetSharedMaterial() ? GetSharedMaterial().get() : DefaultLineMaterial();
-    item.block = PropertyBlock();
-    item.renderer = this;
-    out.push_back(item);
+    PushRibbon(*this, *mesh_, out);
 }
 
 }  // namespace engine

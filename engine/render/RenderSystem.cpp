@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Frustum.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -22,27 +23,6 @@ namespace engine {
 namespace {
 RenderSystem* g_current = nullptr;
 RenderBackend* g_backend = nullptr;
-
-struct Frustum {
-    glm::vec4 planes[6];
-    explicit Frustum(const glm::mat4& m) {
-        auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
-        planes[0] = row(3) + row(0);
-        planes[1] = row(3) - row(0);
-        planes[2] = row(3) + row(1);
-        planes[3] = row(3) - row(1);
-        planes[4] = row(3) + row(2);
-        planes[5] = row(3) - row(2);
-    }
-    bool Intersects(const Bounds& b) const {
-        for (const auto& p : planes) {
-            glm::vec3 n(p);
-            float r = glm::dot(glm::abs(n), b.extents);
-            if (glm::dot(n, b.center) + p.w + r < 0) return false;
-        }
-        return true;
-    }
-};
 
 bool Instanceable(const RenderItem& it) {
     return it.material->enableInstancing && (!it.block || it.block->OnlyColor());
