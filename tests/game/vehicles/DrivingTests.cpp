@@ -45,9 +45,7 @@ protected:
         WorldFixture::SetUp();
         engine::Time::SetTimeScale(1);
         World().AddSystem(std::make_unique<engine::InputSystem>());
-        engine::GameObject* ground = CreateObject("Ground");
-        ground->GetTransform().SetPosition(glm::vec3(0, -0.5f, 0));
-        ground->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(400, 1, 400));
+        MakeGround(World());
         {
             engine::CreationBatch batch(World());
             engine::GameObject* managers = CreateObject("Managers");

@@ -18,9 +18,7 @@ class TemplateTest : public gridtown::testing::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        engine::GameObject* ground = CreateObject("Ground");
-        ground->GetTransform().SetPosition(glm::vec3(0, -0.5f, 0));
-        ground->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(400, 1, 400));
+        MakeGround(World());
         registry = CreateObject("Registry")->AddComponent<EntityManager>();
     }
     EntityManager* registry = nullptr;

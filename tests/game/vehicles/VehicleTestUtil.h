@@ -54,6 +54,14 @@ inline Person MakePerson(engine::World& w, EntityManager& registry, const std::s
     return p;
 }
 
+// Flat ground 400 m across, its top at y = 0.
+inline engine::GameObject* MakeGround(engine::World& w) {
+    engine::GameObject* ground = w.CreateObject("Ground");
+    ground->GetTransform().SetPosition(glm::vec3(0, -0.5f, 0));
+    ground->AddComponent<engine::BoxCollider>()->SetSize(glm::vec3(400, 1, 400));
+    return ground;
+}
+
 // A box-car with a seat, health and controller, registered; the seat and entry points are children.
 struct Car {
     engine::GameObject* go = nullptr;
