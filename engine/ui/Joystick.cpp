@@ -67,18 +67,25 @@ void Joystick::Send(glm::vec2 v) {
 }
 
 void TouchButton::OnPointerDown(PointerEventData&) {
-    if (pressed_++ == 0) TouchControls::PressKey(keyName);
+    if (pressed_++ == 0) Hold(true);
 }
 
 void TouchButton::OnPointerUp(PointerEventData&) {
-    if (pressed_ > 0 && --pressed_ == 0) TouchControls::ReleaseKey(keyName);
+    if (pressed_ > 0 && --pressed_ == 0) Hold(false);
 }
 
 void TouchButton::OnDisable() {
     if (pressed_ > 0) {
         pressed_ = 0;
-        TouchControls::ReleaseKey(keyName);
+        Hold(false);
     }
+}
+
+void TouchButton::Hold(bool held) {
+    if (held)
+        TouchControls::PressKey(keyName);
+    else
+        TouchControls::ReleaseKey(keyName);
 }
 
 }  // namespace engine

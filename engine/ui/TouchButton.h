@@ -7,7 +7,8 @@
 namespace engine {
 
 // An on-screen button that holds a touch-controls key (TouchControls::PressKey / ReleaseKey)
-// while a pointer presses it; disabling releases it.
+// while any pointer presses it; disabling releases it. Subclasses may hold something else
+// through Hold.
 class TouchButton : public UIBehaviour, public IPointerDownHandler, public IPointerUpHandler {
     GT_TYPE(TouchButton, UIBehaviour)
 public:
@@ -19,6 +20,9 @@ public:
 
 protected:
     void OnDisable() override;
+    // Called when the first pointer goes down (true) and when the last one lifts or the button
+    // is switched off (false).
+    virtual void Hold(bool held);
 
 private:
     int pressed_ = 0;
