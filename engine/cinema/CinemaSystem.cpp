@@ -23,7 +23,7 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-float Phase(uint64_t& x) {
+float RandomPhase(uint64_t& x) {
     return static_cast<float>(SplitMix(x) >> 40) / static_cast<float>(1 << 24) * 2 * math::kPi;
 }
 
@@ -64,7 +64,7 @@ bool ImpulseEvent::Evaluate(double now, const glm::vec3& at, glm::vec3& offset,
     const float w = 2 * math::kPi * frequency * static_cast<float>(age);
     glm::vec3 noise, turn;
     for (int k = 0; k < 3; ++k) {
-        const float a = Phase(x), b = Phase(x), c = Phase(x);
+        const float a = RandomPhase(x), b = RandomPhase(x), c = RandomPhase(x);
         noise[k] = 0.65f * std::sin(w + a) + 0.35f * std::sin(2.3f * w + b);
         turn[k] = std::sin(1.3f * w + c);
     }

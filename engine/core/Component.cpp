@@ -13,7 +13,7 @@ namespace {
 uint64_t g_sequence = 0;
 }
 
-Component::Component() : sequence_(++g_sequence) { runFlags_ = PhaseBit(0) | PhaseBit(1) | PhaseBit(2); }
+Component::Component() : sequence_(++g_sequence) { runFlags_ = PhaseBit(Phase::Fixed) | PhaseBit(Phase::Update) | PhaseBit(Phase::Late); }
 
 Component::~Component() = default;
 
@@ -62,8 +62,8 @@ void Component::RefreshActive() {
 
 // The base versions run only for components that do not override the phase: they take the
 // component out of that phase's list so it is never called again.
-void Component::FixedUpdate() { detail::DropPhase(this, 0); }
-void Component::Update() { detail::DropPhase(this, 1); }
-void Component::LateUpdate() { detail::DropPhase(this, 2); }
+void Component::FixedUpdate() { detail::DropPhase(this, Phase::Fixed); }
+void Component::Update() { detail::DropPhase(this, Phase::Update); }
+void Component::LateUpdate() { detail::DropPhase(this, Phase::Late); }
 
 }  // namespace engine

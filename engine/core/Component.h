@@ -15,8 +15,12 @@ class Routine;
 class RoutineHandle;
 class RoutineSet;
 class World;
+
+// The per-frame phases a component takes part in: FixedUpdate, Update, LateUpdate.
+enum class Phase : uint8_t { Fixed, Update, Late };
+
 namespace detail {
-void DropPhase(Component* c, int phase);
+void DropPhase(Component* c, Phase phase);
 }
 
 // Base of everything attached to a game object. Lifecycle, in order:
@@ -86,7 +90,7 @@ private:
     friend class World;
     friend class RoutineSet;
     friend class PhaseList;
-    friend void detail::DropPhase(Component*, int);
+    friend void detail::DropPhase(Component*, Phase);
 
     void RunAwake();
     void RefreshActive();  // recomputes the active flag and raises OnEnable/OnDisable
@@ -94,7 +98,7 @@ private:
     static constexpr uint8_t kActiveFlag = 1;
     // Bits 1..3: still registered for the fixed, frame and late phase (cleared when the base
     // version of a phase runs).
-    static constexpr uint8_t PhaseBit(int phase) { return static_cast<uint8_t>(2u << phase); }
+    static constexpr uint8_t PhaseBit(Phase phase) { return static_cast<uint8_t>(2u << static_cast<int>(phase)); }
     bool ActiveFlag() const { return runFlags_ & kActiveFlag; }
     void SetActiveFlag(bool on) { runFlags_ = on ? (runFlags_ | kActiveFlag) : (runFlags_ & ~kActiveFlag); }
 

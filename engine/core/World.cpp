@@ -63,9 +63,9 @@ void PhaseList::Run(F&& call) {
 }
 
 namespace detail {
-void DropPhase(Component* c, int phase) {
+void DropPhase(Component* c, Phase phase) {
     c->runFlags_ &= static_cast<uint8_t>(~Component::PhaseBit(phase));
-    if (World* w = World::Current()) w->phases_[phase]->MarkDirty();
+    if (World* w = World::Current()) w->phases_[static_cast<int>(phase)]->MarkDirty();
 }
 }  // namespace detail
 
@@ -77,7 +77,7 @@ World::World(WorldConfig config) : config_(config) {
     Time::Reset();
     Time::SetFixedDeltaTime(config_.fixedDeltaTime);
     Random::Seed(config_.seed);
-    for (int i = 0; i < 3; ++i) phases_[i] = std::make_unique<PhaseList>(i);
+    for (int i = 0; i < 3; ++i) phases_[i] = std::make_unique<PhaseList>(static_cast<Phase>(i));
     routines_ = std::make_unique<RoutineScheduler>();
     scenes_ = std::make_unique<SceneManager>(*this);
 }
@@ -107,7 +107,7 @@ void World::ForEachSystem(const std::function<void(WorldSystem&)>& fn) {
     for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
 }
 
-size_t World::PhaseSize(int phase) const { return phases_[phase]->Size(); }
+size_t World::PhaseSize(Phase phase) const { return phases_[static_cast<int>(phase)]->Size(); }
 
 GameObject* World::CreateObject(std::string name) {
     Scene* s = scenes_->GetActiveScene();
@@ -115,43 +115,65 @@ GameObject* World::CreateObject(std::string name) {
     return s->CreateObject(std::move(name));
 }
 
-void World::ForEachComponent(const std::function<void(Component&)>& fn) const {
+void World::VisitLiveObjects(const std::function<bool(GameObject&)>& fn) const {
+    bool stop = false;
     auto visit = [&](Scene& s) {
         s.ForEachObject([&](GameObject& go) {
-            if (go.destroying_) return;
-            for (size_t i = 1; i < go.components_.size(); ++i) {
-                Component* c = go.components_[i].get();
-                if (!c->destroying_) fn(*c);
-            }
+            if (!stop && !go.destroying_) stop = fn(go);
         });
     };
     for (Scene* s : scenes_->LoadedScenes()) visit(*s);
-    visit(scenes_->KeptScene());
+    if (!stop) visit(scenes_->KeptScene());
+}
+
+std::vector<GameObject*> World::CollectSubtree(GameObject& root, bool skipDestroying) {
+    std::vector<GameObject*> subtree;
+    std::vector<Transform*> stack{&root.GetTransform()};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject& go = t->GetGameObject();
+        if (skipDestroying && go.destroying_) continue;
+        subtree.push_back(&go);
+        const auto& kids = t->Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    }
+    return subtree;
+}
+
+std::vector<Ref<Component>> World::ActiveComponents() const {
+    std::vector<Ref<Component>> all;
+    ForEachComponent([&](Component& c) {
+        if (c.ActiveFlag()) all.emplace_back(&c);
+    });
+    return all;
+}
+
+void World::ForEachComponent(const std::function<void(Component&)>& fn) const {
+    VisitLiveObjects([&](GameObject& go) {
+        for (size_t i = 1; i < go.components_.size(); ++i) {
+            Component* c = go.components_[i].get();
+            if (!c->destroying_) fn(*c);
+        }
+        return false;
+    });
 }
 
 GameObject* World::FindObjectByName(const std::string& name, bool includeInactive) const {
     GameObject* found = nullptr;
-    auto visit = [&](Scene& s) {
-        s.ForEachObject([&](GameObject& go) {
-            if (found || go.destroying_) return;
-            if (!includeInactive && !go.ActiveInHierarchy()) return;
-            if (go.GetName() == name) found = &go;
-        });
-    };
-    for (Scene* s : scenes_->LoadedScenes()) visit(*s);
-    if (!found) visit(scenes_->KeptScene());
+    VisitLiveObjects([&](GameObject& go) {
+        if ((includeInactive || go.ActiveInHierarchy()) && go.GetName() == name) found = &go;
+        return found != nullptr;
+    });
     return found;
 }
 
 GameObject* World::FindWithTag(const std::string& tag) const {
     GameObject* found = nullptr;
-    auto visit = [&](Scene& s) {
-        s.ForEachObject([&](GameObject& go) {
-            if (!found && !go.destroying_ && go.ActiveInHierarchy() && go.GetTag() == tag) found = &go;
-        });
-    };
-    for (Scene* s : scenes_->LoadedScenes()) visit(*s);
-    if (!found) visit(scenes_->KeptScene());
+    VisitLiveObjects([&](GameObject& go) {
+        if (go.ActiveInHierarchy() && go.GetTag() == tag) found = &go;
+        return found != nullptr;
+    });
     return found;
 }
 
@@ -198,12 +220,13 @@ void World::RunStarts() {
     }
 }
 
-void World::RunPhase(int phase) {
+void World::RunPhase(Phase phase) {
+    PhaseList& list = *phases_[static_cast<int>(phase)];
     ++dispatching_;
     switch (phase) {
-        case 0: phases_[0]->Run([](Component* c) { c->FixedUpdate(); }); break;
-        case 1: phases_[1]->Run([](Component* c) { c->Update(); }); break;
-        case 2: phases_[2]->Run([](Component* c) { c->LateUpdate(); }); break;
+        case Phase::Fixed: list.Run([](Component* c) { c->FixedUpdate(); }); break;
+        case Phase::Update: list.Run([](Component* c) { c->Update(); }); break;
+        case Phase::Late: list.Run([](Component* c) { c->LateUpdate(); }); break;
     }
     --dispatching_;
 }
@@ -231,7 +254,7 @@ void World::Step(float unscaledDelta) {
     while (fixedAccumulator_ + 1e-9 >= fixed && steps < t.maxStepsPerFrame) {
         t.inFixedStep = true;
         t.fixedTime += fixed;
-        RunPhase(0);
+        RunPhase(Phase::Fixed);
         ForEachSystem([&](WorldSystem& s) { s.OnFixedStep(t.fixedDeltaTime); });
         routines_->ResumeAfterFixedStep();
         t.inFixedStep = false;
@@ -243,10 +266,10 @@ void World::Step(float unscaledDelta) {
 
     ForEachSystem([&](WorldSystem& s) { s.OnInput(); });
     RunStarts();  // components created in fixed steps start before their first frame update
-    RunPhase(1);
+    RunPhase(Phase::Update);
     routines_->ResumeFrame();
     ForEachSystem([&](WorldSystem& s) { s.OnAfterUpdate(); });
-    RunPhase(2);
+    RunPhase(Phase::Late);
     ForEachSystem([&](WorldSystem& s) { s.OnAfterLateUpdate(); });
     ForEachSystem([&](WorldSystem& s) { s.OnRender(); });
     routines_->ResumeEndOfFrame();
@@ -351,17 +374,7 @@ void World::RetireObjects(const std::vector<GameObject*>& objects) {
 
 void World::DestroyObjectNow(GameObject* root) {
     if (!root || root->destroying_) return;
-    std::vector<GameObject*> subtree;
-    std::vector<Transform*> stack{&root->GetTransform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        GameObject& go = t->GetGameObject();
-        if (go.destroying_) continue;
-        subtree.push_back(&go);
-        const auto& kids = t->Children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
-    }
+    const std::vector<GameObject*> subtree = CollectSubtree(*root, true);
     RetireObjects(subtree);
 
     // Detach the root, then hand the subtree to the graveyard.
@@ -405,25 +418,14 @@ void World::DontDestroyOnLoad(GameObject* go) {
     Scene* from = root.GetScene();
     if (from == &kept) return;
     root.keepAcrossLoads_ = true;
-    std::vector<GameObject*> subtree;
-    std::vector<Transform*> stack{&root.GetTransform()};
-    while (!stack.empty()) {
-        Transform* t = stack.back();
-        stack.pop_back();
-        subtree.push_back(&t->GetGameObject());
-        for (Transform* c : t->Children()) stack.push_back(c);
-    }
-    for (GameObject* g : subtree)
+    for (GameObject* g : CollectSubtree(root, false))
         if (from) kept.Adopt(from->Release(g));
 }
 
 // ---- application callbacks --------------------------------------------------------------------
 
 void World::NotifyQuit() {
-    std::vector<Ref<Component>> all;
-    ForEachComponent([&](Component& c) {
-        if (c.ActiveFlag()) all.emplace_back(&c);
-    });
+    const std::vector<Ref<Component>> all = ActiveComponents();
     ++dispatching_;
     for (auto& r : all)
         if (Component* c = r.Get()) c->OnApplicationQuit();
@@ -432,20 +434,14 @@ void World::NotifyQuit() {
 }
 
 void World::NotifyPause(bool paused) {
-    std::vector<Ref<Component>> all;
-    ForEachComponent([&](Component& c) {
-        if (c.ActiveFlag()) all.emplace_back(&c);
-    });
+    const std::vector<Ref<Component>> all = ActiveComponents();
     for (auto& r : all)
         if (Component* c = r.Get()) c->OnApplicationPause(paused);
     ApplicationPaused.Raise(paused);
 }
 
 void World::NotifyFocus(bool focused) {
-    std::vector<Ref<Component>> all;
-    ForEachComponent([&](Component& c) {
-        if (c.ActiveFlag()) all.emplace_back(&c);
-    });
+    const std::vector<Ref<Component>> all = ActiveComponents();
     for (auto& r : all)
         if (Component* c = r.Get()) c->OnApplicationFocus(focused);
 }

@@ -13,8 +13,9 @@ namespace engine {
 
 class RoutineScheduler;
 class PhaseList;
+enum class Phase : uint8_t;
 namespace detail {
-void DropPhase(Component* c, int phase);
+void DropPhase(Component* c, Phase phase);
 }
 
 // An engine module that takes part in the frame (physics, input, animation, rendering...).
@@ -130,24 +131,31 @@ public:
     int64_t FrameIndex() const { return frameIndex_; }
     // True while component callbacks of a frame phase run.
     bool Dispatching() const { return dispatching_ > 0; }
-    // Number of components registered for a phase (0 fixed, 1 frame, 2 late); for tests.
-    size_t PhaseSize(int phase) const;
+    // Number of components registered for a phase; for tests.
+    size_t PhaseSize(Phase phase) const;
 
 private:
     friend class Component;
     friend class GameObject;
     friend class SceneManager;
-    friend void detail::DropPhase(Component*, int);
+    friend void detail::DropPhase(Component*, Phase);
 
     void ForEachSystem(const std::function<void(WorldSystem&)>& fn);
     void QueueAwake(Component* c);
     void QueueStart(Component* c);
     void RunStarts();
-    void RunPhase(int phase);
+    void RunPhase(Phase phase);
     void Forget(Component* c);
     void ProcessDestroys(bool all);
     void DestroyNow(Object* target);
     void DestroyObjectNow(GameObject* go);
+    // Each live object of the loaded scenes, then of the kept scene, until fn returns true.
+    void VisitLiveObjects(const std::function<bool(GameObject&)>& fn) const;
+    // The root and its descendants, parents before children, siblings in order; with
+    // skipDestroying an object already going is left out with its descendants.
+    static std::vector<GameObject*> CollectSubtree(GameObject& root, bool skipDestroying);
+    // Handles to the components whose active flag is on (a callback may destroy the others).
+    std::vector<Ref<Component>> ActiveComponents() const;
     // Destroys every object of a scene at once (unloads, shutdown): linear in the object count.
     void DestroySceneObjects(Scene& scene);
     // Callbacks and severing for a set of objects about to go; parents before children.

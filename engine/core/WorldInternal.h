@@ -7,15 +7,17 @@ namespace engine {
 
 class Component;
 
+enum class Phase : uint8_t;
+
 namespace detail {
-void DropPhase(Component* c, int phase);
+void DropPhase(Component* c, Phase phase);
 }
 
 // Components of one phase, sorted by (execution order, creation sequence). Additions are
 // merged before each run; removals null the slot and are compacted after the run.
 class PhaseList {
 public:
-    explicit PhaseList(int phase) : phase_(phase) {}
+    explicit PhaseList(Phase phase) : phase_(phase) {}
     void Add(Component* c) { pending_.push_back(c); }
     void Remove(Component* c);
     void MarkDirty() { dirty_ = true; }
@@ -27,7 +29,7 @@ public:
 
 private:
     void Merge();
-    int phase_;
+    Phase phase_;
     std::vector<Component*> items_;
     std::vector<Component*> pending_;
     bool dirty_ = false;

@@ -261,9 +261,9 @@ TEST_F(LifecycleTest, DestroyWithDelayAndDestroyingAComponentOnly) {
 TEST_F(LifecycleTest, ComponentsOnlyStayInThePhasesTheyOverride) {
     for (int i = 0; i < 5; ++i) world.CreateObject("u")->AddComponent<UpdateOnly>();
     world.StepFrames(2);
-    EXPECT_EQ(world.PhaseSize(0), 0u);
-    EXPECT_EQ(world.PhaseSize(1), 5u);
-    EXPECT_EQ(world.PhaseSize(2), 0u);
+    EXPECT_EQ(world.PhaseSize(Phase::Fixed), 0u);
+    EXPECT_EQ(world.PhaseSize(Phase::Update), 5u);
+    EXPECT_EQ(world.PhaseSize(Phase::Late), 0u);
 }
 
 TEST_F(LifecycleTest, AddDuringUpdateStartsNextFrameAndDestroyImmediateDuringUpdateIsSafe) {
