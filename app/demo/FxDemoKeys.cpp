@@ -37,7 +37,7 @@ glm::vec3 FxDemoKeys::AroundPlayer(float ahead, float side, float height) const 
 void FxDemoKeys::PlayShot() {
     SoundManager* sounds = SoundManager::Instance();
     if (!sounds) {
-        GT_LOG_WARNING("FxDemoKeys: no SoundManager in the scene");
+        GT_CLOG_WARNING("no SoundManager in the scene");
         return;
     }
     // The pooled source follows a transform, so the shot gets a marker of its own to sit on.
@@ -55,7 +55,7 @@ FXVisual* FxDemoKeys::PlayEffect(const std::string& id, const glm::vec3& positio
     FXVisualManager* pool = FXVisualManager::Instance();
     FXVisual* fx = nullptr;
     if (!pool || !pool->GetAvailableInstance(id, fx) || !fx) {
-        GT_LOG_WARNING("FxDemoKeys: no effect \"" << id << "\"");
+        GT_CLOG_WARNING("no effect \"" << id << "\"");
         return nullptr;
     }
     fx->GetGameObject().SetActive(true);

@@ -182,7 +182,7 @@ bool ActiveRagdoll::Build() {
                               [&](const RagdollBodyInfo& o) { return o.bone == info.parent; }))
             why = "body " + info.bone + ": parent " + info.parent + " is not listed before it";
         if (!why.empty()) {
-            GT_LOG_ERROR("ActiveRagdoll on '" << GetGameObject().GetName() << "': " << why);
+            GT_CLOG_ERROR("" << why);
             buildFailed_ = true;
             return false;
         }

@@ -34,10 +34,7 @@ void AnimationPlayer::ReserveLayers(int count) {
 }
 
 AnimationLayer* AnimationPlayer::GetLayer(int index) {
-    if (index < 0 || index >= kMaxLayers) {
-        GT_LOG_ERROR("AnimationPlayer " << GetGameObject().GetName() << ": no layer " << index);
-        return nullptr;
-    }
+    GT_CFAIL_IF_V(index < 0 || index >= kMaxLayers, nullptr, "no layer " << index);
     while (static_cast<int>(layers_.size()) <= index)
         layers_.push_back(std::make_shared<AnimationLayer>(static_cast<int>(layers_.size())));
     return layers_[static_cast<size_t>(index)].get();
@@ -140,8 +137,7 @@ void AnimationPlayer::EnsureBound() {
         for (Transform* c : t->Children()) {
             const std::string& name = c->GetGameObject().GetName();
             if (boneIndex_.count(name)) {
-                GT_LOG_WARNING("AnimationPlayer " << GetGameObject().GetName() << ": bone name " << name
-                                                  << " repeats; the first is animated");
+                GT_CLOG_WARNING("bone name " << name << " repeats; the first is animated");
             } else {
                 boneIndex_[name] = static_cast<int>(bones_.size());
                 bones_.push_back({name, Ref<Transform>(c), c->GetLocalRotation(), c->GetLocalPosition()});
@@ -172,9 +168,8 @@ const std::vector<int>& AnimationPlayer::BonesOf(const std::shared_ptr<Animation
     for (const BoneCurve& c : clip->curves) {
         auto found = boneIndex_.find(c.bone);
         if (found == boneIndex_.end()) {
-            GT_LOG_ERROR("AnimationPlayer " << GetGameObject().GetName() << ": clip "
-                                            << (clip->Address().empty() ? clip->GetName() : clip->Address())
-                                            << " names bone " << c.bone << ", which the rig lacks");
+            GT_CLOG_ERROR("clip " << (clip->Address().empty() ? clip->GetName() : clip->Address())
+                                  << " names bone " << c.bone << ", which the rig lacks");
             b.bones.push_back(-1);
         } else {
             b.bones.push_back(found->second);

@@ -59,8 +59,7 @@ void Animator::Build() {
             AnimationStatePtr st =
                 !s.mixer.empty() ? pl->GetOrCreateMixer(s.mixer) : pl->GetOrCreateState(s.clip);
             if (!st) {
-                GT_LOG_ERROR("Animator " << GetGameObject().GetName() << ": state " << s.name
-                                         << " has no clip");
+                GT_CLOG_ERROR("state " << s.name << " has no clip");
                 st = pl->GetOrCreateState("");
             }
             layer.byName[s.name] = static_cast<int>(layer.states.size());
@@ -81,9 +80,7 @@ Animator::Param* Animator::FindParam(const std::string& name, int type, bool war
     if (it == params_.end() ||
         (type >= 0 && it->second.type != type && !(type == 2 && it->second.type == 3) &&
          !(type == 3 && it->second.type == 2))) {
-        if (warn && warned_.insert(name).second)
-            GT_LOG_WARNING("Animator " << GetGameObject().GetName() << ": no parameter " << name
-                                       << " of that type");
+        if (warn && warned_.insert(name).second) GT_CLOG_WARNING("no parameter " << name << " of that type");
         return nullptr;
     }
     return &it->second;
@@ -135,8 +132,7 @@ void Animator::SetLayerWeight(int layer, float weight) {
 bool Animator::Play(const std::string& state, int layer, float normalizedTime) {
     Build();
     if (layer < 0 || layer >= LayerCount() || !layers_[layer].byName.count(state)) {
-        GT_LOG_ERROR("Animator " << GetGameObject().GetName() << ": no state " << state << " on layer "
-                                 << layer);
+        GT_CLOG_ERROR("no state " << state << " on layer " << layer);
         return false;
     }
     Enter(layer, layers_[layer].byName[state], 0);
@@ -147,8 +143,7 @@ bool Animator::Play(const std::string& state, int layer, float normalizedTime) {
 bool Animator::CrossFade(const std::string& state, float duration, int layer) {
     Build();
     if (layer < 0 || layer >= LayerCount() || !layers_[layer].byName.count(state)) {
-        GT_LOG_ERROR("Animator " << GetGameObject().GetName() << ": no state " << state << " on layer "
-                                 << layer);
+        GT_CLOG_ERROR("no state " << state << " on layer " << layer);
         return false;
     }
     Enter(layer, layers_[layer].byName[state], duration);

@@ -45,7 +45,7 @@ std::string LegacyAnimation::DefaultName() const {
 
 void LegacyAnimation::AddClip(std::shared_ptr<AnimationClip> c, const std::string& name) {
     if (!c) {
-        GT_LOG_ERROR("LegacyAnimation " << GetGameObject().GetName() << ": no clip for " << name);
+        GT_CLOG_ERROR("no clip for " << name);
         return;
     }
     named_[name] = std::move(c);
@@ -66,20 +66,14 @@ AnimationStatePtr LegacyAnimation::GetState(const std::string& name) {
 bool LegacyAnimation::Play(const std::string& name) {
     const std::string n = name.empty() ? DefaultName() : name;
     AnimationStatePtr s = GetState(n);
-    if (!s) {
-        GT_LOG_ERROR("LegacyAnimation " << GetGameObject().GetName() << ": no clip named " << n);
-        return false;
-    }
+    GT_CFAIL_IF_V(!s, false, "no clip named " << n);
     PlayerOrNull()->Play(0, s);
     return true;
 }
 
 bool LegacyAnimation::CrossFade(const std::string& name, float fadeLength) {
     AnimationStatePtr s = GetState(name);
-    if (!s) {
-        GT_LOG_ERROR("LegacyAnimation " << GetGameObject().GetName() << ": no clip named " << name);
-        return false;
-    }
+    GT_CFAIL_IF_V(!s, false, "no clip named " << name);
     PlayerOrNull()->CrossFade(0, s, fadeLength);
     return true;
 }

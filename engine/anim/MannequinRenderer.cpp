@@ -71,7 +71,7 @@ std::shared_ptr<Material> MannequinRenderer::SlotMaterial(const std::string& slo
 bool MannequinRenderer::SetSlotColor(const std::string& slot, const Color& color) {
     Color* field = SlotField(slot);
     if (!field) {
-        GT_LOG_WARNING("MannequinRenderer on '" << GetGameObject().GetName() << "': no colour slot " << slot);
+        GT_CLOG_WARNING("no colour slot " << slot);
         return false;
     }
     *field = color;
@@ -163,9 +163,7 @@ bool MannequinRenderer::Build() {
         }
     }
     if (parts_.empty()) {
-        GT_LOG_ERROR("MannequinRenderer on '" << GetGameObject().GetName() << "': no bones of "
-                                              << skel->GetName() << " under "
-                                              << top->GetGameObject().GetName());
+        GT_CLOG_ERROR("no bones of " << skel->GetName() << " under " << top->GetGameObject().GetName());
         return false;
     }
     return true;

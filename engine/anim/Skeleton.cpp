@@ -90,10 +90,7 @@ std::shared_ptr<Skeleton> Skeleton::Mannequin() {
 std::vector<Transform*> BuildSkeleton(GameObject& root, const Skeleton& skeleton) {
     std::vector<Transform*> out;
     std::string error;
-    if (!skeleton.Validate(error)) {
-        GT_LOG_ERROR("BuildSkeleton " << skeleton.GetName() << ": " << error);
-        return out;
-    }
+    GT_FAIL_IF_V(!skeleton.Validate(error), out, "BuildSkeleton " << skeleton.GetName() << ": " << error);
     Scene* scene = root.GetScene();
     if (!scene) return out;
     out.reserve(skeleton.bones.size());

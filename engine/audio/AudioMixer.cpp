@@ -134,27 +134,27 @@ bool ReadMixerGroupReference(const Value& v, std::string& address, std::shared_p
                              std::shared_ptr<AudioMixerGroup>& group, ReadContext& ctx) {
     mixer.reset();
     group.reset();
-    if (!FieldCodec<std::string>::Read(v, address, ctx)) return false;
-    if (address.empty()) return true;
-    const size_t hash = address.find('#');
-    if (hash == std::string::npos) {
-        ctx.Error("expected \"mixer address#group\", got \"" + address + "\"");
+    // A refused reference keeps no address either, so what is written again can be read.
+    auto refuse = [&](const std::string& why) {
+        ctx.Error(why);
+        address.clear();
+        mixer.reset();
+        return false;
+    };
+    if (!FieldCodec<std::string>::Read(v, address, ctx)) {
+        address.clear();
         return false;
     }
+    if (address.empty()) return true;
+    const size_t hash = address.find('#');
+    if (hash == std::string::npos) return refuse("expected \"mixer address#group\", got \"" + address + "\"");
     const std::string mixerAddress = address.substr(0, hash);
     const std::string groupName = address.substr(hash + 1);
     std::string error;
     mixer = std::dynamic_pointer_cast<AudioMixer>(ctx.LoadAsset(mixerAddress, AudioMixer::StaticType(), error));
-    if (!mixer) {
-        ctx.Error(error.empty() ? "no mixer at " + mixerAddress : error);
-        return false;
-    }
+    if (!mixer) return refuse(error.empty() ? "no mixer at " + mixerAddress : error);
     group = mixer->FindGroup(groupName);
-    if (!group) {
-        ctx.Error("mixer " + mixerAddress + " has no group " + groupName);
-        mixer.reset();
-        return false;
-    }
+    if (!group) return refuse("mixer " + mixerAddress + " has no group " + groupName);
     return true;
 }
 

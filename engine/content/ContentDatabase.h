@@ -72,10 +72,7 @@ template <class T>
 std::shared_ptr<T> ContentDatabase::LoadAsset(const std::string& address) {
     std::string error;
     std::shared_ptr<Asset> a = LoadAsset(address, T::StaticType(), error);
-    if (!a) {
-        GT_LOG_ERROR(error);
-        return nullptr;
-    }
+    GT_FAIL_IF_V(!a, nullptr, error);
     return std::dynamic_pointer_cast<T>(a);
 }
 

@@ -96,10 +96,7 @@ bool ApplyLayerSettings(std::string& error) {
 bool InstallContent(World& world) {
     world.Scenes().AddSource(std::make_shared<ContentSceneSource>());
     std::string error;
-    if (!ApplyLayerSettings(error)) {
-        GT_LOG_ERROR(error);
-        return false;
-    }
+    GT_FAIL_IF_V(!ApplyLayerSettings(error), false, error);
     return true;
 }
 

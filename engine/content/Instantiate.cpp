@@ -20,14 +20,8 @@ namespace {
 GameObject* InstantiateTemplate(const TemplateRef& tmpl, const glm::vec3* position, const glm::quat* rotation,
                                 Transform* parent, bool active) {
     World* world = World::Current();
-    if (!world) {
-        GT_LOG_ERROR("Instantiate '" << tmpl.address << "': no world");
-        return nullptr;
-    }
-    if (tmpl.Empty()) {
-        GT_LOG_ERROR("Instantiate: no template given");
-        return nullptr;
-    }
+    GT_FAIL_IF_V(!world, nullptr, "Instantiate '" << tmpl.address << "': no world");
+    GT_FAIL_IF_V(tmpl.Empty(), nullptr, "Instantiate: no template given");
     ContentBuilder builder(*world);
     Ref<GameObject> root(builder.AddTemplate(tmpl.address, parent, active));
     if (root && position) {
@@ -154,15 +148,9 @@ struct Cloner {
 GameObject* Clone(const GameObject& original, const glm::vec3* position, const glm::quat* rotation,
                   Transform* parent) {
     World* world = World::Current();
-    if (!world) {
-        GT_LOG_ERROR("Instantiate '" << original.GetName() << "': no world");
-        return nullptr;
-    }
-    if (parent && parent->IsChildOf(&original.GetTransform())) {
-        GT_LOG_ERROR("Instantiate '" << original.GetName()
-                                     << "': the parent is inside the object being copied");
-        return nullptr;
-    }
+    GT_FAIL_IF_V(!world, nullptr, "Instantiate '" << original.GetName() << "': no world");
+    GT_FAIL_IF_V(parent && parent->IsChildOf(&original.GetTransform()), nullptr,
+                 "Instantiate '" << original.GetName() << "': the parent is inside the object being copied");
     Ref<GameObject> root;
     bool ok = true;
     {

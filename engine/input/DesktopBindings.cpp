@@ -337,14 +337,10 @@ DesktopBindings DesktopBindings::LoadFromContent() {
     Value v;
     std::string error;
     DesktopBindings t;
-    if (!db.ReadJson(address, v, error)) {
-        GT_LOG_ERROR(error << "; using the built-in desktop bindings");
-        return BuiltIn();
-    }
-    if (!FromValue(v, t, error)) {
-        GT_LOG_ERROR(address << ": " << error << "; using the built-in desktop bindings");
-        return BuiltIn();
-    }
+    GT_FAIL_IF_V(!db.ReadJson(address, v, error), BuiltIn(),
+                 error << "; using the built-in desktop bindings");
+    GT_FAIL_IF_V(!FromValue(v, t, error), BuiltIn(),
+                 address << ": " << error << "; using the built-in desktop bindings");
     return t;
 }
 

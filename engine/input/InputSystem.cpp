@@ -42,10 +42,7 @@ void InputSystem::SetScript(std::unique_ptr<ScriptedInput> script) {
 bool InputSystem::RunScriptFile(const std::string& path) {
     auto script = std::make_unique<ScriptedInput>();
     std::string error;
-    if (!script->LoadFile(path, error)) {
-        GT_LOG_ERROR(error << " (running without scripted input)");
-        return false;
-    }
+    GT_FAIL_IF_V(!script->LoadFile(path, error), false, error << " (running without scripted input)");
     GT_LOG_INFO("scripted input: " << script->ActionCount() << " actions from " << path);
     SetScript(std::move(script));
     return true;

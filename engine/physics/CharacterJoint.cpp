@@ -137,7 +137,7 @@ void CharacterJoint::Build() {
     Rigidbody* own = GetComponent<Rigidbody>();
     Rigidbody* conn = connectedBody.Get();
     auto warn = [&](const char* why) {
-        if (!warned_) GT_LOG_WARNING("CharacterJoint on '" << GetGameObject().GetName() << "': " << why);
+        if (!warned_) GT_CLOG_WARNING("" << why);
         warned_ = true;
     };
     if (!own) return warn("no Rigidbody on the object");

@@ -809,18 +809,13 @@ const PhysicsMaterial* PhysicsWorld::FindMaterial(const std::string& name) const
 }
 
 void PhysicsWorld::AddMaterial(const PhysicsMaterial& m) {
-    if (m.name.empty()) {
-        GT_LOG_ERROR("a physics material needs a name; skipped");
-        return;
-    }
+    GT_FAIL_IF(m.name.empty(), "a physics material needs a name; skipped");
     impl_->materials[m.name] = m;
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-    if (a < 0 || a >= 32 || b < 0 || b >= 32) {
-        GT_LOG_ERROR("IgnoreLayerCollision: layer out of range (" << a << ", " << b << ")");
-        return;
-    }
+    GT_FAIL_IF(a < 0 || a >= 32 || b < 0 || b >= 32,
+               "IgnoreLayerCollision: layer out of range (" << a << ", " << b << ")");
     const uint32_t ba = 1u << b, bb = 1u << a;
     if (ignore) {
         impl_->layerMask[a] &= ~ba;

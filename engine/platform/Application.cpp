@@ -387,12 +387,9 @@ int Application::Run(const std::function<void(int64_t)>& perFrame) {
 int RunApplication(World& world, const AppOptions& options, const std::function<void(int64_t)>& perFrame) {
     Application app;
     std::string error;
-    if (!app.Open(world, options, error)) {
-        GT_LOG_ERROR(
-            error << " (a display, EGL or SDL_VIDEODRIVER=offscreen is needed; --headless runs without "
-                     "rendering)");
-        return kAppExitNoGraphics;
-    }
+    GT_FAIL_IF_V(!app.Open(world, options, error), kAppExitNoGraphics,
+                 error << " (a display, EGL or SDL_VIDEODRIVER=offscreen is needed; --headless runs without "
+                          "rendering)");
     int code = app.Run(perFrame);
     app.Close();
     return code;

@@ -45,15 +45,9 @@ void CharacterAnimator::Initialize() {
     for (auto& slot : _meleeAttackState) slot.reset();
     player_ = GetGameObject().GetComponent<engine::AnimationPlayer>();
     engine::AnimationPlayer* player = player_.Get();
-    if (!player) {
-        GT_LOG_ERROR("CharacterAnimator on " << GetGameObject().GetName() << ": no AnimationPlayer");
-        return;
-    }
+    GT_FAIL_IF(!player, "CharacterAnimator on " << GetGameObject().GetName() << ": no AnimationPlayer");
     player->ReserveLayers(kLayerCount);
-    if (!data) {
-        GT_LOG_ERROR("CharacterAnimator on " << GetGameObject().GetName() << ": no animation data");
-        return;
-    }
+    GT_FAIL_IF(!data, "CharacterAnimator on " << GetGameObject().GetName() << ": no animation data");
     _moveState = player->GetOrCreateMixer(kMove, data->MoveMixer);
     _moveMeleeState = player->GetOrCreateMixer(kAttack, data->MeleeMixer);
     _deathState = player->GetOrCreateState(kMove, data->DeadAnimationClip);
@@ -477,7 +471,7 @@ void CharacterAnimator::UpdateLayerWeight(int layer, float targetWeight) {
     engine::AnimationPlayer* player = player_.Get();
     if (!player) return;
     if (layer < 0 || layer >= kLayerCount) {
-        GT_LOG_WARNING("CharacterAnimator: no layer " << layer);
+        GT_CLOG_WARNING("no layer " << layer);
         return;
     }
     player->SetLayerWeight(layer, targetWeight);

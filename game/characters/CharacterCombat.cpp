@@ -82,8 +82,7 @@ void CharacterCombat::OnWeaponChange(const std::string& id, int magazine, int re
     DataManager* data = DataManager::Instance();
     WeaponData* weapon = data ? data->GetWeaponById(id) : nullptr;
     if (!weapon) {
-        GT_LOG_ERROR("CharacterCombat: no weapon data for '" << id << "' on '" << GetGameObject().GetName()
-                                                             << "'");
+        GT_CLOG_ERROR("no weapon data for '" << id << "'");
         CurrentWeaponStat = WeaponStat{};
         CurrentWeaponStat.TotalAttack = reserve;
         CurrentWeaponStat.CurrentAttack = magazine;
@@ -108,8 +107,7 @@ void CharacterCombat::OnWeaponChange(const std::string& id, int magazine, int re
         if (!mechanic) mechanic = instance->GetComponentInChildren<BaseWeaponMechanic>(true);
         weaponMechanic = mechanic;
     }
-    if (!weaponMechanic)
-        GT_LOG_ERROR("CharacterCombat: weapon '" << id << "' has no template with a weapon mechanic");
+    if (!weaponMechanic) GT_CLOG_ERROR("weapon '" << id << "' has no template with a weapon mechanic");
 
     OnWeaponInstantiateEvt.Raise(id, instance);
 

@@ -66,10 +66,8 @@ void CharacterControlEntity::Start() {
         GT_LOG_WARNING(GetGameObject().GetName() << ": CharacterControlEntity without an interactor");
         return;
     }
-    interactor->OnInteractWithInteractive.Remove(this, &CharacterControlEntity::OnInteractWithInteractive);
-    interactor->OnInteractWithInteractive.Add(this, &CharacterControlEntity::OnInteractWithInteractive);
-    interactor->OnEndInteractionEvt.Remove(this, &CharacterControlEntity::OnEndInteraction);
-    interactor->OnEndInteractionEvt.Add(this, &CharacterControlEntity::OnEndInteraction);
+    interactor->OnInteractWithInteractive.AddOnce(this, &CharacterControlEntity::OnInteractWithInteractive);
+    interactor->OnEndInteractionEvt.AddOnce(this, &CharacterControlEntity::OnEndInteraction);
 }
 
 void CharacterControlEntity::OnDestroy() {
@@ -99,12 +97,9 @@ bool CharacterControlEntity::SetSeat(engine::GameObject& seatObject) {
 void CharacterControlEntity::BindSeat() {
     IControlSeat* seat = currentCar();
     if (!seat) return;
-    seat->OnStartReleaseControl().Remove(this, &CharacterControlEntity::OnStartReleaseControl);
-    seat->OnStartReleaseControl().Add(this, &CharacterControlEntity::OnStartReleaseControl);
-    seat->OnForceReleaseControlEvt().Remove(this, &CharacterControlEntity::OnForceReleaseControl);
-    seat->OnForceReleaseControlEvt().Add(this, &CharacterControlEntity::OnForceReleaseControl);
-    seat->OnReleaseControlEvt().Remove(this, &CharacterControlEntity::OnReleaseControl);
-    seat->OnReleaseControlEvt().Add(this, &CharacterControlEntity::OnReleaseControl);
+    seat->OnStartReleaseControl().AddOnce(this, &CharacterControlEntity::OnStartReleaseControl);
+    seat->OnForceReleaseControlEvt().AddOnce(this, &CharacterControlEntity::OnForceReleaseControl);
+    seat->OnReleaseControlEvt().AddOnce(this, &CharacterControlEntity::OnReleaseControl);
     seatBound_ = true;
 }
 

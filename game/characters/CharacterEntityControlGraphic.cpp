@@ -36,16 +36,11 @@ void CharacterEntityControlGraphic::Start() {
     animator = GetComponent<ICoreAnimator>();
     CharacterControlEntity* entry = characterControlEntity.Get();
     if (!entry) return;
-    entry->OnEntranceEvt.Remove(this, &CharacterEntityControlGraphic::OnEntrance);
-    entry->OnEntranceEvt.Add(this, &CharacterEntityControlGraphic::OnEntrance);
-    entry->OnReleaseEvt.Remove(this, &CharacterEntityControlGraphic::OnRelease);
-    entry->OnReleaseEvt.Add(this, &CharacterEntityControlGraphic::OnRelease);
-    entry->GettingVehicleEvt.Remove(this, &CharacterEntityControlGraphic::OnGettingVehicle);
-    entry->GettingVehicleEvt.Add(this, &CharacterEntityControlGraphic::OnGettingVehicle);
-    entry->OnForceReleaseEvt.Remove(this, &CharacterEntityControlGraphic::OnForceRelease);
-    entry->OnForceReleaseEvt.Add(this, &CharacterEntityControlGraphic::OnForceRelease);
-    entry->OnEndReleaseEvt.Remove(this, &CharacterEntityControlGraphic::OnEndRelease);
-    entry->OnEndReleaseEvt.Add(this, &CharacterEntityControlGraphic::OnEndRelease);
+    entry->OnEntranceEvt.AddOnce(this, &CharacterEntityControlGraphic::OnEntrance);
+    entry->OnReleaseEvt.AddOnce(this, &CharacterEntityControlGraphic::OnRelease);
+    entry->GettingVehicleEvt.AddOnce(this, &CharacterEntityControlGraphic::OnGettingVehicle);
+    entry->OnForceReleaseEvt.AddOnce(this, &CharacterEntityControlGraphic::OnForceRelease);
+    entry->OnEndReleaseEvt.AddOnce(this, &CharacterEntityControlGraphic::OnEndRelease);
 }
 
 void CharacterEntityControlGraphic::OnDestroy() {

@@ -45,8 +45,7 @@ void CharacterInventory::OnCurrentAttackChanged(int magazine) {
 void CharacterInventory::SwitchIndex(int inventoryIndex) {
     if (inventoryIndex == _activeIndex) return;
     if (!ValidSlot(inventoryIndex)) {
-        GT_LOG_ERROR("CharacterInventory: no slot " << inventoryIndex << " on '" << GetGameObject().GetName()
-                                                    << "'");
+        GT_CLOG_ERROR("no slot " << inventoryIndex);
         return;
     }
     _activeIndex = inventoryIndex;
@@ -81,11 +80,7 @@ void CharacterInventory::EquipWeapon(int slotIndex, const std::string& id, int c
         AddAmmoByIndex(held, totalAttack);
         return;
     }
-    if (!ValidSlot(slotIndex)) {
-        GT_LOG_ERROR("CharacterInventory: cannot equip '" << id << "' in slot " << slotIndex << " of '"
-                                                          << GetGameObject().GetName() << "'");
-        return;
-    }
+    GT_CFAIL_IF(!ValidSlot(slotIndex), "cannot equip '" << id << "' in slot " << slotIndex);
     InventorySlot& slot = InventorySlots[static_cast<size_t>(slotIndex)];
     slot.Id = id;
     slot.CurrentAttack = std::min(currentAttack, totalAttack);
@@ -105,10 +100,7 @@ void CharacterInventory::AutoEquipWeaponSlot() {
     if (!CanEquip(idweapontest, index)) return;
     DataManager* data = DataManager::Instance();
     WeaponData* weapon = data ? data->GetWeaponById(idweapontest) : nullptr;
-    if (!weapon) {
-        GT_LOG_ERROR("CharacterInventory: no weapon data for '" << idweapontest << "'");
-        return;
-    }
+    GT_CFAIL_IF(!weapon, "no weapon data for '" << idweapontest << "'");
     EquipWeapon(index, idweapontest, weapon->MagSize, weapon->TotalAttack, false);
     SwitchIndex(index);
 }

@@ -181,9 +181,8 @@ void CharacterRagdollController::TryPlayGetupAnimation() {
         graphic.SetLocalPosition(glm::vec3(0));
         graphic.SetLocalRotation(glm::quat(1, 0, 0, 0));
     }
-    GT_LOG_INFO("CharacterRagdollController: "
-                << GetGameObject().GetName() << " gets up "
-                << (CanGetUp == engine::RagdollLyingPose::OnBack ? "from its back" : "from its face"));
+    GT_CLOG_INFO("" << GetGameObject().GetName() << " gets up "
+                    << (CanGetUp == engine::RagdollLyingPose::OnBack ? "from its back" : "from its face"));
 }
 
 void CharacterRagdollController::Update() {

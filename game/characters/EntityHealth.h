@@ -38,7 +38,8 @@ public:
     bool IsAlive() const override { return currentHP_ > 0; }
 
     float currentHP() const { return currentHP_; }
-    void SetcurrentHP(float value) { currentHP_ = value; }
+    // The raw setter of currentHP: no clamp, no event, dead or alive.
+    void SetCurrentHPUnclamped(float value) { currentHP_ = value; }
     float OnBeingHitInterval() const { return onBeingHitInterval; }
 
     void ResetCurrentHP();

@@ -26,15 +26,12 @@ FXVisual* FXVisualManager::Create(const std::string& id, bool active) {
     if (it == effectDictionary.end()) return nullptr;
     // At the scene root; a pooled copy starts off so that it makes no noise before its first use.
     engine::GameObject* go = engine::Instantiate(it->second, nullptr, active);
-    if (!go) {
-        GT_LOG_ERROR("FXVisualManager: effect '" << id << "' could not be made from '" << it->second.address
-                                                 << "'");
-        return nullptr;
-    }
+    GT_CFAIL_IF_V(!go, nullptr,
+                  "effect '" << id << "' could not be made from '" << it->second.address << "'");
     FXVisual* fx = go->GetComponent<FXVisual>();
     if (!fx) fx = go->GetComponentInChildren<FXVisual>(true);
     if (!fx) {
-        GT_LOG_ERROR("FXVisualManager: the template of effect '" << id << "' has no FXVisual");
+        GT_CLOG_ERROR("the template of effect '" << id << "' has no FXVisual");
         engine::World::Destroy(go);
         return nullptr;
     }
@@ -49,8 +46,7 @@ void FXVisualManager::Initialize() {
     for (const auto& entry : data) {
         if (!entry) continue;
         if (!effectDictionary.emplace(entry->VisualID, entry->VisualObject).second) {
-            GT_LOG_WARNING("FXVisualManager: effect id '" << entry->VisualID
-                                                          << "' is listed twice; the first stands");
+            GT_CLOG_WARNING("effect id '" << entry->VisualID << "' is listed twice; the first stands");
             continue;
         }
         order.push_back(entry->VisualID);

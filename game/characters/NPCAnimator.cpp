@@ -61,7 +61,7 @@ void NPCAnimator::PlayReaction(ReactionType type, bool isFemale) {
 void NPCAnimator::PlayActionCommand(const std::string& clip, int targetLayer, float transitionTime,
                                     float normalizeTime) {
     if (targetLayer < 0 || targetLayer >= kLayerCount) {
-        GT_LOG_WARNING("NPCAnimator: no layer " << targetLayer);
+        GT_CLOG_WARNING("no layer " << targetLayer);
         return;
     }
     engine::AnimationStatePtr state = CrossFade(targetLayer, clip, transitionTime);

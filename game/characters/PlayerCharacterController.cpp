@@ -38,8 +38,7 @@ void PlayerCharacterController::HookUpCharacter() {
         if (ICharacterControlEntity* previous = characterControlEntity.Get(); previous && previous != entry)
             previous->RequestSwitchEvt().Remove(this, &PlayerCharacterController::OnRequestSwitch);
         characterControlEntity = entry;
-        entry->RequestSwitchEvt().Remove(this, &PlayerCharacterController::OnRequestSwitch);
-        entry->RequestSwitchEvt().Add(this, &PlayerCharacterController::OnRequestSwitch);
+        entry->RequestSwitchEvt().AddOnce(this, &PlayerCharacterController::OnRequestSwitch);
     }
 }
 

@@ -112,18 +112,14 @@ void PlayerInput::SetActiveDependentObject(bool active) {
 void PlayerInput::Start() {
     characterController = GetComponent<PlayerCharacterController>();
     InputManager* manager = InputManager::Instance();
-    if (!manager) {
-        GT_LOG_ERROR("PlayerInput on '" << GetGameObject().GetName() << "': no input manager to listen to");
-        return;
-    }
+    GT_CFAIL_IF(!manager, "no input manager to listen to");
     manager->OnInputSwitchEvt.Add(this, &PlayerInput::OnInputSwitch);
 }
 
 void PlayerInput::OnInputSwitch(EntityInput kind, Entity* entity) {
     SetActiveDependentObject(false);
     if (kind != EntityInput::CHARACTER) return;
-    if (!rig.empty() && !TouchControls::SwitchRig(rig))
-        GT_LOG_WARNING("PlayerInput: no touch rig '" << rig << "'");
+    if (!rig.empty() && !TouchControls::SwitchRig(rig)) GT_CLOG_WARNING("no touch rig '" << rig << "'");
     SetActiveDependentObject(true);
     if (!entity) return;
     if (PlayerCharacterController* controller = characterController.Get())

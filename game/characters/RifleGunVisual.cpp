@@ -52,14 +52,10 @@ void RifleGunVisual::Start() {
     impulseSource = GetComponent<engine::ImpulseSource>();
     if (genericImpactHitfx.Empty()) return;
     engine::GameObject* impact = engine::Instantiate(genericImpactHitfx, nullptr, false);
-    if (!impact) {
-        GT_LOG_ERROR("RifleGunVisual on '" << GetGameObject().GetName() << "': cannot instantiate '"
-                                           << genericImpactHitfx.address << "', hits show no impact");
-        return;
-    }
+    GT_CFAIL_IF(!impact, "cannot instantiate '" << genericImpactHitfx.address << "', hits show no impact");
     targetImpactHitFx = impact->GetComponentInChildren<engine::ParticleSystem>(true);
     if (!targetImpactHitFx) {
-        GT_LOG_ERROR("RifleGunVisual: '" << genericImpactHitfx.address << "' holds no particle system");
+        GT_CLOG_ERROR("'" << genericImpactHitfx.address << "' holds no particle system");
         engine::World::Destroy(impact);
     }
 }
@@ -102,11 +98,7 @@ void RifleGunVisual::OnAttack(glm::vec3 origin, glm::vec3 end, glm::vec3) {
     FXVisual* instance = nullptr;
     if (!pool || !pool->GetAvailableInstance(BulletTracer::kEffectId, instance)) return;
     BulletTracer* tracer = dynamic_cast<BulletTracer*>(instance);
-    if (!tracer) {
-        GT_LOG_ERROR("RifleGunVisual: the \"" << BulletTracer::kEffectId
-                                              << "\" effect is not a BulletTracer");
-        return;
-    }
+    GT_CFAIL_IF(!tracer, "the \"" << BulletTracer::kEffectId << "\" effect is not a BulletTracer");
     targetTracer = tracer;
     tracer->GetGameObject().SetActive(true);
     const glm::vec3 start = AttackOriginPosition();

@@ -66,10 +66,7 @@ bool VehicleInput::Exit() const {
 
 void VehicleInput::Start() {
     InputManager* manager = InputManager::Instance();
-    if (!manager) {
-        GT_LOG_ERROR("VehicleInput on '" << GetGameObject().GetName() << "': no input manager to listen to");
-        return;
-    }
+    GT_CFAIL_IF(!manager, "no input manager to listen to");
     manager->OnInputSwitchEvt.Add(this, &VehicleInput::OnInputSwitch);
 }
 

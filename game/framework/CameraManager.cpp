@@ -37,7 +37,7 @@ void CameraManager::Start() {
     if (engine::Camera* cam = targetCamera.Get()) {
         vehicleCameraController = cam->GetComponent<engine::VehicleFollowCamera>();
         brain = cam->GetComponent<engine::CameraBrain>();
-        if (!brain) GT_LOG_ERROR("CameraManager: the main camera has no camera brain");
+        if (!brain) GT_CLOG_ERROR("the main camera has no camera brain");
     } else {
         GT_LOG_ERROR("CameraManager on " << GetGameObject().GetName() << ": no main camera set");
     }
@@ -52,7 +52,7 @@ void CameraManager::Start() {
         if (t.ChildCount() > 0)
             _aimTarget = t.GetChild(0);
         else
-            GT_LOG_ERROR("CameraManager: the main camera has no child to serve as the aim target");
+            GT_CLOG_ERROR("the main camera has no child to serve as the aim target");
     }
     isInit_ = true;
 }

@@ -44,10 +44,7 @@ GT_DEFINE_TYPE(VehicleHitConfig, "VehicleHitConfig") {
 }
 
 float VehicleHitConfig::HitAmount(float impulseLength) const {
-    if (VehicleHitRatio == 0) {
-        GT_LOG_ERROR("VehicleHitConfig: VehicleHitRatio is 0; vehicle hits do nothing");
-        return 0;
-    }
+    GT_FAIL_IF_V(VehicleHitRatio == 0, 0, "VehicleHitConfig: VehicleHitRatio is 0; vehicle hits do nothing");
     return impulseLength / VehicleHitRatio * DamagePerForceUnit;
 }
 

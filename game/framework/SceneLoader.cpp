@@ -63,7 +63,7 @@ engine::Routine SceneLoader::StartRoutineBody() {
         progress = AchievementRewardManager::Instance()->SubMissionTutorialProgress();
     }
     if (!progress->FinishGameplayTutorial || progress->FinishMainMenuTutorial) {
-        if (gameplayScene.empty()) GT_LOG_ERROR("SceneLoader: gameplayScene is not set");
+        if (gameplayScene.empty()) GT_CLOG_ERROR("gameplayScene is not set");
         bootChoice_ = {gameplayScene};
         LoadMulipleScene(bootChoice_);
     } else {

@@ -51,8 +51,8 @@ void SettingManager::LoadSetting() {
     std::string error;
     auto result = SavedRecord::Read(GameConstant::SettingKey, stored, &error);
     if (result == SavedRecord::ReadResult::Unreadable)
-        GT_LOG_ERROR("SettingManager: the stored \"" << GameConstant::SettingKey << "\" does not parse ("
-                                                     << error << "); the medium preset is used");
+        GT_CLOG_ERROR("the stored \"" << GameConstant::SettingKey << "\" does not parse (" << error
+                                      << "); the medium preset is used");
     if (result != SavedRecord::ReadResult::Read) {
         SetSetting(SettingType::MEDIUM);
         SaveSetting();

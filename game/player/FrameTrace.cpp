@@ -31,10 +31,7 @@ void FrameTrace::RemoveValue(const std::string& key) {
 
 bool FrameTrace::Open(const std::string& path) {
     out_.open(path, std::ios::out | std::ios::trunc);
-    if (!out_) {
-        GT_LOG_ERROR("trace: cannot write '" << path << "'");
-        return false;
-    }
+    GT_FAIL_IF_V(!out_, false, "trace: cannot write '" << path << "'");
     path_ = path;
     return true;
 }

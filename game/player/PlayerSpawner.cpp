@@ -101,8 +101,8 @@ void PlayerSpawner::ReadSavePoint() {
         if (engine::FromJson(text, stored, &error)) {
             savePointPlayer = stored;
         } else {
-            GT_LOG_WARNING("PlayerSpawner: the stored " << ::SavePointPlayer::kPrefKey << " cannot be read ("
-                                                        << error << "); the default spawn point is used");
+            GT_CLOG_WARNING("the stored " << ::SavePointPlayer::kPrefKey << " cannot be read (" << error
+                                          << "); the default spawn point is used");
         }
     }
     savePointPlayer.PointSpawn = FindNearPoint(savePointPlayer.PointSpawn, ListPoints);
@@ -114,23 +114,16 @@ void PlayerSpawner::SpawnCharacterPlayer(float x, float y, float z) {
         engine::World::Destroy(old);
         player_.Reset();
     }
-    if (DefaultPlayer.Empty()) {
-        GT_LOG_ERROR("PlayerSpawner: no player template (DefaultPlayer) set");
-        return;
-    }
+    GT_CFAIL_IF(DefaultPlayer.Empty(), "no player template (DefaultPlayer) set");
     engine::GameObject* player =
         engine::Instantiate(DefaultPlayer, glm::vec3(x, y, z), glm::quat(1, 0, 0, 0), nullptr, false);
-    if (!player) {
-        GT_LOG_ERROR("PlayerSpawner: the player template '" << DefaultPlayer.address
-                                                            << "' could not be created");
-        return;
-    }
+    GT_CFAIL_IF(!player, "the player template '" << DefaultPlayer.address << "' could not be created");
     player_ = player;
     Character* character = player->GetComponent<Character>();
     if (character)
         character->Initialize();
     else
-        GT_LOG_ERROR("PlayerSpawner: the player template '" << DefaultPlayer.address << "' has no Character");
+        GT_CLOG_ERROR("the player template '" << DefaultPlayer.address << "' has no Character");
     player->SetActive(true);
     OnSpawnPlayer.Raise();
     SetUpPlayer(*player);
@@ -151,7 +144,7 @@ void PlayerSpawner::SetUpPlayer(engine::GameObject& player) {
         if (points && points->GetChild(0) && points->GetChild(1))
             cameras->SetTPSCamera(points->GetChild(0), points->GetChild(1));
         else
-            GT_LOG_ERROR("PlayerSpawner: the player's second child must hold the look-at and follow points");
+            GT_CLOG_ERROR("the player's second child must hold the look-at and follow points");
     }
     if (CommandManager* commands = CommandManager::Instance()) {
         auto listener = std::make_shared<AudioListenerFollowCommand>();
@@ -206,7 +199,7 @@ void PlayerSpawner::RespawnAfterDie(std::function<void(float)> currentTick) {
     auto* current = input ? input->CurrentInput() : nullptr;
     if (current && current->EntityType() == EntityInput::CAR) {
         // Leaving the car (PlayerCarController.ExitCar) joins here with the driving controller.
-        GT_LOG_WARNING("PlayerSpawner: respawn while driving; no driving controller to leave the car");
+        GT_CLOG_WARNING("respawn while driving; no driving controller to leave the car");
     }
     StartRoutine(Respawn(std::move(currentTick)));
     OnDespawnPlayer.Raise();
@@ -252,8 +245,8 @@ void PlayerSpawner::GetWeaponequip(CharacterInventory& inventory) {
         WeaponData* weapon = data ? data->GetWeaponById(id) : nullptr;
         if (!weapon) {
             // Bare hands stay in that slot.
-            GT_LOG_ERROR("PlayerSpawner: the saved weapon '" << id << "' of slot " << i + 1
-                                                             << " is not in the weapon library; skipped");
+            GT_CLOG_ERROR("the saved weapon '" << id << "' of slot " << i + 1
+                                               << " is not in the weapon library; skipped");
             continue;
         }
         inventory.EquipWeapon(static_cast<int>(i) + 1, id, weapon->MagSize, weaponInventory.GetAmmo(id),

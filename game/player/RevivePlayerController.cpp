@@ -34,8 +34,7 @@ EntityHealth* LocalHealth() {
 void RevivePlayerController::Initialize() {
     currentPlayer = LocalHealth();
     if (EntityHealth* health = currentPlayer.Get()) {
-        health->OnDeathEvt().Remove(this, &RevivePlayerController::RevivePlayer);
-        health->OnDeathEvt().Add(this, &RevivePlayerController::RevivePlayer);
+        health->OnDeathEvt().AddOnce(this, &RevivePlayerController::RevivePlayer);
     }
     currentTickDelayRespawn = [this](float tick) { TestTicking(tick); };
 }
@@ -67,8 +66,8 @@ float RevivePlayerController::TakePenalty() {
     const CurrencyReduce& reduce = config->ReduceMoney.CurrencyReduce;
     PlayerCurrency* balance = progress->CurrentProfile().GetCurrency(reduce.idCurrency);
     if (!balance) {
-        GT_LOG_WARNING("RevivePlayerController: the penalty currency '"
-                       << reduce.idCurrency << "' is not in the profile; no penalty");
+        GT_CLOG_WARNING("the penalty currency '" << reduce.idCurrency
+                                                 << "' is not in the profile; no penalty");
         return 0;
     }
     const float amount = std::min(reduce.value, balance->Ammount);
@@ -84,7 +83,7 @@ engine::Routine RevivePlayerController::DeathSequence(engine::Ref<EntityHealth> 
     PlayerSpawner* spawner = _playerSpawner.Get();
     if (!spawner) spawner = GetComponent<PlayerSpawner>();
     if (!spawner) {
-        GT_LOG_ERROR("RevivePlayerController: no player spawner to respawn the player");
+        GT_CLOG_ERROR("no player spawner to respawn the player");
         co_return;
     }
     _playerSpawner = spawner;

@@ -13,11 +13,8 @@ GT_DEFINE_TYPE(BoundCullableObject, "BoundCullableObject") {
 
 void BoundCullableObject::OnPreAddObject() {
     engine::Renderer* r = targetRenderer.Get();
-    if (!r) {
-        GT_LOG_ERROR("BoundCullableObject '" << GetGameObject().GetName()
-                                             << "': no targetRenderer; keeps its sphere");
-        return;
-    }
+    GT_FAIL_IF(
+        !r, "BoundCullableObject '" << GetGameObject().GetName() << "': no targetRenderer; keeps its sphere");
     // A mesh renderer on this object: its mesh bounds are already in local space.
     if (dynamic_cast<engine::MeshRenderer*>(r) && &r->GetGameObject() == &GetGameObject()) {
         auto* filter = r->GetComponent<engine::MeshFilter>();

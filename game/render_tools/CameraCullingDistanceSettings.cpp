@@ -24,8 +24,7 @@ void CameraCullingDistanceSettings::ApplyCulling() {
     std::array<float, 32> distances{};
     for (const Element& e : elements) {
         if (e.layerIndex < 0 || e.layerIndex > 31) {
-            GT_LOG_ERROR("CameraCullingDistanceSettings '" << GetGameObject().GetName() << "': layer "
-                                                           << e.layerIndex << " is outside 0..31; skipped");
+            GT_CLOG_ERROR("layer " << e.layerIndex << " is outside 0..31; skipped");
             continue;
         }
         distances[e.layerIndex] = e.distance;

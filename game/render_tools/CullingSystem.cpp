@@ -15,8 +15,7 @@ GT_DEFINE_TYPE(CullingSystem, "CullingSystem") {
 
 void CullingSystem::Awake() {
     if (maxSupportElement < 0) {
-        GT_LOG_ERROR("CullingSystem '" << GetGameObject().GetName() << "': maxSupportElement "
-                                       << maxSupportElement << " is negative; nothing can register");
+        GT_CLOG_ERROR("maxSupportElement " << maxSupportElement << " is negative; nothing can register");
     }
     capacity_ = std::max(maxSupportElement, 0);
     elements_.assign(capacity_, {});
@@ -59,12 +58,9 @@ const engine::BoundingSphere* CullingSystem::Sphere(int index) const {
 
 bool CullingSystem::AddElement(CullableObject* o) {
     if (!o || IndexOf(o) >= 0 || IsPending(o)) return true;
-    if (currentCount_ + static_cast<int>(pendingCount_) >= capacity_) {
-        GT_LOG_ERROR("CullingSystem: cannot register '" << o->GetGameObject().GetName() << "': all "
-                                                        << capacity_
-                                                        << " slots (maxSupportElement) are taken");
-        return false;
-    }
+    GT_CFAIL_IF_V(currentCount_ + static_cast<int>(pendingCount_) >= capacity_, false,
+                  "cannot register '" << o->GetGameObject().GetName() << "': all " << capacity_
+                                      << " slots (maxSupportElement) are taken");
     // A stale entry (a destroyed object at the same address) is replaced.
     addedHash_.erase(o);
     mapping_.erase(o);
@@ -147,8 +143,7 @@ void CullingSystem::AddPending() {
         if (!o) continue;
         // Guarded by AddElement; kept so that nothing is ever written past the arrays.
         if (currentCount_ >= capacity_) {
-            GT_LOG_ERROR("CullingSystem: cannot register '" << o->GetGameObject().GetName()
-                                                            << "': no free slot");
+            GT_CLOG_ERROR("cannot register '" << o->GetGameObject().GetName() << "': no free slot");
             continue;
         }
         const int i = currentCount_++;

@@ -87,8 +87,8 @@ void CustomRenderingFixedSize::TextureSize(int m, int w, int h, int& width, int&
 void CustomRenderingFixedSize::InternalSetMinSize(int minSize) {
     const int w = engine::Screen::Width(), h = engine::Screen::Height();
     if (minSize <= 0 || w <= 0 || h <= 0) {
-        GT_LOG_ERROR("CustomRenderingFixedSize: cannot size the texture for short side "
-                     << minSize << " on a " << w << "x" << h << " display; kept as it was");
+        GT_CLOG_ERROR("cannot size the texture for short side " << minSize << " on a " << w << "x" << h
+                                                                << " display; kept as it was");
         return;
     }
     int tw = 0, th = 0;

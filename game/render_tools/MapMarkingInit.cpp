@@ -12,10 +12,7 @@ GT_DEFINE_TYPE(MapMarkingInit, "MapMarkingInit") {
 
 void MapMarkingInit::Awake() {
     MapMarkingSystem* system = mapMarkingSystem.Get();
-    if (!system) {
-        GT_LOG_ERROR("MapMarkingInit '" << GetGameObject().GetName() << "': no mapMarkingSystem");
-        return;
-    }
+    GT_CFAIL_IF(!system, "no mapMarkingSystem");
     IMapMarking::SetI(system);
     if (configuration) {
         system->Init(*configuration);

@@ -13,7 +13,7 @@ GT_DEFINE_TYPE(MapMarkingSystem, "MapMarkingSystem") {}
 void MapMarkingSystem::Init(const MapMarkingConfiguration& conf) {
     int32_t capacity = conf.maxTrackPoint;
     if (capacity < 0) {
-        GT_LOG_ERROR("MapMarkingSystem: maxTrackPoint " << capacity << " is negative; no marks can be added");
+        GT_CLOG_ERROR("maxTrackPoint " << capacity << " is negative; no marks can be added");
         capacity = 0;
     }
     markMapping_.clear();
@@ -22,8 +22,7 @@ void MapMarkingSystem::Init(const MapMarkingConfiguration& conf) {
     checkEverySeconds_ = conf.detectInterval;
     if (checkEverySeconds_ <= 0) {
         // A zero interval would check every frame and never count a time-out down.
-        GT_LOG_ERROR("MapMarkingSystem: detectInterval " << conf.detectInterval
-                                                         << " is not positive; using 1 s");
+        GT_CLOG_ERROR("detectInterval " << conf.detectInterval << " is not positive; using 1 s");
         checkEverySeconds_ = 1;
     }
     maxPoints_ = capacity;

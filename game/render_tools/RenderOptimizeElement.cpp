@@ -263,8 +263,7 @@ void RenderOptimizeElement::Initialize() {
         engine::GameObject& go = placed[k]->GetGameObject();
         if (go.GetComponent<engine::MeshFilter>()) {
             // Its renderer would draw our range of its own mesh: it keeps drawing itself instead.
-            GT_LOG_ERROR("RenderOptimizeElement: copy '"
-                         << go.GetName() << "' already has a mesh filter; left out of the batch");
+            GT_CLOG_ERROR("copy '" << go.GetName() << "' already has a mesh filter; left out of the batch");
             continue;
         }
         go.AddComponent<engine::MeshFilter>()->SetSharedMesh(renderMesh);
@@ -314,8 +313,7 @@ void RenderOptimizeElement::CompleteBakeMeshes(BakedCollision&& collision) {
     engine::ReadContext ctx;
     ctx.file = "RenderOptimizeElement";
     if (!type->ReadFields(type->fromObject(c), fields, ctx))
-        GT_LOG_ERROR("RenderOptimizeElement: collider data refused: "
-                     << (ctx.Errors().empty() ? "" : ctx.Errors()[0]));
+        GT_CLOG_ERROR("collider data refused: " << (ctx.Errors().empty() ? "" : ctx.Errors()[0]));
 }
 
 void RenderOptimizeElement::BakeStaticRenderer() {

@@ -27,8 +27,8 @@ void ThirdPartyPlugin::Awake() {
     Bind(go, notification_, "INotification", missing);
     if (!missing.empty()) {
         // Callers call the services without testing for none.
-        GT_LOG_WARNING("ThirdPartyPlugin: nothing on '" << go.GetName() << "' implements " << missing
-                                                        << "; the do-nothing fallback serves them");
+        GT_CLOG_WARNING("nothing on '" << go.GetName() << "' implements " << missing
+                                       << "; the do-nothing fallback serves them");
         auto* fallback = go.AddComponent<DummyThirdParty>();
         if (!ads_) ads_ = engine::Ref<IAds>(static_cast<IAds*>(fallback));
         if (!remoteConfig_) remoteConfig_ = engine::Ref<IRemoteConfig>(static_cast<IRemoteConfig*>(fallback));
@@ -46,8 +46,8 @@ void ThirdPartyPlugin::Start() {
         for (const auto& e : mapping_) duplicate = duplicate || e.type == type;
         if (duplicate) {
             // A configuration error; the others still start.
-            GT_LOG_ERROR("ThirdPartyPlugin: a second service of the same type on '"
-                         << GetGameObject().GetName() << "' is skipped");
+            GT_CLOG_ERROR("a second service of the same type on '" << GetGameObject().GetName()
+                                                                   << "' is skipped");
             continue;
         }
         mapping_.push_back({type, engine::Ref<IThirdparty>(service)});

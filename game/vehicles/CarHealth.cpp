@@ -13,12 +13,9 @@ void CarHealth::Start() {
     damageController = GetComponent<KitVehicleDamage>();
     CurrentHealth = MaxHealth;
     KitVehicleDamage* damage = damageController.Get();
-    if (!damage) {
-        GT_LOG_ERROR(GetGameObject().GetName() << ": CarHealth without a KitVehicleDamage; it never crashes");
-        return;
-    }
-    damage->OnDamage.Remove(this, &CarHealth::OnDamageCallback);
-    damage->OnDamage.Add(this, &CarHealth::OnDamageCallback);
+    GT_FAIL_IF(!damage, GetGameObject().GetName()
+                            << ": CarHealth without a KitVehicleDamage; it never crashes");
+    damage->OnDamage.AddOnce(this, &CarHealth::OnDamageCallback);
 }
 
 void CarHealth::OnDestroy() {

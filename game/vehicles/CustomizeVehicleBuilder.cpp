@@ -49,25 +49,17 @@ bool CustomizeVehicleBuilder::BuildVehicle(const VehicleInfo& info, engine::Game
                                            std::optional<glm::quat> rotation) {
     vehicleObject = nullptr;
     engine::TemplateRef vehicle, wheel;
-    if (!loads_.LoadTemplate(info.vehicleRef, vehicle)) {
-        GT_LOG_ERROR("CustomizeVehicleBuilder: vehicle template '" << info.vehicleRef << "' does not load");
-        return false;
-    }
+    GT_CFAIL_IF_V(!loads_.LoadTemplate(info.vehicleRef, vehicle), false,
+                  "vehicle template '" << info.vehicleRef << "' does not load");
     std::shared_ptr<engine::Texture2D> texture = loads_.LoadTexture(info.textureRef);
-    if (!texture) {
-        GT_LOG_ERROR("CustomizeVehicleBuilder: texture '" << info.textureRef << "' does not load");
-        return false;
-    }
-    if (!loads_.LoadTemplate(info.wheelRef, wheel)) {
-        GT_LOG_ERROR("CustomizeVehicleBuilder: wheel template '" << info.wheelRef << "' does not load");
-        return false;
-    }
+    GT_CFAIL_IF_V(!texture, false, "texture '" << info.textureRef << "' does not load");
+    GT_CFAIL_IF_V(!loads_.LoadTemplate(info.wheelRef, wheel), false,
+                  "wheel template '" << info.wheelRef << "' does not load");
     engine::GameObject* built = engine::Instantiate(vehicle);
     if (!built) return false;  // logged by Instantiate
     IngameCarCustomize* customize = built->GetComponentInChildren<IngameCarCustomize>(true);
     if (!customize) {
-        GT_LOG_ERROR("CustomizeVehicleBuilder: template '" << info.vehicleRef
-                                                           << "' has no IngameCarCustomize");
+        GT_CLOG_ERROR("template '" << info.vehicleRef << "' has no IngameCarCustomize");
         // Half a vehicle must not stay in the world.
         engine::World::DestroyImmediate(built);
         return false;

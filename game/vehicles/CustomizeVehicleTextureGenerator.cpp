@@ -27,14 +27,9 @@ void CustomizeVehicleTextureGenerator::PaintOnCpu(const engine::Texture2D& mask,
 std::shared_ptr<engine::Texture2D> CustomizeVehicleTextureGenerator::CreateTexture(
     int64_t& id, const std::shared_ptr<engine::Texture2D>& baseTexture, const engine::Color& mainColor,
     std::optional<engine::Color> secondaryColor, std::optional<engine::Color> tertiaryColor) {
-    if (!baseTexture || baseTexture->Width() <= 0 || baseTexture->Height() <= 0) {
-        GT_LOG_ERROR("CustomizeVehicleTextureGenerator: no base texture to bake");
-        return nullptr;
-    }
-    if (!targetMaterial) {
-        GT_LOG_ERROR("CustomizeVehicleTextureGenerator '" << GetName() << "': no paint material");
-        return nullptr;
-    }
+    GT_CFAIL_IF_V(!baseTexture || baseTexture->Width() <= 0 || baseTexture->Height() <= 0, nullptr,
+                  "no base texture to bake");
+    GT_CFAIL_IF_V(!targetMaterial, nullptr, "no paint material");
     if (!map_) map_.emplace();
     if (id != 0) {
         map_->erase(id);

@@ -19,8 +19,7 @@ void DrivingVehiclePhysicsCull::Start() {
             << ": DrivingVehiclePhysicsCull needs a cullable and a VehicleController on its object");
         return;
     }
-    c->OnLODChangedEvt.Remove(this, &DrivingVehiclePhysicsCull::OnLODChanged);
-    c->OnLODChangedEvt.Add(this, &DrivingVehiclePhysicsCull::OnLODChanged);
+    c->OnLODChangedEvt.AddOnce(this, &DrivingVehiclePhysicsCull::OnLODChanged);
 }
 
 void DrivingVehiclePhysicsCull::OnDestroy() {

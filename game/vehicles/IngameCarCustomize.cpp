@@ -126,10 +126,7 @@ bool IngameCarCustomize::LoadFromProfile(const CarCustomize& carCustomize,
                                          const std::shared_ptr<engine::Texture2D>& defaultTexture) {
     ItemHelpers* helpers = ItemHelpers::Instance();
     CustomizeVehicleTextureGenerator* generator = helpers ? helpers->Generator() : nullptr;
-    if (!generator) {
-        GT_LOG_ERROR("IngameCarCustomize: no item helpers with a paint generator in the scene");
-        return false;
-    }
+    GT_CFAIL_IF_V(!generator, false, "no item helpers with a paint generator in the scene");
     generator_ = helpers->textureGenerator;
     engine::Color mainColor = engine::Color::White();
     std::shared_ptr<engine::Texture2D> baseTexture = defaultTexture;
@@ -153,15 +150,13 @@ bool IngameCarCustomize::LoadFromProfile(const CarCustomize& carCustomize,
             continue;
         }
         auto* decal = dynamic_cast<ColorDecalData*>(item);
-        if (!decal) {
-            GT_LOG_ERROR("IngameCarCustomize: part '" << part.id << "' of type '" << part.type
-                                                      << "' is not a colour decal; the look is not applied");
-            return false;
-        }
+        GT_CFAIL_IF_V(!decal, false,
+                      "part '" << part.id << "' of type '" << part.type
+                               << "' is not a colour decal; the look is not applied");
         if (std::shared_ptr<engine::Texture2D> tex = helpers->Loads().LoadTexture(decal->AssetRef))
             baseTexture = tex;
         else
-            GT_LOG_ERROR("IngameCarCustomize: decal texture '" << decal->AssetRef << "' does not load");
+            GT_CLOG_ERROR("decal texture '" << decal->AssetRef << "' does not load");
         result = generator->CreateTexture(id, baseTexture, mainColor, decal->ColorFirst, decal->ColorSecond);
         if (result) gent = result;
     }

@@ -26,15 +26,11 @@ ItemHelpers* ItemHelpers::Instance() {
 void ItemHelpers::Awake() {
     Current() = this;
     helperDict.clear();
-    if (!resourceLibaryData) {
-        GT_LOG_ERROR("ItemHelpers on '" << GetGameObject().GetName() << "': no catalogue set");
-        return;
-    }
+    GT_CFAIL_IF(!resourceLibaryData, "no catalogue set");
     for (const auto& item : resourceLibaryData->ItemDatas) {
         if (!item) continue;
         if (!helperDict.emplace(item->ItemId, item).second)
-            GT_LOG_WARNING("ItemHelpers: item id '" << item->ItemId
-                                                    << "' is listed twice; the first is kept");
+            GT_CLOG_WARNING("item id '" << item->ItemId << "' is listed twice; the first is kept");
     }
 }
 
@@ -51,10 +47,7 @@ void ItemHelpers::OnDestroy() {
 ItemData* ItemHelpers::GetData(const std::string& id) const {
     if (id.empty()) return nullptr;
     auto it = helperDict.find(id);
-    if (it == helperDict.end()) {
-        GT_LOG_ERROR("ItemHelpers: no catalogue item '" << id << "'");
-        return nullptr;
-    }
+    GT_CFAIL_IF_V(it == helperDict.end(), nullptr, "no catalogue item '" << id << "'");
     return it->second.get();
 }
 

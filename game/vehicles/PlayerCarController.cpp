@@ -30,8 +30,7 @@ void PlayerCarController::SubscribeSeat(VehicleInteractive* seat) {
     if (seat == subscribedSeat_.Get() && seatSubscribed_) return;
     DropSeatSubscription();
     if (!seat) return;
-    seat->RequestSwitchEvt.Remove(this, &PlayerCarController::OnSeatSwitchRequest);
-    seat->RequestSwitchEvt.Add(this, &PlayerCarController::OnSeatSwitchRequest);
+    seat->RequestSwitchEvt.AddOnce(this, &PlayerCarController::OnSeatSwitchRequest);
     subscribedSeat_ = seat;
     seatSubscribed_ = true;
 }

@@ -9,7 +9,7 @@ GT_DEFINE_TYPE(TrafficVehicleCustomizeColorData, "TrafficVehicleCustomizeColorDa
 
 std::optional<engine::Color> TrafficVehicleCustomizeColorData::PickRandomizeColor() const {
     if (colors.empty()) {
-        GT_LOG_WARNING("TrafficVehicleCustomizeColorData '" << GetName() << "': no colours to pick from");
+        GT_CLOG_WARNING("no colours to pick from");
         return std::nullopt;
     }
     return colors[engine::Random::Range(0, static_cast<int>(colors.size()))];

@@ -25,8 +25,7 @@ GT_DEFINE_TYPE(VehicleHealth, "VehicleHealth") {
 
 void VehicleHealth::Awake() {
     vehicleInteractive = GetComponent<VehicleInteractive>();
-    onReset_.Remove(this, &VehicleHealth::OnResetHandler);
-    onReset_.Add(this, &VehicleHealth::OnResetHandler);
+    onReset_.AddOnce(this, &VehicleHealth::OnResetHandler);
     currentHP = maxHP;
     onReset_.Raise();
     _rigidbody = GetComponent<engine::Rigidbody>();

@@ -32,7 +32,7 @@ GT_DEFINE_TYPE(VehicleInteractive, "VehicleInteractive") {
         .Field("isBike", &VehicleInteractive::isBike)
         .Field("_collider", &VehicleInteractive::_collider)
         .Field("assignAvatars", &VehicleInteractive::assignAvatars)
-        .Field("TargetAvatar", &VehicleInteractive::targetAvatar_)
+        .Field("TargetAvatar", &VehicleInteractive::targetAvatar)
         .Field("isTrafficVehicle", &VehicleInteractive::isTrafficVehicle)
         .Field("debugMode", &VehicleInteractive::debugMode)
         .Field("trafficID", &VehicleInteractive::trafficID);
@@ -57,8 +57,7 @@ void VehicleInteractive::Awake() {
     vehicleHealth = GetComponent<VehicleHealth>();
     if (debugMode) ForceInit(true);
     if (VehicleHealth* health = vehicleHealth.Get()) {
-        health->OnDeathEvt().Remove(this, &VehicleInteractive::OnDeath);
-        health->OnDeathEvt().Add(this, &VehicleInteractive::OnDeath);
+        health->OnDeathEvt().AddOnce(this, &VehicleInteractive::OnDeath);
     } else {
         GT_LOG_ERROR(GetGameObject().GetName()
                      << ": VehicleInteractive without a VehicleHealth; it cannot be entered");
@@ -83,15 +82,13 @@ void VehicleInteractive::ForceInit(bool requestID) {
         }
     }
     carRigidbody = GetComponent<engine::Rigidbody>();
-    OnReleaseControlEvt.Remove(this, &VehicleInteractive::SetReleaseDriverState);
-    OnReleaseControlEvt.Add(this, &VehicleInteractive::SetReleaseDriverState);
+    OnReleaseControlEvt.AddOnce(this, &VehicleInteractive::SetReleaseDriverState);
     if (KitBikeController* bike = bikeController.Get())
         bike->OnCrashEvt.Remove(this, &VehicleInteractive::OnCrashCallback);
     bikeController = GetComponent<KitBikeController>();
     _carController = GetComponent<KitCarController>();
     if (KitBikeController* bike = bikeController.Get()) {
-        bike->OnCrashEvt.Remove(this, &VehicleInteractive::OnCrashCallback);
-        bike->OnCrashEvt.Add(this, &VehicleInteractive::OnCrashCallback);
+        bike->OnCrashEvt.AddOnce(this, &VehicleInteractive::OnCrashCallback);
     }
     _collider = GetGameObject().GetComponentInChildren<engine::Collider>();
 }
@@ -218,7 +215,7 @@ void VehicleInteractive::KillDriver() {
     driver->SetActive(true);
     RagdollActivator* ragdoll = health->activator.Get();
     if (!ragdoll) ragdoll = driver->GetComponent<RagdollActivator>();
-    if (ragdoll) ragdoll->RagdollID = targetAvatar_;
+    if (ragdoll) ragdoll->RagdollID = targetAvatar;
     health->KillInstantly();
 }
 
@@ -253,15 +250,13 @@ void VehicleInteractive::ClearSitPoint() {
 bool VehicleInteractive::TransferID(Entity* targetEntity) {
     if (!targetEntity) return false;
     auto* target = dynamic_cast<VehicleInteractive*>(targetEntity);
-    if (!target) {
-        GT_LOG_ERROR(GetGameObject().GetName()
+    GT_FAIL_IF_V(!target, false,
+                 GetGameObject().GetName()
                      << ": TransferID to " << targetEntity->GetName() << ", which is not a vehicle seat");
-        return false;
-    }
     target->_driverEntity = _driverEntity;
     target->_driverId = _driverId;
     target->SetDriver(_interactiveDriver.Get());
-    target->targetAvatar_ = targetAvatar_;
+    target->targetAvatar = targetAvatar;
     _driverEntity.Reset();
     _interactiveDriver.Reset();
     TransferDriverDummy(target);

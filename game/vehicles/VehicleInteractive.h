@@ -61,12 +61,12 @@ public:
     std::string trafficID;
     engine::Event<engine::GameObject*> OnDoneTransferEvt;
     // Content field "TargetAvatar"; read and written through TargetAvatar().
-    std::string targetAvatar_;
+    std::string targetAvatar;
 
     engine::GameObject* DummySitPos() const { return dummySitPos_.Get(); }
     void SetDummySitPos(engine::GameObject* value) { dummySitPos_ = value; }
-    const std::string& TargetAvatar() const { return targetAvatar_; }
-    void SetTargetAvatar(std::string value) { targetAvatar_ = std::move(value); }
+    const std::string& TargetAvatar() const { return targetAvatar; }
+    void SetTargetAvatar(std::string value) { targetAvatar = std::move(value); }
 
     float ContactVelocity() const;
     float InteractTime() const override { return interactTime; }

@@ -101,10 +101,7 @@ void SoundManager::PlaySound(const std::string& id, AudioPoolObj*& audio, float 
     if (!item) return;
     AudioPoolObj* source = poolAudio.GetPooledObject();
     engine::AudioSource* src = source ? source->AudioSource() : nullptr;
-    if (!src) {
-        GT_LOG_ERROR("SoundManager: the audio pool gave no source for '" << id << "'");
-        return;
-    }
+    GT_CFAIL_IF(!src, "the audio pool gave no source for '" << id << "'");
     src->SetOutputAudioMixerGroup(nullptr);
     source->InitializedSound(*item);
     if (objectTransform) source->SetObjectToFollow(objectTransform);
@@ -133,5 +130,5 @@ void SoundManager::OnPlayerInCarEvt(bool inCar) {
     const MixerGroup* g = FindMixerGroup(SoundType::Pedestrian);
     if (!g) return;
     if (!g->audioMixer || !g->audioMixer->SetFloat(kPedestrianParameter, inCar ? kPedestrianInCarDb : 0.0f))
-        GT_LOG_WARNING("SoundManager: the pedestrian mixer exposes no \"" << kPedestrianParameter << "\"");
+        GT_CLOG_WARNING("the pedestrian mixer exposes no \"" << kPedestrianParameter << "\"");
 }

@@ -23,7 +23,7 @@ CommandManager* CommandManager::Instance() {
 void CommandManager::Start() {
     IGameplayHUD* hud = engine::SceneSingleton<IGameplayHUD>::Instance();
     if (!hud) {
-        GT_LOG_WARNING("CommandManager: no gameplay HUD; HUD commands will do nothing");
+        GT_CLOG_WARNING("no gameplay HUD; HUD commands will do nothing");
         return;
     }
     uiCommandManager = engine::Ref<IObjectActivator>(hud->GetUICommandManager());

@@ -55,14 +55,14 @@ void LoadSceneCommand::Start() {
     opt.reset();
     engine::World* world = engine::World::Current();
     if (!world) {
-        GT_LOG_ERROR("LoadSceneCommand: no world to load '" << sceneLoad << "' in");
+        GT_CLOG_ERROR("no world to load '" << sceneLoad << "' in");
         refused_ = true;
         return;
     }
     engine::SceneManager& scenes = world->Scenes();
     if (isLoad) {
         if (!scenes.HasScene(sceneLoad)) {
-            GT_LOG_ERROR("LoadSceneCommand: no scene named '" << sceneLoad << "' to load");
+            GT_CLOG_ERROR("no scene named '" << sceneLoad << "' to load");
             refused_ = true;
             return;
         }
@@ -71,8 +71,7 @@ void LoadSceneCommand::Start() {
         opt = scenes.UnloadSceneAsync(sceneLoad);
     }
     if (!opt || opt->Failed()) {
-        GT_LOG_ERROR("LoadSceneCommand: the " << (isLoad ? "load" : "unload") << " of '" << sceneLoad
-                                              << "' was refused");
+        GT_CLOG_ERROR("the " << (isLoad ? "load" : "unload") << " of '" << sceneLoad << "' was refused");
         refused_ = true;
         return;
     }

@@ -29,10 +29,8 @@ void Character::UpdateFlag() {
 void Character::Initialize() {
     if (_initialized) return;
     EntityManager* registry = EntityManager::Instance();
-    if (!registry) {
-        GT_LOG_ERROR("Character '" << GetGameObject().GetName() << "' cannot register: no entity registry");
-        return;
-    }
+    GT_FAIL_IF(!registry,
+               "Character '" << GetGameObject().GetName() << "' cannot register: no entity registry");
     registry->RequestID(&GetGameObject(), id);
     if (IObjectHealth* health = _health.Get()) health->OnDeathEvt().Add(this, &Character::OnDeath);
     _initialized = true;

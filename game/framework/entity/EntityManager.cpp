@@ -32,10 +32,7 @@ void EntityManager::SetLocalCharacter() {
 
 int EntityManager::LocalCharacterId() const {
     Character* local = localCharacter_.Get();
-    if (!local) {
-        GT_LOG_ERROR("LocalCharacterId read without a local character");
-        return 0;
-    }
+    GT_FAIL_IF_V(!local, 0, "LocalCharacterId read without a local character");
     return local->id;
 }
 
@@ -149,10 +146,7 @@ bool EntityManager::IsEntityLocal(int id) {
 }
 
 bool EntityManager::IsAFriend(int attacker, int victim) {
-    if (!localCharacter_.Get()) {
-        GT_LOG_ERROR("IsAFriend asked without a local character");
-        return false;
-    }
+    GT_FAIL_IF_V(!localCharacter_.Get(), false, "IsAFriend asked without a local character");
     const int localId = LocalCharacterId();
     if (attacker == localId || victim == localId) return false;
     engine::GameObject* a = nullptr;

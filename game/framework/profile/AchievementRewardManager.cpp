@@ -20,8 +20,7 @@ void AchievementRewardManager::Initialize() {
         for (const auto& r : inputLibrary->Rewards) {
             // A repeated id is an authoring error; the first entry stands and loading goes on.
             if (!RewardDictionary.emplace(r.ID, r.Rewards).second)
-                GT_LOG_WARNING("AchievementRewardManager: reward id '"
-                               << r.ID << "' is listed twice; the first stands");
+                GT_CLOG_WARNING("reward id '" << r.ID << "' is listed twice; the first stands");
         }
     }
     Load();
@@ -30,12 +29,12 @@ void AchievementRewardManager::Initialize() {
 }
 
 void AchievementRewardManager::Load() {
-    if (bridgeKey.empty()) GT_LOG_ERROR("AchievementRewardManager: bridgeKey is empty");
+    if (bridgeKey.empty()) GT_CLOG_ERROR("bridgeKey is empty");
     MissionTutorialProgress record;
     std::string error;
     if (SavedRecord::Read(bridgeKey, record, &error) == SavedRecord::ReadResult::Unreadable)
-        GT_LOG_ERROR("AchievementRewardManager: the stored \"" << bridgeKey << "\" does not parse (" << error
-                                                               << "); the tutorial progress starts anew");
+        GT_CLOG_ERROR("the stored \"" << bridgeKey << "\" does not parse (" << error
+                                      << "); the tutorial progress starts anew");
     subMissionTutorialProgress = std::move(record);
     Save();
 }
@@ -58,10 +57,7 @@ bool AchievementRewardManager::ApplyReward(const std::string& id,
     if (!rewards) return false;
     playerCurrencies = *rewards;
     ProgressManager* pm = progressManager.Get() ? progressManager.Get() : ProgressManager::Instance();
-    if (!pm) {
-        GT_LOG_ERROR("AchievementRewardManager: no progress manager to pay '" << id << "'");
-        return false;
-    }
+    GT_CFAIL_IF_V(!pm, false, "no progress manager to pay '" << id << "'");
     for (const auto& r : playerCurrencies) pm->UpdateCurrency(r.Id, r.Ammount);
     return true;
 }

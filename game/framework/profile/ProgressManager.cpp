@@ -37,7 +37,7 @@ void ProgressManager::OnQuitting() {
     if (!loaded_) return;
     WriteProfile();
     saveFlag = false;
-    if (!engine::Prefs::Save()) GT_LOG_ERROR("ProgressManager: flushing the store on quit failed");
+    if (!engine::Prefs::Save()) GT_CLOG_ERROR("flushing the store on quit failed");
 }
 
 void ProgressManager::Initialize() {
@@ -58,9 +58,8 @@ void ProgressManager::Load() {
     auto result = SavedRecord::Read(PLAYER_DATA, stored, &error);
     if (result == SavedRecord::ReadResult::Unreadable) {
         std::string backup = SavedRecord::BackUp(PLAYER_DATA);
-        GT_LOG_ERROR("ProgressManager: the stored \"" << PLAYER_DATA << "\" does not parse (" << error
-                                                      << "); kept under \"" << backup
-                                                      << "\" and a new profile starts");
+        GT_CLOG_ERROR("the stored \"" << PLAYER_DATA << "\" does not parse (" << error << "); kept under \""
+                                      << backup << "\" and a new profile starts");
     }
     currentProfile = PlayerProfile(*shop);
     loaded_ = true;
@@ -132,8 +131,8 @@ void ProgressManager::LoadNotification() {
     ::NotificationClicked clicked;
     std::string error;
     if (SavedRecord::Read(PLAYER_NOTIFICATION, clicked, &error) == SavedRecord::ReadResult::Unreadable)
-        GT_LOG_ERROR("ProgressManager: the stored \"" << PLAYER_NOTIFICATION << "\" does not parse (" << error
-                                                      << "); no badge counts as opened");
+        GT_CLOG_ERROR("the stored \"" << PLAYER_NOTIFICATION << "\" does not parse (" << error
+                                      << "); no badge counts as opened");
     notificationClicked = std::move(clicked);
     playerNotification = library ? ::PlayerNotification(library->datas) : ::PlayerNotification();
     if (!notificationClicked.nofClicked.empty())
@@ -181,7 +180,7 @@ void ProgressManager::AddInventory(const std::string& idAdd) {
         if (const auto* vehicle = dynamic_cast<const VehicleItemData*>(item))
             currentProfile.carCustomizes.emplace_back(*vehicle);
         else
-            GT_LOG_ERROR("ProgressManager: vehicle item '" << idAdd << "' is not a VehicleItemData");
+            GT_CLOG_ERROR("vehicle item '" << idAdd << "' is not a VehicleItemData");
     }
     saveFlag = true;
 }
@@ -190,10 +189,8 @@ namespace {
 // The offer's item and first price, or null for an offer that lacks them (an authoring error).
 const ShopPaymentOption* FirstOption(const ShopItemData* offer, const std::string& shopid) {
     if (!offer) return nullptr;
-    if (!offer->ItemData || offer->Options.empty() || !offer->Options.front().CurrencyData) {
-        GT_LOG_ERROR("ProgressManager: offer '" << shopid << "' has no item or no payment option");
-        return nullptr;
-    }
+    GT_FAIL_IF_V(!offer->ItemData || offer->Options.empty() || !offer->Options.front().CurrencyData, nullptr,
+                 "ProgressManager: offer '" << shopid << "' has no item or no payment option");
     return &offer->Options.front();
 }
 }  // namespace

@@ -24,10 +24,7 @@ public:
     void Init(engine::Transform* parent) {
         parentPool = parent;
         T* tmpl = prefab.Get();
-        if (!tmpl) {
-            GT_LOG_ERROR("Pooling: no template to copy");
-            return;
-        }
+        GT_FAIL_IF(!tmpl, "Pooling: no template to copy");
         tmpl->GetGameObject().SetActive(false);
         for (int i = 0; i < amount; ++i)
             if (T* member = MakeCopy()) ListObjects->push_back(engine::Ref<ItemPoolObj>(member));
@@ -47,17 +44,11 @@ public:
 private:
     T* MakeCopy() {
         T* tmpl = prefab.Get();
-        if (!tmpl) {
-            GT_LOG_ERROR("Pooling: no template to copy");
-            return nullptr;
-        }
+        GT_FAIL_IF_V(!tmpl, nullptr, "Pooling: no template to copy");
         engine::GameObject* copy = engine::Instantiate(tmpl->GetGameObject(), parentPool.Get());
         T* member = copy ? copy->GetComponent<T>() : nullptr;
-        if (!member) {
-            GT_LOG_ERROR("Pooling: the copy of '" << tmpl->GetGameObject().GetName()
-                                                  << "' has no pooled member");
-            return nullptr;
-        }
+        GT_FAIL_IF_V(!member, nullptr,
+                     "Pooling: the copy of '" << tmpl->GetGameObject().GetName() << "' has no pooled member");
         member->Init(ListObjects);
         return member;
     }

@@ -41,7 +41,7 @@ TEST_F(HealthTest, AFatalHitRunsTheDeathSequenceInOrderOnce) {
     Person p = MakePerson({0, 0, 0});
     StepFrames(1);
     Watch(p);
-    p.health->SetcurrentHP(10);
+    p.health->SetCurrentHPUnclamped(10);
     bool fatal = true;
     p.health->TakeDamage(-1, 15, {0, 1, 0}, 77, fatal);
     EXPECT_TRUE(fatal);
@@ -112,11 +112,11 @@ TEST_F(HealthTest, DirectHealthChangesClampOnlyWhereSaid) {
         float start, set, expected;
     };
     for (const Case& c : {Case{50, 0.2f, 1}, Case{50, 500, 100}, Case{50, 40, 40}}) {
-        p.health->SetcurrentHP(c.start);
+        p.health->SetCurrentHPUnclamped(c.start);
         p.health->SetCurrentHP(c.set);
         EXPECT_EQ(p.health->currentHP(), c.expected) << c.set;
     }
-    p.health->SetcurrentHP(80);
+    p.health->SetCurrentHPUnclamped(80);
     p.health->AddHP(50);
     EXPECT_EQ(p.health->currentHP(), 130) << "no clamp to MaxHP";
 

@@ -103,7 +103,7 @@ TEST_F(RewardTest, TheHealStationRefillsThenCoolsDown) {
     StepSeconds(15);
     EXPECT_NEAR(station->CooldownProgress(), 0.5f, 0.01f);
 
-    p.health->SetcurrentHP(20);
+    p.health->SetCurrentHPUnclamped(20);
     StepSeconds(15.1f);
     ASSERT_TRUE(station->CanInteract());
     station->Healing();
