@@ -12,10 +12,8 @@ WorldFixture::WorldFixture() = default;
 WorldFixture::~WorldFixture() = default;
 
 void WorldFixture::SetUp() {
-    listener_ = engine::Log::AddListener([this](engine::LogLevel level, std::string_view line) {
-        lines_.emplace_back(line);
-        if (level >= engine::LogLevel::Error) errors_.emplace_back(line);
-    });
+    lines_.emplace(engine::LogLevel::Debug);
+    errors_.emplace(engine::LogLevel::Error);
     previousPrefs_ = engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
     world_ = std::make_unique<engine::World>(config);
     engine::InstallContent(*world_);
@@ -25,7 +23,8 @@ void WorldFixture::TearDown() {
     world_.reset();
     engine::Time::SetLocalClockSource(nullptr);
     engine::Prefs::Install(std::move(previousPrefs_));
-    engine::Log::RemoveListener(listener_);
+    errors_.reset();
+    lines_.reset();
 }
 
 engine::Transform* WorldFixture::CreateChildAt(engine::Transform* parent, const glm::vec3& local,
@@ -36,15 +35,18 @@ engine::Transform* WorldFixture::CreateChildAt(engine::Transform* parent, const 
     return t;
 }
 
+const std::vector<std::string>& WorldFixture::Errors() const {
+    static const std::vector<std::string> kNone;
+    return errors_ ? errors_->lines : kNone;
+}
+
 bool WorldFixture::Logged(const std::string& text) const {
-    for (const auto& l : lines_)
-        if (l.find(text) != std::string::npos) return true;
-    return false;
+    return lines_ && lines_->Contains(text);
 }
 
 void WorldFixture::ClearLog() {
-    errors_.clear();
-    lines_.clear();
+    if (errors_) errors_->Clear();
+    if (lines_) lines_->Clear();
 }
 
 }  // namespace gridtown::testing

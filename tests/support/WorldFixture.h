@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 class PreferenceStore;
@@ -38,7 +40,7 @@ protected:
                                      const std::string& name = "point");
 
     // Lines logged at error level since SetUp (or the last ClearLog).
-    const std::vector<std::string>& Errors() const { return errors_; }
+    const std::vector<std::string>& Errors() const;
     // True when some logged line (any level) contains the text.
     bool Logged(const std::string& text) const;
     void ClearLog();
@@ -47,9 +49,8 @@ protected:
 
 private:
     std::unique_ptr<engine::PreferenceStore> previousPrefs_;
-    std::vector<std::string> errors_;
-    std::vector<std::string> lines_;
-    int listener_ = 0;
+    std::optional<LogCapture> errors_;
+    std::optional<LogCapture> lines_;
 };
 
 }  // namespace gridtown::testing

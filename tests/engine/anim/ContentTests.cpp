@@ -8,6 +8,7 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -16,10 +17,8 @@ namespace {
 // Every generated file loads as its type, names only mannequin bones, and the skeleton and
 // masks on disk are the built-in ones.
 TEST(AnimContent, GeneratedFilesLoadAndNameMannequinBones) {
-    std::vector<std::string> errors;
-    int token = Log::AddListener([&](LogLevel level, std::string_view line) {
-        if (level >= LogLevel::Error) errors.emplace_back(line);
-    });
+    gridtown::testing::LogCapture log(LogLevel::Error);
+    const std::vector<std::string>& errors = log.lines;
     auto mannequin = Skeleton::Mannequin();
     EXPECT_EQ(mannequin->bones.size(), 16u);
     auto onDisk = LoadAsset<Skeleton>("anim/Mannequin.json");
@@ -49,7 +48,6 @@ TEST(AnimContent, GeneratedFilesLoadAndNameMannequinBones) {
         }
     }
     EXPECT_GT(clips, 40);
-    Log::RemoveListener(token);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

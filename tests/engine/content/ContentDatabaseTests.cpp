@@ -43,7 +43,7 @@ TEST_F(Addresses, AddressesThatLeaveTheRootAreRefused) {
     EXPECT_NE(error.find("leaves the content folder"), std::string::npos) << error;
     std::string text;
     EXPECT_FALSE(db.ReadText("data/linked/Secret.json", text, error));
-    ErrorLog log;
+    LogCapture log(engine::LogLevel::Error);
     EXPECT_EQ(engine::LoadAsset<TestWeapon>("data/linked/Secret.json"), nullptr);
     EXPECT_EQ(log.lines.size(), 1u);
     std::filesystem::remove_all(outside);
@@ -82,7 +82,7 @@ TEST_F(DataAssets, LoadedOnceAndShared) {
     EXPECT_EQ(engine::LoadAsset<engine::Asset>("data/TestRifle.json"), rifle);
 
     // Asking for the wrong type fails without spoiling the cached asset.
-    ErrorLog log;
+    LogCapture log(engine::LogLevel::Error);
     EXPECT_EQ(engine::LoadAsset<TestArsenal>("data/TestRifle.json"), nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("data/TestRifle.json: holds a TestWeapon, not a TestArsenal"),
@@ -101,7 +101,7 @@ TEST_F(DataAssets, StartLoadThenPoll) {
     EXPECT_EQ(pistol->damage, 12);
     EXPECT_EQ(engine::LoadAsset<TestWeapon>("data/TestPistol.json"), pistol);
 
-    ErrorLog log;
+    LogCapture log(engine::LogLevel::Error);
     db.StartLoad("data/Missing.json");
     EXPECT_FALSE(db.IsLoading("data/Missing.json"));
     EXPECT_EQ(db.GetLoaded("data/Missing.json"), nullptr);

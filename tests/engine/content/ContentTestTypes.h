@@ -17,6 +17,7 @@
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "tests/support/LogCapture.h"
 
 // Types the fixture content under tests/engine/content/fixtures/ names.
 namespace contenttest {
@@ -119,25 +120,7 @@ inline std::filesystem::path FixtureRoot() {
     return std::filesystem::path(GRIDTOWN_CONTENT_FIXTURES);
 }
 
-// Collects error lines while it lives.
-class ErrorLog {
-public:
-    ErrorLog() {
-        token_ = engine::Log::AddListener([this](engine::LogLevel l, std::string_view line) {
-            if (l >= engine::LogLevel::Error) lines.emplace_back(line);
-        });
-    }
-    ~ErrorLog() { engine::Log::RemoveListener(token_); }
-    std::string Text() const {
-        std::string out;
-        for (const auto& l : lines) out += l + "\n";
-        return out;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int token_ = 0;
-};
+using gridtown::testing::LogCapture;
 
 // Each test reads a fresh copy of the fixture content, so it may add (broken) files of its own.
 class ContentFixture : public ::testing::Test {

@@ -33,7 +33,7 @@ class SceneContent : public ContentFixture {};
 TEST_F(SceneContent, LoadsObjectsComponentsAndReferences) {
     engine::World world;
     ASSERT_TRUE(engine::InstallContent(world));
-    ErrorLog log;
+    LogCapture log(engine::LogLevel::Error);
     engine::Scene* scene = world.Scenes().LoadScene("ContentTestCity");
     ASSERT_NE(scene, nullptr) << log.Text();
     EXPECT_EQ(log.Text(), "");
@@ -199,7 +199,7 @@ TEST_F(SceneContent, ErrorsNameTheFileAndPathAndLeaveNothingBehind) {
         {
             engine::World world;
             engine::InstallContent(world);
-            ErrorLog log;
+            LogCapture log(engine::LogLevel::Error);
             EXPECT_EQ(world.Scenes().LoadScene("Bad"), nullptr) << c.object;
             EXPECT_NE(log.Text().find(c.expected), std::string::npos) << c.object << "\n" << log.Text();
             world.StepFrames(1);
@@ -225,7 +225,7 @@ TEST_F(SceneContent, BrokenSceneFilesAreRefused) {
         Write("scenes/Bad.json", c.text);
         engine::World world;
         engine::InstallContent(world);
-        ErrorLog log;
+        LogCapture log(engine::LogLevel::Error);
         EXPECT_EQ(world.Scenes().LoadScene("Bad"), nullptr) << c.text;
         EXPECT_NE(log.Text().find(c.expected), std::string::npos) << c.text << "\n" << log.Text();
     }
@@ -319,7 +319,7 @@ TEST_F(Templates, FailuresReturnNullAndLog) {
     {
         engine::World world;
         engine::InstallContent(world);
-        ErrorLog log;
+        LogCapture log(engine::LogLevel::Error);
         EXPECT_EQ(engine::Instantiate(engine::TemplateRef{"templates/Missing.json"}), nullptr);
         EXPECT_EQ(engine::Instantiate(engine::TemplateRef{"templates/Broken.json"}), nullptr);
         EXPECT_EQ(engine::Instantiate(engine::TemplateRef{""}), nullptr);
@@ -337,7 +337,7 @@ TEST_F(Templates, FailuresReturnNullAndLog) {
         EXPECT_EQ(TestMover::awakeCount, 0);
         EXPECT_EQ(TestMover::live, 0);
     }
-    ErrorLog log;
+    LogCapture log(engine::LogLevel::Error);
     EXPECT_EQ(engine::Instantiate(engine::TemplateRef{"templates/TestCar.json"}), nullptr);  // no world
     EXPECT_EQ(log.lines.size(), 1u);
 }
@@ -416,7 +416,7 @@ TEST_F(Clones, PoseFollowsTheParentRule) {
     ExpectNear(shelved->GetTransform().GetLocalPosition(), {3, 4, 5});
     ExpectNear(shelved->GetTransform().GetPosition(), {3, 14, 5});
 
-    ErrorLog log;
+    LogCapture log(engine::LogLevel::Error);
     EXPECT_EQ(engine::Instantiate(*shelf, &shelved->GetTransform()), nullptr);  // into its own subtree
     EXPECT_EQ(log.lines.size(), 1u);
 }
@@ -426,12 +426,9 @@ TEST_F(Clones, ComponentsWithoutTheirOwnTypeAreLeftOutWithAWarning) {
     GameObject* original = world.CreateObject("Thing");
     original->AddComponent<UntypedPart>();
     original->AddComponent<TestWheel>()->radius = 2;
-    std::vector<std::string> warnings;
-    const int token = engine::Log::AddListener([&](engine::LogLevel l, std::string_view line) {
-        if (l == engine::LogLevel::Warning) warnings.emplace_back(line);
-    });
+    LogCapture log(engine::LogLevel::Warning);
     GameObject* copy = engine::Instantiate(*original);
-    engine::Log::RemoveListener(token);
+    const std::vector<std::string> warnings = log.LinesAt(engine::LogLevel::Warning);
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->GetComponent<UntypedPart>(), nullptr);
     ASSERT_NE(copy->GetComponent<TestWheel>(), nullptr);

@@ -9,6 +9,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -16,20 +17,7 @@ namespace {
 
 class Host : public Component {};
 
-// Collects error lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        token_ = Log::AddListener([this](LogLevel level, std::string_view line) {
-            if (level >= LogLevel::Warning) lines.emplace_back(line);
-        });
-    }
-    ~LogCapture() { Log::RemoveListener(token_); }
-    std::vector<std::string> lines;
-
-private:
-    int token_;
-};
+using gridtown::testing::LogCapture;
 
 // Counts live instances, so a test can see a frame's locals destroyed.
 struct Alive {

@@ -11,6 +11,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Value.h"
+#include "tests/support/LogCapture.h"
 
 using engine::ReadContext;
 using engine::Value;
@@ -18,20 +19,7 @@ using engine::WriteContext;
 
 namespace {
 
-// Captures log lines at or above a level while it lives.
-class LogCapture {
-public:
-    explicit LogCapture(engine::LogLevel min = engine::LogLevel::Warning) {
-        token_ = engine::Log::AddListener([this, min](engine::LogLevel l, std::string_view line) {
-            if (l >= min) lines.emplace_back(line);
-        });
-    }
-    ~LogCapture() { engine::Log::RemoveListener(token_); }
-    std::vector<std::string> lines;
-
-private:
-    int token_ = 0;
-};
+using gridtown::testing::LogCapture;
 
 Value ParseOk(const std::string& text) {
     Value v;

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine::testing {
 
@@ -18,13 +19,7 @@ namespace engine::testing {
 // lines captured.
 class InputFixture : public ::testing::Test {
 protected:
-    InputFixture() {
-        token_ = Log::AddListener([this](LogLevel level, std::string_view line) {
-            if (level >= LogLevel::Warning) logged.emplace_back(line);
-        });
-        input = world.AddSystem(std::make_unique<InputSystem>());
-    }
-    ~InputFixture() override { Log::RemoveListener(token_); }
+    InputFixture() { input = world.AddSystem(std::make_unique<InputSystem>()); }
 
     void Script(std::string_view json) {
         auto s = std::make_unique<ScriptedInput>();
@@ -54,10 +49,8 @@ protected:
 
     World world;
     InputSystem* input = nullptr;
-    std::vector<std::string> logged;
-
-private:
-    int token_ = 0;
+    gridtown::testing::LogCapture logCapture{LogLevel::Warning};
+    std::vector<std::string>& logged = logCapture.lines;
 };
 
 }  // namespace engine::testing

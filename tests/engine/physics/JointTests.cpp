@@ -8,6 +8,7 @@
 #include "PhysicsTestUtil.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterJoint.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 using namespace physics_test;
@@ -98,14 +99,13 @@ TEST(Joints, BreakForceAndMissingBody) {
     }
     World w;
     PhysicsWorld::Install(w);
-    int warnings = 0;
-    const int token = Log::AddListener([&](LogLevel level, std::string_view line) {
-        if (level == LogLevel::Warning && line.find("CharacterJoint") != std::string_view::npos) ++warnings;
-    });
+    gridtown::testing::LogCapture log(LogLevel::Warning);
     GameObject* bare = w.CreateObject("bare");
     auto* j = bare->AddComponent<CharacterJoint>();
     w.StepFrames(3);
-    Log::RemoveListener(token);
+    int warnings = 0;
+    for (const auto& line : log.LinesAt(LogLevel::Warning))
+        warnings += line.find("CharacterJoint") != std::string::npos;
     EXPECT_FALSE(j->IsBuilt());
     EXPECT_EQ(warnings, 1);
 }

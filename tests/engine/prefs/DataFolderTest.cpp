@@ -76,7 +76,7 @@ TEST(DataFolderTest, FolderThatCannotBeMadeIsReportedOnce) {
     TempDir tmp;
     WriteFile(tmp / "file", "x");
     EnvOverride env(tmp / "file/data", std::nullopt, std::nullopt);
-    LogCapture log;
+    LogCapture log(LogLevel::Debug);
     EXPECT_EQ(PersistentDataPath(), tmp / "file/data");
     EXPECT_EQ(PersistentDataPath(), tmp / "file/data");
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);

@@ -241,7 +241,7 @@ TEST_F(PreferenceStoreFileTest, FailedSaveRollsBackWholeAndKeepsChangesForTheNex
     store->SetInt("z", 2);
     store->DeleteKey("a");
     {
-        LogCapture log;
+        LogCapture log(LogLevel::Debug);
         EXPECT_FALSE(store->Save());
         EXPECT_NE(log.Find(LogLevel::Error, {"cannot save preferences", DbPath(), "refused"}), "");
     }
@@ -269,7 +269,7 @@ TEST_F(PreferenceStoreFileTest, MalformedRowsAreSkippedAndTheRestLoads) {
             "('wide-int', 'int', 4294967296), ('blob-float', 'float', x'00'), ('int-string', 'string', 3), "
             "('int-float', 'float', 2)");
     }
-    LogCapture log;
+    LogCapture log(LogLevel::Debug);
     auto store = Open();
     EXPECT_EQ(store->GetInt("good"), 5);
     EXPECT_EQ(store->GetFloat("int-float"), 2.0f);
@@ -281,7 +281,7 @@ TEST_F(PreferenceStoreFileTest, MalformedRowsAreSkippedAndTheRestLoads) {
 
 TEST_F(PreferenceStoreFileTest, EmptyFileIsANewDatabase) {
     WriteFile(DbPath(), "");
-    LogCapture log;
+    LogCapture log(LogLevel::Debug);
     auto store = Open();
     EXPECT_EQ(log.Count(LogLevel::Error), 0u);
     EXPECT_TRUE(dir_.Find("prefs.db.corrupt").empty());
@@ -346,7 +346,7 @@ TEST_F(PreferenceStoreFileTest, UnusableDatabaseIsMovedAsideKeptAndReplaced) {
         std::string original = c.isFolder ? std::string() : ReadFile(path);
         std::string originalWal = fs::exists(path + "-wal") ? ReadFile(path + "-wal") : std::string();
 
-        LogCapture log;
+        LogCapture log(LogLevel::Debug);
         auto store = PreferenceStore::Open(path);
         EXPECT_TRUE(store->IsPersistent());
         EXPECT_FALSE(store->HasKey("key1"));
@@ -386,7 +386,7 @@ TEST_F(PreferenceStoreFileTest, RepeatedCorruptionKeepsEveryCopy) {
 TEST_F(PreferenceStoreFileTest, UnopenablePathFallsBackToMemory) {
     WriteFile(dir_ / "file", "a file, not a folder");
     std::string path = dir_ / "file/sub/prefs.db";
-    LogCapture log;
+    LogCapture log(LogLevel::Debug);
     auto store = PreferenceStore::Open(path);
     EXPECT_FALSE(store->IsPersistent());
     EXPECT_NE(log.Find(LogLevel::Error, {path, "memory"}), "");
@@ -408,7 +408,7 @@ TEST_F(PreferenceStoreFileTest, OpenDefaultUsesTheDataFolder) {
 TEST(PrefsTest, FacadeUsesTheInstalledStoreAndFallsBackToMemory) {
     auto saved = Prefs::Install(nullptr);
     {
-        LogCapture log;
+        LogCapture log(LogLevel::Debug);
         EXPECT_FALSE(Prefs::IsInstalled());
         Prefs::SetInt("coins", 3);
         EXPECT_TRUE(Prefs::IsInstalled());

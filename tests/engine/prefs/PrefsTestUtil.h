@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine::testing {
 
@@ -57,36 +58,6 @@ inline std::string ReadFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// Collects log lines while alive.
-class LogCapture {
-public:
-    LogCapture() {
-        token_ =
-            Log::AddListener([this](LogLevel level, std::string_view m) { lines_.emplace_back(level, m); });
-    }
-    ~LogCapture() { Log::RemoveListener(token_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // The first line at this level containing every fragment; empty when none does.
-    std::string Find(LogLevel level, std::initializer_list<std::string_view> fragments) const {
-        for (const auto& [l, text] : lines_) {
-            if (l != level) continue;
-            bool all = true;
-            for (auto f : fragments) all = all && text.find(f) != std::string::npos;
-            if (all) return text;
-        }
-        return {};
-    }
-    size_t Count(LogLevel level) const {
-        size_t n = 0;
-        for (const auto& line : lines_) n += line.first == level;
-        return n;
-    }
-
-private:
-    int token_ = 0;
-    std::vector<std::pair<LogLevel, std::string>> lines_;
-};
+using gridtown::testing::LogCapture;
 
 }  // namespace engine::testing

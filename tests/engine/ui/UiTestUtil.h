@@ -14,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine::testing {
 
@@ -21,9 +22,6 @@ namespace engine::testing {
 class UiFixture : public ::testing::Test {
 protected:
     UiFixture() {
-        token_ = Log::AddListener([this](LogLevel level, std::string_view line) {
-            if (level >= LogLevel::Warning) logged.emplace_back(line);
-        });
         Screen::SetSize(800, 600);
         input = world.AddSystem(std::make_unique<InputSystem>());
         render = InstallRender(world);
@@ -31,7 +29,6 @@ protected:
         canvasObject = world.CreateObject("Canvas");
         canvas = canvasObject->AddComponent<Canvas>();
     }
-    ~UiFixture() override { Log::RemoveListener(token_); }
 
     // A child with a rect (anchors at the centre unless changed).
     RectTransform& Child(GameObject* parent, const std::string& name, glm::vec2 pos, glm::vec2 size) {
@@ -64,10 +61,8 @@ protected:
     EventSystem* events = nullptr;
     GameObject* canvasObject = nullptr;
     Canvas* canvas = nullptr;
-    std::vector<std::string> logged;
-
-private:
-    int token_ = 0;
+    gridtown::testing::LogCapture logCapture{LogLevel::Warning};
+    std::vector<std::string>& logged = logCapture.lines;
 };
 
 }  // namespace engine::testing

@@ -11,6 +11,7 @@
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
 #include "game/framework/entity/IObjectHealth.h"
+#include "tests/support/LogCapture.h"
 
 // A clock that hands out the listed values, then repeats the last one.
 class ScriptedClock {
@@ -31,25 +32,7 @@ private:
     size_t next_ = 0;
 };
 
-// Captures log lines at error level and above.
-class LogCapture {
-public:
-    LogCapture() {
-        token_ = engine::Log::AddListener([this](engine::LogLevel level, std::string_view m) {
-            if (level >= engine::LogLevel::Warning) lines.emplace_back(m);
-        });
-    }
-    ~LogCapture() { engine::Log::RemoveListener(token_); }
-    bool Contains(const std::string& part) const {
-        for (const auto& l : lines)
-            if (l.find(part) != std::string::npos) return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    int token_ = 0;
-};
+using gridtown::testing::LogCapture;
 
 // A health that dies on request.
 class TestHealth : public engine::Component, public IObjectHealth {

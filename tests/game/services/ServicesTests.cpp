@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/Time.h"
 #include "game/services/DummyThirdParty.h"
 #include "game/services/ThirdPartyPlugin.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
 
+using gridtown::testing::LogCapture;
 using Services = gridtown::testing::WorldFixture;
 
 int Count(const std::vector<std::string>& lines, const std::string& text) {
@@ -37,11 +41,10 @@ class ServicesWithLines : public Services {
 protected:
     void SetUp() override {
         Services::SetUp();
-        token =
-            engine::Log::AddListener([this](engine::LogLevel, std::string_view l) { lines.emplace_back(l); });
+        log_.emplace(engine::LogLevel::Debug);
     }
     void TearDown() override {
-        engine::Log::RemoveListener(token);
+        log_.reset();
         Services::TearDown();
     }
     engine::GameObject* Entry(bool withDummy) {
@@ -51,8 +54,7 @@ protected:
         if (withDummy) go->AddComponent<DummyThirdParty>();
         return go;
     }
-    std::vector<std::string> lines;
-    int token = 0;
+    std::optional<LogCapture> log_;
 };
 
 TEST_F(ServicesWithLines, TheFallbackAloneServesEveryInterfaceAndStartsOnce) {
@@ -65,7 +67,7 @@ TEST_F(ServicesWithLines, TheFallbackAloneServesEveryInterfaceAndStartsOnce) {
     EXPECT_EQ(ThirdPartyPlugin::Notification(), dummy);
     EXPECT_EQ(ThirdPartyPlugin::GetCustom<DummyThirdParty>(), nullptr) << "not started yet";
     StepFrames(2);
-    EXPECT_EQ(Count(lines, "Initialize dummy third party for the game"), 1);
+    EXPECT_EQ(Count(log_->lines, "Initialize dummy third party for the game"), 1);
     EXPECT_EQ(ThirdPartyPlugin::GetCustom<DummyThirdParty>(), dummy);
     EXPECT_EQ(ThirdPartyPlugin::GetCustom<engine::Component>(), nullptr) << "a base type finds nothing";
     EXPECT_TRUE(Errors().empty());
@@ -86,12 +88,12 @@ TEST_F(ServicesWithLines, AnInterfaceNothingImplementsGetsTheFallback) {
     EXPECT_EQ(ThirdPartyPlugin::RemoteConfig(), fallback);
     EXPECT_EQ(ThirdPartyPlugin::Notification(), fallback);
     EXPECT_EQ(
-        Count(lines,
+        Count(log_->lines,
               "implements IRemoteConfig, IAnalytics, IInappReview, INotification; the do-nothing fallback"),
         1);
     StepFrames(2);
     EXPECT_EQ(ads->initialised, 1);
-    EXPECT_EQ(Count(lines, "Initialize dummy third party"), 1);
+    EXPECT_EQ(Count(log_->lines, "Initialize dummy third party"), 1);
 }
 
 TEST_F(ServicesWithLines, ASecondServiceOfOneTypeIsSkippedAndTheRestStart) {
@@ -103,7 +105,7 @@ TEST_F(ServicesWithLines, ASecondServiceOfOneTypeIsSkippedAndTheRestStart) {
         go->AddComponent<DummyThirdParty>();
     }
     StepFrames(2);
-    EXPECT_EQ(Count(lines, "Initialize dummy third party"), 1);
+    EXPECT_EQ(Count(log_->lines, "Initialize dummy third party"), 1);
     EXPECT_EQ(go->GetComponent<TestAds>()->initialised, 1);
     EXPECT_EQ(Errors().size(), 1u);
     EXPECT_EQ(ThirdPartyPlugin::GetCustom<DummyThirdParty>(), go->GetComponents<DummyThirdParty>()[0]);
@@ -167,7 +169,7 @@ TEST_F(ServicesWithLines, FixedValuesAndLogLines) {
     EXPECT_EQ(rc->InterstitialAdCappingTime(), 30);
     EXPECT_TRUE(ThirdPartyPlugin::Ads()->IsInterstitialReady());
 
-    lines.clear();
+    log_->Clear();
     IAnalytics* an = ThirdPartyPlugin::Analytics();
     INotification* no = ThirdPartyPlugin::Notification();
     ThirdPartyPlugin::Ads()->ShowBanner(true);
@@ -184,7 +186,7 @@ TEST_F(ServicesWithLines, FixedValuesAndLogLines) {
     no->ScheduleOfflineNotification(3, INotification::Notification{"g", "t", "c", "s", "l"},
                                     std::chrono::seconds(0));
     EXPECT_EQ(
-        lines,
+        log_->lines,
         (std::vector<std::string>{
             "Show Banner: True",
             "Set banner position: BottomCenter",

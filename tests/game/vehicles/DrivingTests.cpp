@@ -14,10 +14,10 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/VehicleStandardInput.h"
+#include "game/characters/FXVisual.h"
 #include "game/characters/InputManager.h"
 #include "game/characters/PlayerCharacterController.h"
 #include "game/characters/PlayerInput.h"
-#include "game/characters/FXVisual.h"
 #include "game/characters/RifleGunMechanic.h"
 #include "game/characters/VehicleInput.h"
 #include "game/framework/CameraManager.h"
@@ -31,6 +31,7 @@
 #include "game/vehicles/PlayerCarController.h"
 #include "game/vehicles/VehicleHealthGraphic.h"
 #include "game/vehicles/VehicleSeatLink.h"
+#include "tests/support/EventTape.h"
 
 using namespace vehicles_test;
 using engine::TouchControls;
@@ -438,15 +439,15 @@ TEST_F(DriveScenario, ShootingTheCarToAWreckKillsTheDriverAndPushesTheBystander)
     const glm::vec3 bystanderStart = bystander->GetTransform().GetPosition();
 
     VehicleHealth* health = vehicle->GetComponent<VehicleHealth>();
-    std::vector<std::string> tape;
-    health->HitEvent.Add(shooter, [&](float, float) { tape.push_back("hit"); });
-    GameWorldEvent::OnReactionEvent.Add(shooter, [&](ReactionEventType t, glm::vec3) {
-        if (t == ReactionEventType::EXPLOSION) tape.push_back("explosion");
+    gridtown::testing::EventTape tape;
+    tape.Watch(health->HitEvent, "hit");
+    tape.Bind(GameWorldEvent::OnReactionEvent, [&](ReactionEventType t, glm::vec3) {
+        if (t == ReactionEventType::EXPLOSION) tape.Record("explosion");
     });
-    GameWorldEvent::OnVehicleDestroyEvent.Add(shooter, [&](int from, int seatId) {
-        tape.push_back(from == shooterId && seatId == seat->id ? "destroyed" : "destroyed by someone else");
+    tape.Watch(GameWorldEvent::OnVehicleDestroyEvent, [&](int from, int seatId) {
+        return from == shooterId && seatId == seat->id ? "destroyed" : "destroyed by someone else";
     });
-    health->OnDeathEvt().Add(shooter, [&] { tape.push_back("death"); });
+    tape.Watch(health->OnDeathEvt(), "death");
 
     int shots = 0;
     for (; shots < 20 && health->IsAlive(); ++shots) {
@@ -455,10 +456,10 @@ TEST_F(DriveScenario, ShootingTheCarToAWreckKillsTheDriverAndPushesTheBystander)
     }
     EXPECT_EQ(shots, 8);  // 300 hit points, 40 a shot
     ASSERT_FALSE(health->IsAlive());
-    ASSERT_GE(tape.size(), 4u);
-    EXPECT_EQ(std::vector<std::string>(tape.end() - 4, tape.end()),
+    ASSERT_GE(tape.entries.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(tape.entries.end() - 4, tape.entries.end()),
               (std::vector<std::string>{"hit", "explosion", "destroyed", "death"}));
-    EXPECT_EQ(std::count(tape.begin(), tape.end(), "hit"), 8);
+    EXPECT_EQ(std::count(tape.entries.begin(), tape.entries.end(), "hit"), 8);
 
     StepSeconds(0.5f);
     EXPECT_FALSE(driverHealth->IsAlive());

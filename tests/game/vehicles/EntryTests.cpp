@@ -9,6 +9,7 @@
 #include "game/characters/CharacterEntityControlGraphic.h"
 #include "game/framework/GameWorldEvent.h"
 #include "game/vehicles/VehicleSeatLink.h"
+#include "tests/support/EventTape.h"
 
 using namespace vehicles_test;
 
@@ -63,18 +64,17 @@ protected:
 // Entering a free car with an interaction time of 2 s: placed at the entry point, door open after
 // 0.4 s, moving from 0.7 s, door shut after 1.2 s, seated when the interaction runs out.
 TEST_F(EntryTest, FreeCarEntryFollowsItsProgressThresholdsFrameByFrame) {
-    std::vector<std::string> events;
-    rider.entry->RequestSwitchEvt().Add([&](const RequestSwitchControl& r) {
-        events.push_back(r.DetectionType == DetectionType::VEHICLE && r.TargetSwitch.Get() == car.seat
-                             ? "switch"
-                             : "bad switch");
+    gridtown::testing::EventTape events;
+    events.Watch(rider.entry->RequestSwitchEvt(), [&](const RequestSwitchControl& r) {
+        return r.DetectionType == DetectionType::VEHICLE && r.TargetSwitch.Get() == car.seat ? "switch"
+                                                                                             : "bad switch";
     });
-    rider.entry->OnEntranceEvt.Add([&] { events.push_back("entrance"); });
-    rider.entry->GettingVehicleEvt.Add(
-        [&](IVehicleController* v) { events.push_back(v == car.controller ? "vehicle" : "bad vehicle"); });
+    events.Watch(rider.entry->OnEntranceEvt, "entrance");
+    events.Watch(rider.entry->GettingVehicleEvt,
+                 [&](IVehicleController* v) { return v == car.controller ? "vehicle" : "bad vehicle"; });
 
     rider.interactor->Interact(car.seat);
-    EXPECT_EQ(events, (std::vector<std::string>{"switch", "entrance", "vehicle"}));
+    EXPECT_EQ(events.entries, (std::vector<std::string>{"switch", "entrance", "vehicle"}));
     EXPECT_EQ(rider.character->ControlComponent(), 0);
     EXPECT_FALSE(rider.entry->HijackVehicle());
     EXPECT_EQ(rider.go->GetTransform().GetParent(), car.enter);
@@ -167,23 +167,23 @@ TEST_F(EntryTest, NormalExitOpensTheDoorOnceAndShutsItOnce) {
     car.seat->_currentInteractTime = 0;
     doorLog.clear();
     frame = 0;
-    std::vector<std::string> events;
-    rider.entry->OnReleaseEvt.Add([&] { events.push_back("release"); });
-    rider.entry->OnEndReleaseEvt.Add([&] { events.push_back("end release"); });
-    rider.entry->OnForceReleaseEvt.Add([&] { events.push_back("complete"); });
+    gridtown::testing::EventTape events;
+    events.Watch(rider.entry->OnReleaseEvt, "release");
+    events.Watch(rider.entry->OnEndReleaseEvt, "end release");
+    events.Watch(rider.entry->OnForceReleaseEvt, "complete");
 
     car.seat->ReleaseControl(nullptr);
-    EXPECT_EQ(events, std::vector<std::string>{"release"});
+    EXPECT_EQ(events.entries, std::vector<std::string>{"release"});
     EXPECT_FALSE(rider.entry->IsControlEntity());
     EXPECT_EQ(rider.go->GetTransform().GetParent(), car.sit);  // walks out from the seat
     Frames(65);
     // p = frame / 64: opens in the first frame, shuts at frame 39 (p = 0.609 >= 0.6).
     EXPECT_EQ(doorLog, (std::vector<std::string>{"open 1", "close 39"}));
-    EXPECT_EQ(events, (std::vector<std::string>{"release", "end release"}));
+    EXPECT_EQ(events.entries, (std::vector<std::string>{"release", "end release"}));
     EXPECT_LT(DistanceTo(car.enter), 0.05f);
 
     car.seat->ProcessUpdate(2.1f);  // the seat's exit timer runs out: release completion
-    EXPECT_EQ(events.back(), "complete");
+    EXPECT_EQ(events.entries.back(), "complete");
     EXPECT_EQ(rider.character->ControlComponent(), CharacterControlEntity::kOnFootFlags);
     EXPECT_EQ(rider.go->GetTransform().GetParent(), nullptr);
     EXPECT_EQ(rider.entry->CurrentSeatEntity(), nullptr);
@@ -241,12 +241,12 @@ TEST_F(EntryTest, UnknownIdsAndObjectsWithoutASeatAreIgnored) {
 }
 
 TEST_F(EntryTest, PresetDriverSeatsAtOnceWithoutMotion) {
-    std::vector<std::string> events;
-    rider.entry->RequestSwitchEvt().Add([&](const RequestSwitchControl&) { events.push_back("switch"); });
-    rider.entry->OnEntranceEvt.Add([&] { events.push_back("entrance"); });
-    rider.entry->GettingVehicleEvt.Add([&](IVehicleController*) { events.push_back("vehicle"); });
+    gridtown::testing::EventTape events;
+    events.Watch(rider.entry->RequestSwitchEvt(), "switch");
+    events.Watch(rider.entry->OnEntranceEvt, "entrance");
+    events.Watch(rider.entry->GettingVehicleEvt, "vehicle");
     PresetDriver(*car.seat, *rider.entry);
-    EXPECT_EQ(events, (std::vector<std::string>{"switch", "entrance", "vehicle"}));
+    EXPECT_EQ(events.entries, (std::vector<std::string>{"switch", "entrance", "vehicle"}));
     EXPECT_TRUE(rider.entry->IsControlEntity());
     EXPECT_FALSE(rider.entry->IsInTransition());
     EXPECT_EQ(rider.go->GetTransform().GetParent(), car.sit);

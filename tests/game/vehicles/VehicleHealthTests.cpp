@@ -65,32 +65,32 @@ TEST_F(HealthTest, FatalHitRaisesItsEventsInOrderThenThrowsTheWreckUp) {
     Recorder r;
     glm::vec3 reactionAt(0);
     std::pair<int, int> destroyed{0, 0};
-    car.health->OnHitEvent().Add([&](int, float, glm::vec3) { r.log.push_back("hit"); });
-    car.health->HitEvent.Add([&](float d, float hp) {
-        r.log.push_back("damage " + std::to_string(int(d)) + " " + std::to_string(int(hp)));
+    r.Watch(car.health->OnHitEvent(), "hit");
+    r.Watch(car.health->HitEvent, [](float d, float hp) {
+        return "damage " + std::to_string(int(d)) + " " + std::to_string(int(hp));
     });
-    GameWorldEvent::OnReactionEvent.Add([&](ReactionEventType t, glm::vec3 at) {
-        if (t == ReactionEventType::EXPLOSION) r.log.push_back("explosion");
+    r.Bind(GameWorldEvent::OnReactionEvent, [&](ReactionEventType t, glm::vec3 at) {
+        if (t == ReactionEventType::EXPLOSION) r.Record("explosion");
         reactionAt = at;
     });
-    GameWorldEvent::OnVehicleDestroyEvent.Add([&](int from, int seat) {
-        r.log.push_back("destroyed");
+    r.Bind(GameWorldEvent::OnVehicleDestroyEvent, [&](int from, int seat) {
+        r.Record("destroyed");
         destroyed = {from, seat};
     });
-    car.health->OnDeathEvt().Add(r.Note("death"));
+    r.Watch(car.health->OnDeathEvt(), "death");
 
     EXPECT_FALSE(Hit(60));
     EXPECT_TRUE(Hit(60));
-    EXPECT_EQ(r.log, (std::vector<std::string>{"hit", "damage 60 40", "hit", "damage 60 -20", "explosion",
-                                               "destroyed", "death"}));
+    EXPECT_EQ(r.entries, (std::vector<std::string>{"hit", "damage 60 40", "hit", "damage 60 -20", "explosion",
+                                                   "destroyed", "death"}));
     EXPECT_EQ(destroyed, std::make_pair(77, car.seat->id));
     EXPECT_EQ(reactionAt, car.go->GetTransform().GetPosition());
     EXPECT_EQ(car.go->GetComponent<engine::Rigidbody>()->GetVelocity(), glm::vec3(0, 6, 0));
     EXPECT_FALSE(car.health->IsAlive());
 
-    r.log.clear();
+    r.Clear();
     EXPECT_FALSE(Hit(10));  // a wreck ignores hits
-    EXPECT_TRUE(r.log.empty());
+    EXPECT_TRUE(r.entries.empty());
 }
 
 TEST_F(HealthTest, ExactlyZeroIsFatalAndJustAboveIsNot) {

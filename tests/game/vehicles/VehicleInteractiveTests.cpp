@@ -148,14 +148,14 @@ TEST_F(SeatTest, NormalReleaseRaisesStartThenSwitchAndResetsTheInputs) {
     car.controller->steerInput = -0.5f;
     Recorder r;
     std::vector<RequestSwitchControl> requests;
-    car.seat->OnStartReleaseControl.Add([&](float t) { r.log.push_back("start " + std::to_string(int(t))); });
+    r.Watch(car.seat->OnStartReleaseControl, [](float t) { return "start " + std::to_string(int(t)); });
     car.seat->RequestSwitchEvt.Add([&](const RequestSwitchControl& q) {
-        r.log.push_back("switch");
+        r.Record("switch");
         requests.push_back(q);
     });
-    car.seat->OnReleaseControlEvt.Add(r.Note("release"));
+    r.Watch(car.seat->OnReleaseControlEvt, "release");
     car.seat->ReleaseControl(nullptr);
-    EXPECT_EQ(r.log, (std::vector<std::string>{"start 2", "switch"}));
+    EXPECT_EQ(r.entries, (std::vector<std::string>{"start 2", "switch"}));
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].DetectionType, DetectionType::CHARACTER);
     EXPECT_EQ(requests[0].TargetSwitch.Get(), player.character);
@@ -181,13 +181,13 @@ TEST_F(SeatTest, ForcedReleaseDuringEntryOrdersItsEventsAndReleasesTwice) {
     Recorder r;
     std::vector<RequestSwitchControl> requests;
     car.seat->RequestSwitchEvt.Add([&](const RequestSwitchControl& q) {
-        r.log.push_back("switch");
+        r.Record("switch");
         requests.push_back(q);
     });
-    car.seat->OnForceReleaseControlEvt.Add(r.Note("forced"));
-    car.seat->OnReleaseControlEvt.Add(r.Note("release"));
+    r.Watch(car.seat->OnForceReleaseControlEvt, "forced");
+    r.Watch(car.seat->OnReleaseControlEvt, "release");
     car.seat->ForceReleaseControl();
-    EXPECT_EQ(r.log, (std::vector<std::string>{"switch", "forced", "release"}));
+    EXPECT_EQ(r.entries, (std::vector<std::string>{"switch", "forced", "release"}));
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].TargetSwitch.Get(), player.character);  // read before the seat clears it
     EXPECT_FALSE(car.seat->IsHavingDriver());
@@ -196,10 +196,10 @@ TEST_F(SeatTest, ForcedReleaseDuringEntryOrdersItsEventsAndReleasesTwice) {
     EXPECT_FALSE(car.seat->IsInteractable());
 
     Step(1.9f);
-    EXPECT_EQ(r.log.size(), 3u);
+    EXPECT_EQ(r.entries.size(), 3u);
     Step(0.2f);
-    EXPECT_EQ(r.log.back(), "release");
-    EXPECT_EQ(r.log.size(), 4u);
+    EXPECT_EQ(r.entries.back(), "release");
+    EXPECT_EQ(r.entries.size(), 4u);
     EXPECT_TRUE(car.seat->IsInteractable());
 }
 
@@ -251,17 +251,17 @@ TEST_F(SeatTest, DeathKillsTheDriverHidesTheSeatAndAsksForRemoval) {
     car.seat->OnInteract(player.interactor);
     Step(2);
     Recorder r;
-    player.health->OnDeathEvt().Add(r.Note("driver died"));
+    r.Watch(player.health->OnDeathEvt(), "driver died");
     int removeId = 0;
     car.seat->OnRemoveRequestEvt().Add([&](int i) {
-        r.log.push_back("remove");
+        r.Record("remove");
         removeId = i;
     });
     StepFrames(1);  // the driver's health starts
     player.go->SetActive(false);
     bool fatal = false;
     car.health->TakeDamage(-1, 500, glm::vec3(0), 7, fatal);
-    EXPECT_EQ(r.log, (std::vector<std::string>{"driver died", "remove"}));
+    EXPECT_EQ(r.entries, (std::vector<std::string>{"driver died", "remove"}));
     EXPECT_EQ(removeId, car.seat->id);
     EXPECT_TRUE(player.go->ActiveSelf());
     EXPECT_NEAR(glm::length(player.go->GetTransform().GetPosition() - car.sit->GetPosition()), 0.0f, 1e-4f);

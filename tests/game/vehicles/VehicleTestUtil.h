@@ -15,6 +15,7 @@
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleHealth.h"
 #include "game/vehicles/VehicleInteractive.h"
+#include "tests/support/EventTape.h"
 #include "tests/support/WorldFixture.h"
 
 namespace vehicles_test {
@@ -104,12 +105,6 @@ Car MakeCar(engine::World& w, glm::vec3 position = glm::vec3(0, 0.3f, 0), float 
     return c;
 }
 
-// Appends a name to a shared log on each raise.
-struct Recorder {
-    std::vector<std::string> log;
-    auto Note(std::string what) {
-        return [this, what] { log.push_back(what); };
-    }
-};
+using Recorder = gridtown::testing::EventTape;
 
 }  // namespace vehicles_test
