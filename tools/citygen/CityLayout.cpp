@@ -238,8 +238,8 @@ void PlanProps(uint64_t seed, CityPlan& plan) {
             p.x = Round(p.x, 0.01f);
             p.z = Round(p.z, 0.01f);
         }
-    // Road works in the southbound lane north of the parked car: a ring of cones.
-    const float cx = CityLayout::StreetCenter(3) - 3.5f, cz = 160;
+    // Road works in the southbound lane south of the parked car: a ring of cones.
+    const float cx = CityLayout::StreetCenter(3) - 3.5f, cz = 95;
     for (int k = 0; k < 12; ++k) {
         PointPlan c;
         c.name = Numbered("RoadWorksCone", static_cast<size_t>(k));
