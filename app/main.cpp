@@ -16,6 +16,7 @@
 #include "app/Options.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentScenes.h"
+#include "engine/core/AppExit.h"
 #include "engine/core/Log.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -145,12 +146,14 @@ int main(int argc, char** argv) {
                     if (g_stop) world.RequestQuit();
                 });
                 simulated = engine::Time::UnscaledTime();
+                // The game asked to end with an error (a gameplay scene that failed to load).
+                if (engine::RequestedAppExitCode() > exitCode) exitCode = engine::RequestedAppExitCode();
             }
             application.Close();
         }
     }
     // After the world is gone, so whatever its objects stored on the way out is kept.
-    if (!engine::Prefs::Save()) engine::Log::Error("saving the preferences on exit failed");
+    if (!engine::Prefs::Current().SaveForQuit()) engine::Log::Error("saving the preferences on exit failed");
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (opt.stats) {
         const double rss = StatusMegabytes(), peak = StatusMegabytes("VmHWM:");
