@@ -59,7 +59,7 @@ void ProgressManager::Load() {
     auto result = SavedRecord::Read(PLAYER_DATA, stored, &error, &backup);
     if (result == SavedRecord::ReadResult::Unreadable) {
         GT_LOG_ERROR("ProgressManager: the stored \"" << PLAYER_DATA << "\" does not parse (" << error
-                                                      << "), nor does the last-good copy's; kept under \""
+                                                      << ") and no last-good copy of it reads either; kept under \""
                                                       << backup << "\" and a new profile starts");
     }
     currentProfile = PlayerProfile(*shop);

@@ -27,7 +27,8 @@ void LogRestored(std::string_view key, std::string_view why, std::string_view ke
 
 // Absent: no key, or an empty text. Read: out replaced.
 // A stored value that does not parse is kept aside (BackUp) and the key's text in the store's
-// last-good copy is tried instead: Restored (out replaced from the copy, logged) or Unreadable
+// last-good copy is tried instead: Restored (out replaced from the copy, which is stored under key
+// again; logged) or Unreadable
 // (out untouched; the caller logs what it does instead). *error says why the stored value did not
 // parse, *keptAs where it was kept.
 template <class T>
@@ -43,6 +44,7 @@ ReadResult Read(std::string_view key, T& out, std::string* error = nullptr, std:
     if (std::optional<std::string> good = engine::Prefs::LastGoodString(key);
         good && !good->empty() && engine::FromJson(*good, out)) {
         detail::LogRestored(key, why, kept);
+        Write(key, *good);
         return ReadResult::Restored;
     }
     return ReadResult::Unreadable;
