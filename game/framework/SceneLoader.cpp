@@ -8,8 +8,8 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "game/framework/AchievementRewardManager.h"
-#include "game/framework/GameConstant.h"
+#include "game/framework/profile/AchievementRewardManager.h"
+#include "game/framework/util/GameConstant.h"
 #include "game/services/ThirdPartyPlugin.h"
 
 GT_DEFINE_TYPE(SceneLoader, "SceneLoader") {
@@ -64,7 +64,7 @@ engine::Routine SceneLoader::StartRoutineBody() {
         progress = AchievementRewardManager::Instance()->SubMissionTutorialProgress();
     }
     if (!progress->FinishGameplayTutorial || progress->FinishMainMenuTutorial) {
-        if (gameplayScene.empty()) engine::Log::Error("SceneLoader: gameplayScene is not set");
+        if (gameplayScene.empty()) GT_LOG_ERROR("SceneLoader: gameplayScene is not set");
         bootChoice_ = {gameplayScene};
         LoadMulipleScene(bootChoice_);
     } else {
@@ -93,7 +93,7 @@ engine::Routine SceneLoader::IELoadScene(std::vector<std::string> scenes) {
             // Nothing can be played without it: say why and end, rather than load for ever.
             const std::string message =
                 "the scene '" + scenes[static_cast<size_t>(i)] + "' failed to load: " + mainasync->Error();
-            GT_LOG_ERROR("SceneLoader: " << message << "; the game ends");
+            GT_CLOG_ERROR(message << "; the game ends");
             if (!engine::World::Get().Config().headless) {
                 if ((ui = sceneLoaderUI.Get())) ui->ShowError(message);
                 co_await engine::WaitForSecondsRealtime(FailureMessageSeconds);

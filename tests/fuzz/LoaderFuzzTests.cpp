@@ -30,11 +30,12 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/prefs/JsonRecord.h"
-#include "game/framework/MissionTutorialProgress.h"
-#include "game/framework/PlayerProfile.h"
-#include "game/framework/SavePointPlayer.h"
+#include "game/framework/profile/MissionTutorialProgress.h"
+#include "game/framework/profile/PlayerProfile.h"
+#include "game/framework/profile/SavePointPlayer.h"
 #include "game/framework/SettingManager.h"
 #include "tests/fuzz/Mutator.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -126,22 +127,6 @@ void Fuzz(const std::string& folder, fuzz::Shape shape, int mutantsPerSeed,
                 mutantsPerSeed, valid, refused);
 }
 
-// Captures the error lines a loader logs instead of returning them.
-class ErrorLines {
-public:
-    ErrorLines() {
-        token_ = engine::Log::AddListener([this](engine::LogLevel l, std::string_view m) {
-            if (l >= engine::LogLevel::Error && text_.size() < 4096) text_ += std::string(m) + "\n";
-        });
-    }
-    ~ErrorLines() { engine::Log::RemoveListener(token_); }
-    const std::string& Text() const { return text_; }
-
-private:
-    int token_ = 0;
-    std::string text_;
-};
-
 // The whole content folder in a scratch copy, so a mutant can stand in for one file.
 class ScratchContent {
 public:
@@ -177,7 +162,7 @@ TEST(LoaderFuzz, ContentScenesTemplatesAndDataAssets) {
     ScratchContent content;
     Fuzz("content", fuzz::Shape::Json, 600, [&](const Seed& seed, const std::string& bytes) {
         content.Put(seed.name, bytes);
-        ErrorLines errors;
+        gridtown::testing::LogCapture errors(engine::LogLevel::Error);
         Outcome o;
         std::string error;
         if (seed.name.starts_with("scenes/")) {
@@ -192,7 +177,8 @@ TEST(LoaderFuzz, ContentScenesTemplatesAndDataAssets) {
         } else {
             o.ok = engine::ContentDatabase::Get().LoadAsset(seed.name, engine::Asset::StaticType(), error) != nullptr;
         }
-        o.error = error.empty() ? errors.Text() : error;
+        for (const std::string& line : errors.lines) o.error += error.empty() ? line + "\n" : "";
+        if (!error.empty()) o.error = error;
         content.Restore(seed.name);
         return o;
     });

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "engine/prefs/JsonRecord.h"
-#include "game/framework/AchievementRewardManager.h"
-#include "game/framework/GameConstant.h"
+#include "game/framework/profile/AchievementRewardManager.h"
+#include "game/framework/util/GameConstant.h"
 #include "game/framework/SettingManager.h"
 #include "tests/engine/prefs/PrefsTestUtil.h"
 #include "tests/game/framework/SavedStateTestUtil.h"
