@@ -46,7 +46,7 @@ void DestructibleObjectSpawner::Start() {
         for (const auto& group : config->scenePropByProfiles) {
             auto profile = profiles.find(group.profileId);
             if (profile == profiles.end()) {
-                GT_LOG_WARNING("DestructibleObjectSpawner: group '" << group.comment << "' names profile "
+                GT_CLOG_WARNING("group '" << group.comment << "' names profile "
                                                                     << group.profileId << ", which does not exist; skipped");
                 continue;
             }
@@ -64,7 +64,7 @@ void DestructibleObjectSpawner::Start() {
             }
         }
     if (dropped > 0)
-        GT_LOG_WARNING("DestructibleObjectSpawner: " << dropped << " placements beyond maxSupportElement ("
+        GT_CLOG_WARNING(dropped << " placements beyond maxSupportElement ("
                                                      << capacity << ") dropped");
     if (cullingGroup) cullingGroup->SetBoundingSphereCount(count);
 }
@@ -168,7 +168,7 @@ bool DestructibleObjectSpawner::CheckTemplate(const DestructibleObjectSpawnerCon
     if (!pools[profile.id].empty()) return true;
     IDestructibleObject* prop = CreateProp(profile);
     if (!prop) {
-        GT_LOG_WARNING("DestructibleObjectSpawner: profile " << profile.id << " ('" << profile.name << "'): template '"
+        GT_CLOG_WARNING("profile " << profile.id << " ('" << profile.name << "'): template '"
                                                              << profile.template_.address
                                                              << "' makes no prop; its places are skipped");
         return false;
