@@ -58,7 +58,7 @@ void DestructibleObject::OnCollisionEnter(const engine::Collision& collision) {
 bool DestructibleObject::StartVisual(const glm::vec3& hitPosition) {
     DestructibleGraphic* visual = destructibleGraphic.Get();
     if (!visual) {
-        GT_LOG_WARNING("DestructibleObject: '" << GetGameObject().GetName() << "' has no break visual");
+        GT_CLOG_WARNING("has no break visual");
         return false;
     }
     engine::Ref<DestructibleObject> self(this);

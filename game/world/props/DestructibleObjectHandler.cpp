@@ -3,8 +3,8 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "game/framework/Character.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
 #include "game/world/props/DestructibleObject.h"
 #include "game/world/props/IndestructibleObjectsCulling.h"
 

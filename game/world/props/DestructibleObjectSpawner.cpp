@@ -46,8 +46,8 @@ void DestructibleObjectSpawner::Start() {
         for (const auto& group : config->scenePropByProfiles) {
             auto profile = profiles.find(group.profileId);
             if (profile == profiles.end()) {
-                GT_LOG_WARNING("DestructibleObjectSpawner: group '" << group.comment << "' names profile "
-                                                                    << group.profileId << ", which does not exist; skipped");
+                GT_CLOG_WARNING("group '" << group.comment << "' names profile " << group.profileId
+                                          << ", which does not exist; skipped");
                 continue;
             }
             for (const auto& prop : group.sceneProps) {
@@ -64,8 +64,7 @@ void DestructibleObjectSpawner::Start() {
             }
         }
     if (dropped > 0)
-        GT_LOG_WARNING("DestructibleObjectSpawner: " << dropped << " placements beyond maxSupportElement ("
-                                                     << capacity << ") dropped");
+        GT_CLOG_WARNING(dropped << " placements beyond maxSupportElement (" << capacity << ") dropped");
     if (cullingGroup) cullingGroup->SetBoundingSphereCount(count);
 }
 
@@ -168,9 +167,8 @@ bool DestructibleObjectSpawner::CheckTemplate(const DestructibleObjectSpawnerCon
     if (!pools[profile.id].empty()) return true;
     IDestructibleObject* prop = CreateProp(profile);
     if (!prop) {
-        GT_LOG_WARNING("DestructibleObjectSpawner: profile " << profile.id << " ('" << profile.name << "'): template '"
-                                                             << profile.template_.address
-                                                             << "' makes no prop; its places are skipped");
+        GT_CLOG_WARNING("profile " << profile.id << " ('" << profile.name << "'): template '"
+                                    << profile.template_.address << "' makes no prop; its places are skipped");
         return false;
     }
     pools[profile.id].emplace_back(prop);

@@ -36,5 +36,5 @@ size_t DestructibleObjectSpawnerConfig::CountSceneProps() const {
 }
 
 void DestructibleObjectSpawnerConfig::TestCount() const {
-    GT_LOG_INFO("DestructibleObjectSpawnerConfig: " << CountSceneProps() << " scene props");
+    GT_CLOG_INFO(CountSceneProps() << " scene props");
 }

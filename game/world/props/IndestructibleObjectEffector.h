@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/framework/EnvironmentEffector.h"
+#include "game/framework/entity/EnvironmentEffector.h"
 
 // Explosions push an indestructible prop about.
 class IndestructibleObjectEffector : public EnvironmentEffector {

@@ -10,8 +10,8 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/framework/CameraManager.h"
-#include "game/framework/Character.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
 #include "game/world/props/PropMath.h"
 
 GT_DEFINE_TYPE(IndestructibleObjectsCulling, "IndestructibleObjectsCulling") {

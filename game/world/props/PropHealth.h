@@ -5,7 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "game/framework/IObjectHealth.h"
+#include "game/framework/entity/IObjectHealth.h"
 
 class DestructibleObject;
 

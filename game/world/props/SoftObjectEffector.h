@@ -2,7 +2,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/framework/EnvironmentEffector.h"
+#include "game/framework/entity/EnvironmentEffector.h"
 
 class SoftObject;
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
-#include "game/framework/Character.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
 #include "game/world/props/IndestructibleObjectsCulling.h"
 #include "tests/game/world/PropTestUtil.h"
 
