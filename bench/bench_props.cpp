@@ -20,6 +20,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/world/props/DestructibleObject.h"
 #include "game/world/props/DestructibleObjectSpawner.h"
@@ -33,7 +34,10 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+void* operator new[](std::size_t n) { return operator new(n); }
 void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
@@ -94,13 +98,19 @@ void BM_SpawnerStep(benchmark::State& state) {
     go->SetActive(true);
     world.StepFrames(1);
     const float length = kPlaces * 0.5f;
+    long bandingAllocs = 0, placingAllocs = 0;
     auto step = [&](float& z) {
         z += kSpeed * kDt;
         if (z > length + 100) z = -100;
         camObject->GetTransform().SetPosition({0, 2, z});
+        const long a = g_allocations.load(std::memory_order_relaxed);
         spawner->cullingGroup->Compute();
         spawner->CalculateLastResults();
+        const long b = g_allocations.load(std::memory_order_relaxed);
         spawner->HandleLODChanges();
+        const long c = g_allocations.load(std::memory_order_relaxed);
+        bandingAllocs += b - a;
+        placingAllocs += c - b;
     };
     // Warm-up: a whole pass down the street fills the pools.
     for (float z = -100; z < length + 50;) {
@@ -108,14 +118,16 @@ void BM_SpawnerStep(benchmark::State& state) {
         world.StepFrames(1);
     }
     float z = -100;
-    long allocations = 0, steps = 0;
+    long steps = 0;
+    bandingAllocs = placingAllocs = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
         step(z);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
         ++steps;
     }
-    state.counters["allocs_per_step"] = steps ? static_cast<double>(allocations) / steps : 0;
+    // Banding and the spawner's own bookkeeping allocate nothing; showing and hiding a prop
+    // object (its bodies rejoining or leaving the physics world) is what allocates.
+    state.counters["banding_allocs_per_step"] = steps ? static_cast<double>(bandingAllocs) / steps : 0;
+    state.counters["show_hide_allocs_per_step"] = steps ? static_cast<double>(placingAllocs) / steps : 0;
     state.counters["count"] = spawner->count;
 }
 BENCHMARK(BM_SpawnerStep)->Unit(benchmark::kMicrosecond);
@@ -130,12 +142,33 @@ void BM_PropsAtRest(benchmark::State& state) {
         engine::GameObject* prop = engine::Instantiate(engine::TemplateRef{"templates/props/Hydrant.json"},
                                                        glm::vec3((i % 60) * 2.0f - 60, 0, (i / 60) * 2.0f),
                                                        glm::quat(1, 0, 0, 0));
-        if (auto* p = prop ? prop->GetComponent<DestructibleObject>() : nullptr) p->Initialize();
+        if (auto* p = prop ? prop->GetComponent<DestructibleObject>() : nullptr) {
+            p->Initialize();
+            // Arg 0: the logic component switched off (no motion check, no contact listener).
+            p->SetEnabled(state.range(0) != 0);
+        }
     }
     world.StepSeconds(3);
     for (auto _ : state) world.StepFrames(1);
 }
-BENCHMARK(BM_PropsAtRest)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PropsAtRest)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// The same boxes as engine bodies without the prop components: the engine physics layer's share.
+void BM_EngineBoxesAtRest(benchmark::State& state) {
+    engine::Log::SetLevel(engine::LogLevel::Error);
+    engine::World world;
+    engine::PhysicsWorld::Install(world);
+    Ground(world);
+    for (int i = 0; i < kResting; ++i) {
+        engine::GameObject* go = world.CreateObject("box");
+        go->GetTransform().SetPosition({(i % 60) * 2.0f - 60, 0.4f, (i / 60) * 2.0f});
+        go->AddComponent<engine::BoxCollider>()->SetSize({0.4f, 0.8f, 0.4f});
+        go->AddComponent<engine::Rigidbody>()->SetMass(80);
+    }
+    world.StepSeconds(3);
+    for (auto _ : state) world.StepFrames(1);
+}
+BENCHMARK(BM_EngineBoxesAtRest)->Unit(benchmark::kMicrosecond);
 
 void BM_RawBulletPropsAtRest(benchmark::State& state) {
     btDefaultCollisionConfiguration config;

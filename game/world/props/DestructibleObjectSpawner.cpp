@@ -46,8 +46,8 @@ void DestructibleObjectSpawner::Start() {
         for (const auto& group : config->scenePropByProfiles) {
             auto profile = profiles.find(group.profileId);
             if (profile == profiles.end()) {
-                GT_CLOG_WARNING("group '" << group.comment << "' names profile "
-                                                                    << group.profileId << ", which does not exist; skipped");
+                GT_CLOG_WARNING("group '" << group.comment << "' names profile " << group.profileId
+                                          << ", which does not exist; skipped");
                 continue;
             }
             for (const auto& prop : group.sceneProps) {
@@ -64,8 +64,7 @@ void DestructibleObjectSpawner::Start() {
             }
         }
     if (dropped > 0)
-        GT_CLOG_WARNING(dropped << " placements beyond maxSupportElement ("
-                                                     << capacity << ") dropped");
+        GT_CLOG_WARNING(dropped << " placements beyond maxSupportElement (" << capacity << ") dropped");
     if (cullingGroup) cullingGroup->SetBoundingSphereCount(count);
 }
 
@@ -169,8 +168,7 @@ bool DestructibleObjectSpawner::CheckTemplate(const DestructibleObjectSpawnerCon
     IDestructibleObject* prop = CreateProp(profile);
     if (!prop) {
         GT_CLOG_WARNING("profile " << profile.id << " ('" << profile.name << "'): template '"
-                                                             << profile.template_.address
-                                                             << "' makes no prop; its places are skipped");
+                                    << profile.template_.address << "' makes no prop; its places are skipped");
         return false;
     }
     pools[profile.id].emplace_back(prop);

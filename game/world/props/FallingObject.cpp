@@ -17,7 +17,7 @@ GT_DEFINE_TYPE(FallingObject, "FallingObject") {
 }
 
 void FallingObject::Awake() {
-    props::OrderPushBounds(minPushForce, maxPushForce, GetGameObject().GetName());
+    props::OrderPushBounds(minPushForce, maxPushForce, *this);
     if (engine::GameObject* part = targetGraphic.Get()) {
         rb = part->GetComponent<engine::Rigidbody>();
         col = part->GetComponent<engine::Collider>();
@@ -25,7 +25,7 @@ void FallingObject::Awake() {
     if (engine::Rigidbody* body = rb.Get())
         body->SetKinematic(true);
     else  // The visual still runs its timings, so the place is not held for good.
-        GT_CLOG_WARNING("has no falling body; it breaks without falling");
+        GT_CLOG_WARNING("has no falling body; the prop breaks without falling");
 }
 
 void FallingObject::InitializeDestroyAnimation(const glm::vec3& hitPosition, std::function<void()> onComplete) {

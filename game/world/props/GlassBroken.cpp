@@ -29,7 +29,7 @@ void CollectPieces(engine::Transform& node, bool isRoot, std::vector<engine::Ref
 }  // namespace
 
 void GlassBroken::Awake() {
-    props::OrderPushBounds(minPushForce, maxPushForce, GetGameObject().GetName());
+    props::OrderPushBounds(minPushForce, maxPushForce, *this);
     glassPiecesRb.clear();
     if (engine::GameObject* broken = glassBroken.Get()) CollectPieces(broken->GetTransform(), true, glassPiecesRb);
     if (engine::GameObject* parent = parentObject.Get()) parentCollider = parent->GetComponent<engine::Collider>();

@@ -28,7 +28,7 @@ bool EffectKnown(const std::string& id) {
 void HydrantBroken::Awake() {
     // Without the effect the break still runs its timings, so the place is not held for good.
     if (!EffectKnown(hydrantWaterFx))
-        GT_CLOG_WARNING("no effect group for '" << hydrantWaterFx << "'; it breaks without water");
+        GT_CLOG_WARNING("no effect group for '" << hydrantWaterFx << "'; the hydrant breaks without water");
 }
 
 void HydrantBroken::InitializeDestroyAnimation(const glm::vec3&, std::function<void()> onComplete) {

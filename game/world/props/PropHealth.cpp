@@ -12,5 +12,5 @@ int PropHealth::ID() const {
 }
 
 void PropHealth::LogBadMax(double value) const {
-    GT_CLOG_WARNING("has maxHP " << value << "; 1 is used");
+    GT_CLOG_WARNING("maxHP " << value << " counts as 1");
 }

@@ -6,10 +6,10 @@
 
 namespace props {
 
-void OrderPushBounds(float& minPush, float& maxPush, const std::string& owner) {
+void OrderPushBounds(float& minPush, float& maxPush, const engine::Component& owner) {
     if (minPush <= maxPush) return;
-    GT_LOG_WARNING("Props: '" << owner << "' has minPushForce " << minPush << " above maxPushForce " << maxPush
-                              << "; swapped");
+    GT_LOG_OBJ_AT(::engine::LogLevel::Warning, owner,
+                  "minPushForce " << minPush << " above maxPushForce " << maxPush << "; swapped");
     std::swap(minPush, maxPush);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include "engine/core/Component.h"
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -17,6 +17,6 @@ inline glm::vec3 DirectionOrZero(const glm::vec3& v) {
 namespace props {
 
 // The push bounds of a break visual, swapped (and said so) when the lower one is the larger.
-void OrderPushBounds(float& minPush, float& maxPush, const std::string& owner);
+void OrderPushBounds(float& minPush, float& maxPush, const engine::Component& owner);
 
 }  // namespace props

@@ -221,7 +221,7 @@ TEST_F(PropFixture, AMaximumOfZeroCountsAsOneAndIsLogged) {
     ClearLog();
     soft->Initialize();
     EXPECT_EQ(soft->Health()->currentHP, 1);
-    EXPECT_TRUE(Logged("maxHP 0"));
+    EXPECT_TRUE(Logged("maxHP 0 counts as 1"));
     EXPECT_TRUE(soft->IsAlive());
 }
 
