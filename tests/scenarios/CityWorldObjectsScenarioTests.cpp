@@ -13,6 +13,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/characters/CharacterController.h"
 #include "game/characters/CharacterInventory.h"
 #include "game/framework/Character.h"
 #include "game/framework/EntityManager.h"
@@ -39,6 +40,12 @@ protected:
         ASSERT_NE(World().Scenes().LoadScene("Boot"), nullptr);
         for (int frame = 0; frame < 600 && !Local(); ++frame) StepFrames(1);
         ASSERT_NE(Local(), nullptr) << "no player after the boot";
+        // From the city's first start, beside the central crossing and across from the park.
+        engine::GameObject* start = World().FindObjectByName("DefaultSpawnPoint");
+        ASSERT_NE(start, nullptr);
+        ASSERT_NE(Local()->MoveController(), nullptr);
+        Local()->MoveController()->SetPositionAndRotation(start->GetTransform().GetPosition(),
+                                                         start->GetTransform().GetRotation());
         StepSeconds(1.0f);
     }
     void TearDown() override {
@@ -92,16 +99,13 @@ TEST_F(CityWorldObjects, ThePlayerOpensADoorCollectsTheParkPickupsAndTheAmbience
     const glm::vec3 doorAt = door->GetTransform().GetPosition();
     ASSERT_LT(glm::distance(doorAt, f.position), 20) << "a door near the start";
 
-    // North along the sidewalk until just past the door's hinge side.
+    // North along the sidewalk (the player faces the camera's way, up the street) until the door
+    // is ahead and to the right, short of its swing.
     TouchControls::SetAxis("Vertical", 1);
     int frame = 0;
-    for (; frame < 600 && f.position.z < doorAt.z + 1; ++frame) f = Step();
+    for (; frame < 600 && f.position.z < doorAt.z - 1.8f; ++frame) f = Step();
     TouchControls::SetAxis("Vertical", 0);
     ASSERT_LT(frame, 600) << "stuck at " << f.position.z;
-    // Turn toward the door with a short step, then use it.
-    TouchControls::SetAxis("Horizontal", 1);
-    for (frame = 0; frame < 60 && Local()->GetTransform().Forward().x < 0.8f; ++frame) f = Step();
-    TouchControls::SetAxis("Horizontal", 0);
     for (int settle = 0; settle < 10; ++settle) f = Step();
     ASSERT_LT(glm::distance(doorAt, f.position), 3) << "within reach of the door";
     const glm::quat shut = door->DoorTransform->GetLocalRotation();
