@@ -38,8 +38,7 @@ engine::Routine AmbientSoundManager::MakeItems() {
         engine::GameObject* made = engine::Instantiate(itemTemplate, &GetTransform());
         AmbientSoundItem* item = made ? made->GetComponent<AmbientSoundItem>() : nullptr;
         if (!item) {
-            GT_LOG_ERROR("AmbientSoundManager: the item template '" << itemTemplate.address
-                                                                    << "' gave no AmbientSoundItem");
+            GT_CLOG_ERROR("the item template '" << itemTemplate.address << "' gave no AmbientSoundItem");
             co_return;
         }
         item->Init(key, listener ? &listener->GetTransform() : nullptr);

@@ -10,8 +10,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "game/framework/AudioPoolObj.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/audio/AudioPoolObj.h"
+#include "game/framework/audio/SoundManager.h"
 
 GT_DEFINE_TYPE(AmbientSoundItem, "AmbientSoundItem") {
     t.Field("soundKey", &AmbientSoundItem::soundKey)
@@ -31,9 +31,8 @@ void AmbientSoundItem::Init(std::shared_ptr<AmbientSoundKey> key, engine::Transf
     if (!soundKey) return;
     GetTransform().SetPosition(soundKey->position);
     if (soundKey->keys.empty() || !(soundKey->maxDistance > 0)) {
-        GT_LOG_WARNING("AmbientSoundItem: spot '" << soundKey->Address() << "' has "
-                                                  << (soundKey->keys.empty() ? "no sound ids" : "no range")
-                                                  << " and stays silent");
+        GT_CLOG_WARNING("spot '" << soundKey->Address() << "' has "
+                                 << (soundKey->keys.empty() ? "no sound ids" : "no range") << " and stays silent");
         return;
     }
     playable_ = true;

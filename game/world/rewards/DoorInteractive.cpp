@@ -3,29 +3,13 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/core/Log.h"
-#include "game/world/rewards/RefuseIdTransfer.h"
-#include "engine/core/Time.h"
-#include "game/world/rewards/OpenCloseMotion.h"
-
 GT_DEFINE_TYPE(DoorInteractive, "DoorInteractive") {
-    t.Field("DoorTransform", &DoorInteractive::DoorTransform)
-        .Field("openAngle", &DoorInteractive::openAngle)
-        .Field("interactTime", &DoorInteractive::interactTime);
+    t.Field("DoorTransform", &DoorInteractive::DoorTransform).Field("openAngle", &DoorInteractive::openAngle);
 }
 
-bool DoorInteractive::TransferID(Entity*) {
-    return RefuseIdTransfer(*this, "DoorInteractive");
-}
-
-void DoorInteractive::OnInteract(Interactor*) {
-    open_close::Toggle(_isOpen, _currentTime, _currentDelta, interactTime);
-}
-
-void DoorInteractive::Update() {
-    const float t = open_close::Advance(_currentTime, _currentDelta, interactTime, engine::Time::DeltaTime());
+void DoorInteractive::MoveToward(float t) {
     engine::Transform* door = DoorTransform.Get();
-    if (t < 0 || !door) return;
+    if (!door) return;
     const glm::quat target = _isOpen ? glm::quat(glm::radians(openAngle)) : glm::quat(1, 0, 0, 0);
     if (t >= 1) {
         door->SetLocalRotation(target);

@@ -5,9 +5,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/characters/EntityHealth.h"
-#include "game/framework/Character.h"
-#include "game/framework/Interactor.h"
-#include "game/framework/ProgressManager.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/Interactor.h"
+#include "game/framework/profile/ProgressManager.h"
 
 GT_DEFINE_TYPE(ItemSpawn, "ItemSpawn") {
     t.Field("DropType", &ItemSpawn::DropType);

@@ -5,7 +5,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/characters/IWalkOverPickup.h"
-#include "game/framework/Interactive.h"
+#include "game/framework/entity/Interactive.h"
 
 class Character;
 

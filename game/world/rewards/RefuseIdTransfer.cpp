@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
-bool RefuseIdTransfer(const engine::Component& self, const char* type) {
-    GT_LOG_ERROR(type << ": '" << self.GetGameObject().GetName() << "' cannot transfer its id");
+bool RefuseIdTransfer(const engine::Component& self) {
+    GT_LOG_OBJ_AT(::engine::LogLevel::Error, self, "cannot transfer its id");
     return false;
 }

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Event.h"
-#include "game/framework/Interactive.h"
+#include "game/framework/entity/Interactive.h"
 
 // The wardrobe cabinet: acting on it opens the wardrobe screen of the scene's customisation
 // context. Any interactor can.

@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/characters/CharacterInventory.h"
-#include "game/framework/Character.h"
-#include "game/framework/DataManager.h"
-#include "game/framework/WeaponData.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/items/DataManager.h"
+#include "game/framework/items/WeaponData.h"
 
 GT_DEFINE_TYPE(WeaponSpawn, "WeaponSpawn") {
     t.Field("DataID", &WeaponSpawn::DataID);
@@ -20,7 +20,7 @@ void WeaponSpawn::OnInteract(Interactor* interactor) {
     WeaponData* weapon = data ? data->GetWeaponById(DataID) : nullptr;
     if (!weapon) {
         // Stays where it lies; said once, not every physics step the player stands on it.
-        if (!warnedUnknown_) GT_LOG_ERROR("WeaponSpawn: no weapon '" << DataID << "' in the weapon catalogue");
+        if (!warnedUnknown_) GT_CLOG_ERROR("no weapon '" << DataID << "' in the weapon catalogue");
         warnedUnknown_ = true;
         return;
     }

@@ -3,15 +3,14 @@
 
 #include <glm/vec3.hpp>
 
-#include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "game/framework/Interactive.h"
+#include "game/world/rewards/OpenCloseInteractive.h"
 
-// A window whose panels slide open or shut with the interact action.
-class WindowInteractive : public Interactive {
-    GT_TYPE(WindowInteractive, Interactive)
+// A window whose panels slide open or shut with the interact action, all in the same frames.
+class WindowInteractive : public OpenCloseInteractive {
+    GT_TYPE(WindowInteractive, OpenCloseInteractive)
 public:
     // One panel: its local positions when open and when shut.
     struct DoorGraphic {
@@ -22,23 +21,8 @@ public:
         glm::vec3 CloseAngle{0};
     };
 
-    float interactTime = 1;
     std::vector<DoorGraphic> doors;
 
-    bool _isOpen = false;
-    float _currentTime = 0;
-    float _currentDelta = 0;
-
-    engine::Event<int>& OnRemoveRequestEvt() override { return onRemoveRequestEvt_; }
-    bool TransferID(Entity* targetEntity) override;
-    void OnSpawned(int) override {}
-    void OnInteract(Interactor* interactor) override;
-
-    bool IsMoving() const { return _currentTime > 0; }
-
 protected:
-    void Update() override;
-
-private:
-    engine::Event<int> onRemoveRequestEvt_;
+    void MoveToward(float progress) override;
 };
