@@ -135,6 +135,10 @@ TEST_F(CityWorldObjects, ThePlayerOpensADoorCollectsTheParkPickupsAndTheAmbience
     const size_t pickups = World().FindObjectsOfType<ItemSpawn>().size();
     ASSERT_EQ(pickups, 5u);
     const float coins = f.coins;
+    // On past the open leaf to the door's middle, clear of the kerbside prop south of it.
+    TouchControls::SetAxis("Vertical", 1);
+    for (frame = 0; frame < 120 && f.position.z < doorAt.z; ++frame) f = Step();
+    TouchControls::SetAxis("Vertical", 0);
     TouchControls::SetAxis("Horizontal", -1);
     bool jumped = false;
     float lastCoins = f.coins;
