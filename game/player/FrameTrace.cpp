@@ -14,6 +14,9 @@
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
 #include "game/framework/entity/IVehicleController.h"
+#include "game/framework/profile/ProgressManager.h"
+#include "game/world/rewards/AmbientSoundItem.h"
+#include "game/world/rewards/ItemSpawn.h"
 
 std::vector<FrameTrace::Source>& FrameTrace::Sources() {
     static std::vector<Source> sources;
@@ -88,6 +91,12 @@ engine::Value FrameTrace::Sample(engine::World& world) {
     v.Set("weapon", std::move(weapon));
     v.Set("magazine", std::move(magazine));
     v.Set("reserve", std::move(reserve));
+    engine::Value coins;
+    if (ProgressManager* progress = ProgressManager::Instance())
+        if (PlayerCurrency* c = progress->CurrentProfile().GetCurrency(ItemSpawn::kCoinCurrency))
+            coins = engine::Value(c->Ammount);
+    v.Set("coins", std::move(coins));
+    v.Set("ambientPlaying", engine::Value(AmbientSoundItem::CountPlaying(world)));
     for (const Source& s : Sources()) v.Set(s.key, s.fn());
     return v;
 }

@@ -12,6 +12,7 @@
 //   {"frame":N,"time":s,"scenes":[..],"character":id|null,"position":[x,y,z]|null,
 //    "grounded":b|null,"health":hp|null,"input":"CHARACTER"|null,"weapon":id|null,
 //    "vehicle":id|null,"speed":m/s|null,"magazine":n|null,"reserve":n|null,
+//    "coins":n|null,"ambientPlaying":n,
 //    ...values added with AddValue}
 // Scenario tests and benchmarks read it.
 class FrameTrace : public engine::WorldSystem {

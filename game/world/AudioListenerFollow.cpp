@@ -10,6 +10,13 @@ AudioListenerFollow* AudioListenerFollow::Instance() {
     return engine::SceneSingleton<AudioListenerFollow>::Instance();
 }
 
+void AudioListenerFollow::Awake() {
+    cacheAudioListener = GetComponent<engine::AudioListener>();
+}
+
 void AudioListenerFollow::LateUpdate() {
-    if (engine::Transform* target = follow.Get()) GetTransform().SetPosition(target->GetPosition());
+    engine::Transform* target = follow.Get();
+    if (!target) return;
+    GetTransform().SetPosition(target->GetPosition());
+    GetTransform().SetForward(target->Forward());
 }

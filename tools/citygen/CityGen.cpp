@@ -349,7 +349,7 @@ std::string LayersFile() {
     // Unity's built-in layers stay at 0..5; the game's start at 8.
     const char* names[32] = {
         "Default", "TransparentFX", "Ignore Raycast", "",       "Water",     "UI",      "",        "",
-        "Ground",  "Building",      "Prop",           "Player", "Character", "Vehicle", "Trigger", "Ragdoll"};
+        "Ground",  "Building",      "Prop",           "Player", "Character", "Vehicle", "Trigger", "Ragdoll", "Pickup"};
     std::string out = "{\n  \"layers\": [";
     for (int i = 0; i < 32; ++i) out += std::string(i ? ", " : "") + Value(names[i] ? names[i] : "").ToJson();
     // Pairs that never collide, by name.
@@ -660,6 +660,83 @@ Node Spots(const CityPlan& plan) {
     return root;
 }
 
+double Round2(double v) { return std::round(v * 100) / 100; }
+
+const PointGroupPlan* FindGroup(const CityPlan& plan, const std::string& name) {
+    for (const PointGroupPlan& g : plan.spots)
+        if (g.name == name) return &g;
+    return nullptr;
+}
+
+// What the player meets on the way from the start into the park: hinged doors and a shop window
+// on the facades, the park's pickups, and a wardrobe beside the first door.
+Node WorldObjects(const CityPlan& plan) {
+    Node root = Named("WorldObjects");
+    root.id = "worldObjects";
+    auto place = [&](const PointPlan& p, const char* tmpl) {
+        Node n = Named(p.name);
+        n.tmpl = tmpl;
+        n.At(p.x, p.y, p.z).Yaw(p.yaw);
+        root.Add(std::move(n));
+    };
+    if (const PointGroupPlan* doors = FindGroup(plan, "HingedDoors"))
+        for (const PointPlan& p : doors->points)
+            place(p, p.name.rfind("ShopWindow", 0) == 0 ? "templates/world/ShopWindow.json" : "templates/world/HingedDoor.json");
+    // The wardrobe stands against the facade 2.5 m to the left of the first door.
+    if (const PointGroupPlan* doors = FindGroup(plan, "HingedDoors"); doors && !doors->points.empty()) {
+        PointPlan w = doors->points[0];
+        const double yaw = w.yaw * 3.14159265358979 / 180;
+        w.name = "Wardrobe_00";
+        w.x = Round2(w.x - std::cos(yaw) * 2.5 + std::sin(yaw) * 0.3);
+        w.z = Round2(w.z + std::sin(yaw) * 2.5 + std::cos(yaw) * 0.3);
+        place(w, "templates/world/Wardrobe.json");
+    }
+    if (const PointGroupPlan* pickups = FindGroup(plan, "ParkPickups"))
+        for (const PointPlan& p : pickups->points) {
+            const char* tmpl = p.name.rfind("Coins", 0) == 0        ? "templates/world/ItemSpawn.json"
+                               : p.name.rfind("HealthPack", 0) == 0 ? "templates/world/HealthPack.json"
+                                                                    : "templates/world/WeaponSpawn.json";
+            place(p, tmpl);
+        }
+    return root;
+}
+
+// The ambient spots as sound keys: the manager's library and the fountain's landmark key.
+std::vector<GeneratedFile> AmbientFiles(const CityPlan& plan) {
+    std::vector<GeneratedFile> files;
+    const PointGroupPlan* spots = FindGroup(plan, "AmbientSpots");
+    if (!spots) return files;
+    Value library = Value::MakeArray();
+    for (const PointPlan& p : spots->points) {
+        Value keys = Value::MakeArray();
+        double volume = 0.7, range = 40;
+        if (p.name == "ParkCrowd") {
+            keys.Push("ambience_crowd");
+            volume = 0.6;
+            range = 30;
+        } else if (p.name == "Fountain") {
+            keys.Push("ambience_fountain");
+            volume = 0.8;
+            range = 16;
+        } else {
+            keys.Push("ambience_traffic_1");
+            keys.Push("ambience_traffic_2");
+        }
+        const std::string address = std::string(kAmbientFolder) + "/" + p.name + ".json";
+        Value key = Value::MakeObject();
+        key.Set("type", "AmbientSoundKey");
+        key.Set("fields", Fields({{"keys", keys}, {"position", Vec(p.x, p.y, p.z)}, {"volume", volume},
+                                  {"maxDistance", range}}));
+        files.push_back({address, Text(key) + "\n"});
+        if (p.name != "Fountain") library.Push(address);
+    }
+    Value lib = Value::MakeObject();
+    lib.Set("type", "AmbientSoundLibrary");
+    lib.Set("fields", Fields({{"ambientSounds", library}}));
+    files.push_back({std::string(kAmbientFolder) + "/AmbientSoundLibrary.json", Text(lib) + "\n"});
+    return files;
+}
+
 // A slow loop high over the middle of the city for the camera after the player's death.
 Node DeathCameraTrack() {
     Node track = Named("DeathCameraTrack");
@@ -779,6 +856,7 @@ std::string TemplateFile(const CityPlan& plan) {
     root.Add(Spots(plan));
     root.Add(DeathCameraTrack());
     root.Add(RoadWorks(plan));
+    root.Add(WorldObjects(plan));
     std::string out = "{\"root\": ";
     root.Write(out, 0);
     return out + "}\n";
@@ -798,6 +876,7 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     files.push_back({kPedestrianPaths, PedestrianPathsFile()});
     files.push_back({kTrafficLanes, GraphFile(CityGraphs::Traffic(), "from", "to")});
     files.push_back({kCityTemplate, TemplateFile(plan)});
+    for (GeneratedFile& f : AmbientFiles(plan)) files.push_back(std::move(f));
     files.push_back({kPropSpawnerConfig, PropSpawnerConfigFile(plan)});
     return files;
 }

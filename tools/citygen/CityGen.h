@@ -11,7 +11,9 @@ inline constexpr uint64_t kDefaultSeed = 1;
 inline constexpr const char* kCityTemplate = "templates/city/City.json";
 // The folders under content/ that hold nothing but generated files.
 inline const std::vector<std::string> kGeneratedFolders = {"templates/city", "materials/city", "meshes/city",
-                                                          "navigation/city", "data/city"};
+                                                          "navigation/city", "data/city", "data/ambient"};
+// The ambient sound spots: one key per spot and the library of the scene's ambient manager.
+inline constexpr const char* kAmbientFolder = "data/ambient";
 // Ground and sidewalk surfaces for baking navigation, as a mesh file.
 inline constexpr const char* kWalkableMesh = "meshes/city/Walkable.json";
 // Sidewalk corners and crossings, two-way links.

@@ -359,6 +359,47 @@ CityPlan PlanCity(uint64_t seed) {
     kerbside("TaxiStand", 4, plan.spots[4]);
     facade("ArcadeSpot", 2, 1.5f, false, plan.spots[5]);
     facade("GymSpot", 2, 1.5f, false, plan.spots[6]);
+    // Hinged doors and a shop window on the unused facades nearest the first start, pickups along
+    // the park's east-west path, ambient spots at the big crossings, in the park and at its
+    // fountain. Nothing here draws from the generator, so the spots above keep their places.
+    {
+        const PointPlan& start = plan.defaultSpawn;
+        std::vector<std::pair<size_t, int>> left(faces.begin() + static_cast<long>(nextFace), faces.end());
+        auto away = [&](const std::pair<size_t, int>& f) {
+            const PointPlan p = FacadePoint(plan.buildings[f.first], f.second, 0, 0, true);
+            return std::hypot(p.x - start.x, p.z - start.z);
+        };
+        std::stable_sort(left.begin(), left.end(), [&](const auto& a, const auto& b) { return away(a) < away(b); });
+        PointGroupPlan doors{"HingedDoors", {}};
+        for (size_t n = 0; n < 5 && n < left.size(); ++n) {
+            PointPlan p = FacadePoint(plan.buildings[left[n].first], left[n].second, 0.06f, n == 1 ? 4 : 0, true);
+            p.name = n == 1 ? "ShopWindow_00" : Numbered("HingedDoor", n == 0 ? 0 : n - 1);
+            doors.points.push_back(p);
+        }
+        plan.spots.push_back(doors);
+
+        const Rect park = CityLayout::Lot(CityLayout::kParkBlockX, CityLayout::kParkBlockZ);
+        PointGroupPlan pickups{"ParkPickups", {}};
+        const struct {
+            const char* name;
+            float fromEastEdge;
+        } items[] = {{"Coins_00", 3}, {"Coins_01", 6}, {"Coins_02", 9}, {"HealthPack_00", 12}, {"Weapon_00", 16}};
+        for (const auto& item : items)
+            pickups.points.push_back({item.name, park.maxX - item.fromEastEdge, CityLayout::kKerbHeight, park.CenterZ(), 0});
+        plan.spots.push_back(pickups);
+
+        PointGroupPlan ambient{"AmbientSpots", {}};
+        const float mid = CityLayout::StreetCenter(CityLayout::kBlocks / 2);
+        const float quarter = CityLayout::StreetCenter(CityLayout::kBlocks / 4);
+        const float threeQuarter = CityLayout::StreetCenter(3 * CityLayout::kBlocks / 4);
+        const float crossings[5][2] = {{mid, mid}, {quarter, quarter}, {threeQuarter, quarter},
+                                       {quarter, threeQuarter}, {threeQuarter, threeQuarter}};
+        for (size_t n = 0; n < 5; ++n)
+            ambient.points.push_back({Numbered("Traffic", n), crossings[n][0], 1, crossings[n][1], 0});
+        ambient.points.push_back({"ParkCrowd", park.CenterX(), 1, park.CenterZ() + 13, 0});
+        ambient.points.push_back({"Fountain", park.CenterX(), 1, park.CenterZ(), 0});
+        plan.spots.push_back(ambient);
+    }
     for (auto& g : plan.spots)
         for (auto& p : g.points) {
             p.x = Round(p.x, 0.01f);

@@ -204,6 +204,63 @@ Buffer Siren() {
     return b;
 }
 
+// Blends the last `fade` seconds into the first, so a clip of `seconds` plays back to back
+// without a click. The buffer is made `fade` longer than it ends up.
+Buffer Seamless(double seconds, double fade, const std::function<double(double t, int i)>& fn) {
+    Buffer b = Make(seconds + fade, fn);
+    const size_t n = static_cast<size_t>(std::lround(seconds * kRate));
+    const size_t f = b.size() - n;
+    for (size_t i = 0; i < f; ++i) {
+        const double w = static_cast<double>(i) / static_cast<double>(f);
+        b[i] = b[i] * w + b[n + i] * (1 - w);
+    }
+    b.resize(n);
+    return b;
+}
+
+// Distant traffic: rumbling low noise under a slowly wandering engine drone.
+Buffer TrafficHum(uint32_t seed, double drone) {
+    Noise n(seed);
+    LowPass rumble(180), body(420);
+    double phase = 0;
+    Buffer b = Seamless(5, 0.5, [&](double t, int) {
+        const double f = drone * (1 + 0.06 * std::sin(kTau * 0.21 * t));
+        phase += kTau * f / kRate;
+        const double swell = 0.75 + 0.25 * std::sin(kTau * 0.13 * t + seed);
+        return swell * (0.8 * rumble(n.Next()) + 0.35 * body(n.Next())) + 0.12 * std::sin(phase);
+    });
+    Finish(b, 0.6, true);
+    return b;
+}
+
+// A crowd in the park: voice-band noise with syllable-rate swells from several talkers.
+Buffer CrowdMurmur() {
+    Noise n(53);
+    LowPass lo(1400);
+    HighPass hi(250);
+    Buffer b = Seamless(5, 0.5, [&](double t, int) {
+        double talk = 0;
+        const double rates[] = {3.1, 4.3, 5.2, 3.7};
+        for (int k = 0; k < 4; ++k) talk += std::max(0.0, std::sin(kTau * rates[k] * t + k * 1.7));
+        return (0.4 + 0.25 * talk) * lo(hi(n.Next()));
+    });
+    Finish(b, 0.5, true);
+    return b;
+}
+
+// The park fountain: bright splashing water.
+Buffer Fountain() {
+    Noise n(61);
+    HighPass hi(900);
+    LowPass lo(5000);
+    Buffer b = Seamless(4, 0.4, [&](double t, int) {
+        const double ripple = 0.8 + 0.2 * std::sin(kTau * 1.3 * t) * std::sin(kTau * 0.7 * t);
+        return ripple * lo(hi(n.Next()));
+    });
+    Finish(b, 0.5, true);
+    return b;
+}
+
 // 120 BPM, four bars of 4/4 (8 s): kick on the beats, hats on the off-beats, a bass line.
 constexpr double kBpm = 120;
 Buffer MusicLoop() {
@@ -256,6 +313,10 @@ int main(int argc, char** argv) {
         {"engine_loop.wav", EngineLoop(), true},
         {"siren_loop.wav", Siren(), true},
         {"music_loop_120bpm.wav", MusicLoop(), true},
+        {"ambience_traffic_1.wav", TrafficHum(41, 62), true},
+        {"ambience_traffic_2.wav", TrafficHum(43, 71), true},
+        {"ambience_crowd.wav", CrowdMurmur(), true},
+        {"ambience_fountain.wav", Fountain(), true},
     };
     int failed = 0;
     for (auto& s : sounds) {

@@ -16,12 +16,15 @@ public:
     // Content field "RequireAction".
     bool requireAction_ = true;
 
+    // Content field "IsInteractable": the editor's value, which subclasses may replace.
+    bool isInteractable_ = false;
+
     bool RequireAction() const { return requireAction_; }
     void SetRequireAction(bool value) { requireAction_ = value; }
 
     // Most subclasses implement it with an empty body.
     void OnSpawned(int id) override = 0;
-    virtual bool IsInteractable() const { return false; }
+    virtual bool IsInteractable() const { return isInteractable_; }
     // Seconds the interaction takes (vehicle seats use it as the entry time).
     virtual float InteractTime() const { return 0; }
     virtual void OnInteract(Interactor* interactor) = 0;

@@ -264,6 +264,8 @@ TEST_F(CommandQueueTest, UnequipAndAmbientCommands) {
     ScriptedClock clock({90});
     auto* registry = world.CreateObject("Registry")->AddComponent<EntityManager>();
     auto* ambient = world.CreateObject("Ambient")->AddComponent<AmbientSoundManager>();
+    auto* spot = world.CreateObject("Spot")->AddComponent<AmbientSoundItem>();
+    ambient->ambientSoundParents.push_back(spot);
     Character* player = MakeCharacter(world, "Player");
     auto* inventory = player->GetGameObject().AddComponent<CharacterInventory>();
     inventory->InventorySlots = {InventorySlot{}, InventorySlot{"ASSAULT_RIFLE", 30, 90, false}};
@@ -280,7 +282,7 @@ TEST_F(CommandQueueTest, UnequipAndAmbientCommands) {
     EXPECT_EQ(inventory->ActiveIndex(), 0);
     EXPECT_TRUE(inventory->IsHandMelee());
     EXPECT_EQ(changes, (std::vector<std::string>{""}));
-    EXPECT_TRUE(ambient->isPaused);
+    EXPECT_EQ(spot->state, SoundState::Pause);
 }
 
 TEST(InteractiveCommandAsset, AuthoredListsReadAsPolymorphicCommands) {
