@@ -31,5 +31,6 @@ void CameraCullingDistanceSettings::ApplyCulling() {
         distances[e.layerIndex] = e.distance;
     }
     camera->layerCullDistances = distances;
-    engine::Log::Error("Set culling done!");
+    // A success line: at error level it would read as a fault on every gameplay scene load.
+    engine::Log::Info("Set culling done!");
 }
