@@ -32,5 +32,5 @@ void CameraCullingDistanceSettings::ApplyCulling() {
     }
     camera->layerCullDistances = distances;
     // A success line: at error level it would read as a fault on every gameplay scene load.
-    engine::Log::Info("Set culling done!");
+    GT_LOG_INFO("Set culling done!");
 }

@@ -345,5 +345,5 @@ void RenderOptimizeElement::BakeStaticRenderer() {
         e.bounds = combined.subMeshes[static_cast<size_t>(sub)].bounds;
         staticRenders.push_back(e);
     }
-    engine::Log::Info("Render!");
+    GT_LOG_INFO("Render!");
 }

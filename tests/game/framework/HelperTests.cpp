@@ -12,11 +12,11 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/framework/Helpers.h"
-#include "game/framework/Extensions.h"
-#include "game/framework/GenericSingleton.h"
-#include "game/framework/InstanceGroup.h"
-#include "game/framework/Pooling.h"
+#include "game/framework/util/Extensions.h"
+#include "game/framework/util/GenericSingleton.h"
+#include "game/framework/util/Helpers.h"
+#include "game/framework/util/InstanceGroup.h"
+#include "game/framework/util/Pooling.h"
 #include "game/framework/ResetPosition.h"
 
 using engine::GameObject;
