@@ -10,6 +10,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/render/Geometry.h"
 
 namespace engine {
@@ -37,6 +38,8 @@ public:
     std::shared_ptr<RenderTexture> targetTexture;
     // Per layer; 0 uses the far plane.
     std::array<float, 32> layerCullDistances{};
+    // Raised once this camera has drawn in a frame, before the next camera and the UI.
+    Event<> OnPostRender;
 
     // The first enabled camera tagged "MainCamera"; looked up again once that one is gone.
     static Camera* Main();

@@ -362,6 +362,10 @@ public:
         glDisable(GL_SCISSOR_TEST);
     }
 
+    void UploadMesh(const Mesh& mesh) override {
+        if (mesh.SubMeshCount() > 0) EnsureMesh(mesh);
+    }
+
     void DrawSubMeshes(const Mesh& mesh, int firstSubMesh, int subMeshCount, const Material& material,
                        const MaterialPropertyBlock* block, const InstanceData* instances,
                        int count) override {

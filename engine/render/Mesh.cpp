@@ -372,10 +372,37 @@ std::shared_ptr<Mesh> ReadMeshFile(const std::string& address, std::string& erro
 
 }  // namespace
 
+namespace {
+std::map<std::string, std::shared_ptr<Mesh>, std::less<>>& LoadedMeshes() {
+    static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> cache;
+    return cache;
+}
+}  // namespace
+
+void Mesh::Unload(const std::string& address) {
+    LoadedMeshes().erase(address);
+}
+
+size_t Mesh::UnloadUnused() {
+    return std::erase_if(LoadedMeshes(), [](const auto& entry) { return entry.second.use_count() == 1; });
+}
+
+void Mesh::UploadMeshData(bool markNoLongerReadable) {
+    if (RenderBackend* b = detail::ActiveBackend()) b->UploadMesh(*this);
+    if (!markNoLongerReadable) return;
+    readable_ = false;
+    // The device keeps what it was given: the version stays, so nothing uploads the empty arrays.
+    vertices_ = {};
+    normals_ = {};
+    uvs_ = {};
+    colors_ = {};
+    indices_ = {};
+}
+
 std::shared_ptr<Mesh> Mesh::Load(const std::string& address) {
     PrimitiveType prim;
     if (ParsePrimitive(address, prim)) return GetPrimitive(prim);
-    static std::map<std::string, std::shared_ptr<Mesh>, std::less<>> cache;
+    auto& cache = LoadedMeshes();
     if (auto it = cache.find(address); it != cache.end()) return it->second;
     std::string error;
     std::shared_ptr<Mesh> m = ReadMeshFile(address, error);

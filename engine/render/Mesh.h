@@ -70,7 +70,16 @@ public:
     // ({"vertices": [[x,y,z]...], "normals", "uv", "colors", "triangles" or "subMeshes"}). A missing
     // or broken file logs one line and returns a placeholder cube. Cached by address.
     static std::shared_ptr<Mesh> Load(const std::string& address);
+    // Forgets a loaded mesh: the next Load reads the file again; holders keep their copy.
+    static void Unload(const std::string& address);
+    // Forgets every loaded mesh nothing else holds; returns how many went.
+    static size_t UnloadUnused();
     bool IsPlaceholder() const { return placeholder_; }
+
+    // Puts the mesh on the graphics device; with markNoLongerReadable the CPU copy of vertices and
+    // indices goes too (sub-mesh ranges and bounds stay); such a mesh is not changed again.
+    void UploadMeshData(bool markNoLongerReadable);
+    bool IsReadable() const { return readable_; }
 
 private:
     friend class MeshBuilder;
@@ -84,6 +93,7 @@ private:
     Bounds bounds_;
     uint64_t version_ = 1;
     bool placeholder_ = false;
+    bool readable_ = true;
 };
 
 struct CombineInstance {

@@ -74,6 +74,8 @@ public:
                             std::vector<Color32>& out) = 0;
     // Draws src over all of dst (null: the screen target) through a material (null: a copy).
     virtual void Blit(const Texture* src, RenderTexture* dst, const Material* material) = 0;
+    // Puts the mesh on the device now, so its CPU copy may go; the null backend keeps nothing.
+    virtual void UploadMesh(const Mesh& mesh) {}
     virtual void ReleaseMesh(const Mesh* mesh) = 0;
     virtual void ReleaseTexture(const Texture* texture) = 0;
 };

@@ -118,7 +118,11 @@ void RenderSystem::OnRender() {
     current_ = {};
     backend_->BeginFrame(w, h);
     inFrame_ = true;
-    for (Camera* cam : Camera::AllCameras()) RenderCamera(*cam);
+    for (Camera* cam : Camera::AllCameras()) {
+        const Ref<Camera> alive(cam);
+        RenderCamera(*cam);
+        if (alive) cam->OnPostRender.Raise();
+    }
     inFrame_ = false;
     lastFrame_ = World::Current() ? World::Current()->FrameIndex() : lastFrame_ + 1;
     last_ = current_;

@@ -63,6 +63,8 @@ public:
     const WeaponStat& WeaponState() const { return CurrentWeaponStat; }
     engine::Transform* WeaponHolder() const { return weaponHolder.Get(); }
     BaseWeaponMechanic* WeaponMechanic() const { return weaponMechanic.Get(); }
+    // A mechanic set up by hand rather than instantiated from weapon data (tests, tools).
+    void SetWeaponMechanic(BaseWeaponMechanic* mechanic) { weaponMechanic = mechanic; }
     int AttackIndex() const { return attackIndex_; }
     glm::vec3 AimPos() const { return aimPos_; }
     bool IsRecharging() const { return currentRechargeRate > 0; }

@@ -107,7 +107,8 @@ void CharacterEntityControlGraphic::OnEntrance() {
     const bool bike = entry->IsControllingBike;
     anim->GatherVehicleData(bike ? VehicleType::MOTORBIKE : VehicleType::CAR);
     anim->ResetParam();
-    anim->SetSpeedMultiplier(bike ? 1.0f : SpeedFactor(kCarEnterClipSpeed, entry->CurrentInteractTime()));
+    anim->SetSpeedMultiplier(
+        SpeedFactor(bike ? kBikeEnterClipSpeed : kCarEnterClipSpeed, entry->CurrentInteractTime()));
     anim->PlayEnterSequence(entry->HijackVehicle());
     SetWeight(LeftHandIK.Get(), 0);
     SetWeight(RightHandIK.Get(), 0);

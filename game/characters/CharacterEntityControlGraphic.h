@@ -24,6 +24,7 @@ class CharacterEntityControlGraphic : public engine::Component {
 public:
     static constexpr int kVehicleLayer = 3;
     static constexpr float kCarEnterClipSpeed = 5.5f;
+    static constexpr float kBikeEnterClipSpeed = 1.0f;
     static constexpr float kCarExitClipSpeed = 5.83f;
 
     engine::Ref<engine::TwoBoneIKConstraint> LeftHandIK;

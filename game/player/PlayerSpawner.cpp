@@ -28,6 +28,7 @@
 #include "game/framework/profile/SavedRecord.h"
 #include "game/player/RevivePlayerController.h"
 #include "game/render_tools/GameplayCullingSystem.h"
+#include "game/vehicles/PlayerCarController.h"
 #include "game/world/AudioListenerFollowCommand.h"
 
 GT_DEFINE_TYPE(PlayerSpawner, "PlayerSpawner") {
@@ -40,6 +41,7 @@ GT_DEFINE_TYPE(PlayerSpawner, "PlayerSpawner") {
         .Field("playerCarController", &PlayerSpawner::playerCarController)
         .Field("pointTrafficFollow", &PlayerSpawner::pointTrafficFollow)
         .Field("defaultSpawnPoint", &PlayerSpawner::defaultSpawnPoint)
+        .Field("StartWeapon", &PlayerSpawner::StartWeapon)
         .Field("delayTime", &PlayerSpawner::delayTime)
         .Field("timesave", &PlayerSpawner::timesave);
 }
@@ -162,6 +164,8 @@ void PlayerSpawner::SetUpPlayer(engine::GameObject& player) {
         GetWeaponequip(*inventory);
         // After the give-back, so giving the weapons back does not mark the profile for saving.
         GetEventInventoryPlayer(*inventory);
+        // After the subscriptions, so the profile records the weapon and follows its ammunition.
+        if (!ProfileHoldsWeapon()) GrantStartWeapon(*inventory);
     }
     // The mission service's player, the police rating and the pedestrian system are told here
     // once those subsystems exist.
@@ -204,8 +208,10 @@ void PlayerSpawner::RespawnAfterDie(std::function<void(float)> currentTick) {
     InputManager* input = InputManager::Instance();
     auto* current = input ? input->CurrentInput() : nullptr;
     if (current && current->EntityType() == EntityInput::CAR) {
-        // Leaving the car (PlayerCarController.ExitCar) joins here with the driving controller.
-        GT_CLOG_WARNING("respawn while driving; no driving controller to leave the car");
+        if (PlayerCarController* driving = playerCarController.Get())
+            driving->ExitCar();
+        else
+            GT_CLOG_WARNING("respawn while driving; no driving controller to leave the car");
     }
     StartRoutine(Respawn(std::move(currentTick)));
     OnDespawnPlayer.Raise();
@@ -258,6 +264,24 @@ void PlayerSpawner::GetWeaponequip(CharacterInventory& inventory) {
         inventory.EquipWeapon(static_cast<int>(i) + 1, id, weapon->MagSize, weaponInventory.GetAmmo(id),
                               weapon->IsMelee);
     }
+}
+
+bool PlayerSpawner::ProfileHoldsWeapon() const {
+    for (const std::string& id : weaponInventory.WeaponEquips)
+        if (!id.empty()) return true;
+    return false;
+}
+
+void PlayerSpawner::GrantStartWeapon(CharacterInventory& inventory) {
+    if (StartWeapon.empty()) return;
+    DataManager* data = DataManager::Instance();
+    WeaponData* weapon = data ? data->GetWeaponById(StartWeapon) : nullptr;
+    int slot = 0;
+    if (!weapon || !inventory.CanEquip(StartWeapon, slot)) {
+        GT_LOG_ERROR("PlayerSpawner: the start weapon '" << StartWeapon << "' cannot be given");
+        return;
+    }
+    inventory.EquipWeapon(slot, StartWeapon, weapon->MagSize, weapon->TotalAttack, weapon->IsMelee);
 }
 
 void PlayerSpawner::GetEventInventoryPlayer(CharacterInventory& inventory) {

@@ -16,6 +16,7 @@
 #include "game/framework/profile/WeaponInventoryPlayer.h"
 
 class CharacterInventory;
+class PlayerCarController;
 class PlayerCharacterController;
 class PointTrafficFollow;
 class RevivePlayerController;
@@ -36,10 +37,11 @@ public:
     std::vector<engine::Ref<engine::Transform>> ListPoints;
     engine::Ref<RevivePlayerController> revivePlayerController;
     engine::Ref<PlayerCharacterController> playerCharacterController;
-    // The driving controller; its type comes with the vehicles.
-    engine::Ref<engine::Component> playerCarController;
+    engine::Ref<PlayerCarController> playerCarController;
     engine::Ref<PointTrafficFollow> pointTrafficFollow;
     engine::Ref<engine::Transform> defaultSpawnPoint;
+    // Given once through the inventory while the weapon profile holds no weapon (a first run).
+    std::string StartWeapon;
     float delayTime = 5;
     bool saveflag = false;
     float timesave = 10;
@@ -86,6 +88,8 @@ private:
     void ReadSavePoint();
     void SetUpPlayer(engine::GameObject& player);
     CharacterInventory* PlayerInventory() const;
+    bool ProfileHoldsWeapon() const;
+    void GrantStartWeapon(CharacterInventory& inventory);
     engine::Routine TrackPoint();
     engine::Routine Respawn(std::function<void(float)> currentTick);
     engine::Routine SpawnAfterDelay(glm::vec3 position);

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "game/characters/CharacterRagdollController.h"
 #include "game/characters/EntityHealth.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
@@ -78,8 +79,13 @@ float RevivePlayerController::TakePenalty() {
 
 engine::Routine RevivePlayerController::DeathSequence(engine::Ref<EntityHealth> dead) {
     co_await engine::WaitForSeconds(2);
-    // The old player object, ragdoll and all, goes when the spawner replaces it.
-    if (EntityHealth* health = dead.Get()) engine::World::Destroy(health);
+    // The body lies detached from the character: it goes now with the health; the character's
+    // own object goes when the spawner replaces it.
+    if (EntityHealth* health = dead.Get()) {
+        if (auto* body = health->GetComponent<CharacterRagdollController>())
+            if (engine::ActiveRagdoll* ragdoll = body->ragdoll.Get()) engine::World::Destroy(&ragdoll->GetGameObject());
+        engine::World::Destroy(health);
+    }
     PlayerSpawner* spawner = _playerSpawner.Get();
     if (!spawner) spawner = GetComponent<PlayerSpawner>();
     if (!spawner) {

@@ -30,5 +30,6 @@ void CameraCullingDistanceSettings::ApplyCulling() {
         distances[e.layerIndex] = e.distance;
     }
     camera->layerCullDistances = distances;
-    GT_LOG_ERROR("Set culling done!");
+    // A success line: at error level it would read as a fault on every gameplay scene load.
+    GT_LOG_INFO("Set culling done!");
 }

@@ -38,7 +38,12 @@ void CustomRenderingFixedSize::Awake() {
 }
 
 void CustomRenderingFixedSize::OnEnable() {
-    StartRoutine(BlitAfterRender());
+    // Right after the output camera, so the UI still draws over the picture.
+    if (engine::Camera* c = cam.Get()) c->OnPostRender.Add(this, &CustomRenderingFixedSize::BlitAfterRender);
+}
+
+void CustomRenderingFixedSize::OnDisable() {
+    if (engine::Camera* c = cam.Get()) c->OnPostRender.Remove(this, &CustomRenderingFixedSize::BlitAfterRender);
 }
 
 void CustomRenderingFixedSize::Start() {
@@ -104,13 +109,8 @@ void CustomRenderingFixedSize::InternalSetMinSize(int minSize) {
     if (mat) mat->SetMainTexture(targetRenderTexture);
 }
 
-engine::Routine CustomRenderingFixedSize::BlitAfterRender() {
-    for (;;) {
-        co_await engine::WaitForEndOfFrame();
-        engine::Camera* c = cam.Get();
-        if (targetRenderTexture && c && c->IsActiveAndEnabled())
-            engine::Graphics::Blit(targetRenderTexture.get(), nullptr, mat.get());
-    }
+void CustomRenderingFixedSize::BlitAfterRender() {
+    if (targetRenderTexture) engine::Graphics::Blit(targetRenderTexture.get(), nullptr, mat.get());
 }
 
 void CustomRenderingFixedSize::OnDestroy() {

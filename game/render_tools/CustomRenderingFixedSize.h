@@ -40,12 +40,13 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
     void Start() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
 private:
-    engine::Routine BlitAfterRender();
+    void BlitAfterRender();
 
     engine::Ref<engine::Camera> cam;
     int currentMinSize = 0;

@@ -276,7 +276,10 @@ void RenderOptimizeElement::Initialize() {
         r->SetSharedMaterial(staticBatchingSettings.shareMaterial);
     }
     isInited_ = true;
+    // The source is not needed again: out of the mesh cache, so its memory goes with the last holder.
     source_.reset();
+    source.reset();
+    if (!finalMesh.empty()) engine::Mesh::Unload(finalMesh);
 }
 
 void RenderOptimizeElement::CollectBakeMeshes(std::vector<const engine::Mesh*>& meshes) const {
@@ -314,20 +317,31 @@ void RenderOptimizeElement::CompleteBakeMeshes(BakedCollision&& collision) {
     ctx.file = "RenderOptimizeElement";
     if (!type->ReadFields(type->fromObject(c), fields, ctx))
         GT_CLOG_ERROR("collider data refused: " << (ctx.Errors().empty() ? "" : ctx.Errors()[0]));
+    // The collider has its own copy: the combined mesh keeps only what the device draws.
+    if (renderMesh) renderMesh->UploadMeshData(true);
 }
 
 void RenderOptimizeElement::BakeStaticRenderer() {
     staticRenders.clear();
-    for (const RenderList& list : renderList) {
-        const bool ok = list.meshId >= 0 && list.meshId < int32_t(renderMeshes.size());
-        for (const auto& ref : list.transforms) {
-            engine::Transform* t = ref.Get();
-            if (!t || !ok) continue;
-            StaticRenderElement e;
-            e.meshId = list.meshId;
-            e.matrix4x4 = t->LocalToWorld();
-            staticRenders.push_back(e);
-        }
+    // The bounds are those the combined mesh gives each copy's sub-mesh.
+    std::shared_ptr<engine::Mesh> source = LoadSource();
+    std::vector<VertexData> inputVerts;
+    std::vector<int32_t> inputIndices;
+    if (source) {
+        inputVerts = PackVertices(*source);
+        inputIndices.assign(source->Indices().begin(), source->Indices().end());
+    }
+    const std::vector<CopyPlacement> copies = Placements(nullptr);
+    CombinedMesh combined;
+    RenderAsStaticBatching(inputVerts, inputIndices, renderMeshes, copies, combined);
+    for (size_t k = 0; k < copies.size(); ++k) {
+        const int32_t sub = combined.copySubMesh[k];
+        if (sub < 0) continue;
+        StaticRenderElement e;
+        e.meshId = copies[k].meshId;
+        e.matrix4x4 = copies[k].matrix;
+        e.bounds = combined.subMeshes[static_cast<size_t>(sub)].bounds;
+        staticRenders.push_back(e);
     }
     GT_LOG_INFO("Render!");
 }

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Mesh.h"
 
 GT_DEFINE_TYPE(RenderOptimizeSystem, "RenderOptimizeSystem") {}
 
@@ -53,5 +54,7 @@ engine::Routine RenderOptimizeSystem::Build() {
     size_t k = 0;
     for (const auto& e : elements)
         if (e) e->CompleteBakeMeshes(std::move(results[k++]));
+    // The source meshes and anything else the build let go.
+    engine::Mesh::UnloadUnused();
     isInited = true;
 }

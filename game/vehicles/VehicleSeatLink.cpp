@@ -59,8 +59,8 @@ void TargetVehicle(VehicleInput& input, Entity& entity) {
     if (VehicleController* controller = vehicle.GetComponent<VehicleController>()) {
         if (cameras) cameras->SetVehicleTarget(&vehicle.GetTransform());
         driving->SetVehicleTarget(controller);
-        // A motorbike gets the controls with the wheelie button.
-        (controller->IsBike() ? input.MotorbikeProfile : input.CarProfile).SetActive(true);
+        // Bikes on our physics controller too: their wheelie is the car controls' special action.
+        input.CarProfile.SetActive(true);
         return;
     }
     VehicleInteractive* seat = vehicle.GetComponent<VehicleInteractive>();

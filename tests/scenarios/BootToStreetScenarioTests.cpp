@@ -22,6 +22,7 @@
 #include "game/player/FrameTrace.h"
 #include "tests/support/TraceFrame.h"
 #include "game/ui/OnFootStatusHud.h"
+#include "tests/support/BootToCity.h"
 #include "tests/support/WorldFixture.h"
 #include "tools/citygen/CityLayout.h"
 
@@ -30,41 +31,14 @@ namespace {
 using citygen::CityLayout;
 using engine::TouchControls;
 
-// From the real boot scene (services, profile, loading panel) into the city, then driven frame by
-// frame through the touch controls and read back through the frame trace.
-class BootToStreet : public gridtown::testing::WorldFixture {
+// Driven through the touch controls from the real boot into the city.
+class BootToStreet : public gridtown::testing::BootToCity {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
-        engine::PhysicsWorld::Install(World());
-        World().AddSystem(std::make_unique<engine::InputSystem>());
-        ASSERT_NE(World().Scenes().LoadScene("Boot"), nullptr);
-        bool sawLoading = false;
-        for (int frame = 0; frame < 600 && !Local(); ++frame) {
-            StepFrames(1);
-            sawLoading |= World().FindObjectOfType<SceneLoaderUI>() != nullptr;
-        }
+        BootToCity::SetUp();
         EXPECT_TRUE(sawLoading) << "the city came up without the loading panel";
-        ASSERT_EQ(World().Scenes().ActiveSceneName(), "City");
-        ASSERT_NE(Local(), nullptr) << "no player after the boot";
-        StepSeconds(1.0f);  // settle on the ground
-    }
-    void TearDown() override {
-        TouchControls::SetAxis("Horizontal", 0);
-        TouchControls::SetAxis("Vertical", 0);
-        TouchControls::ReleaseKey("Jump");
-        TouchControls::ReleaseKey("Fire");
-        WorldFixture::TearDown();
     }
 
-    using Frame = gridtown::testing::TraceFrame;
-    Frame Step() {
-        StepFrames(1);
-        return Frame::Read(World());
-    }
-    Character* Local() const {
-        return EntityManager::Instance() ? EntityManager::Instance()->LocalCharacter() : nullptr;
-    }
     // The centre line of the north-south street nearest to x.
     static float NearestStreetX(float x) {
         const int k = static_cast<int>(std::lround((x - CityLayout::StreetCenter(0)) / CityLayout::Pitch()));

@@ -430,9 +430,12 @@ void Vehicles() {
     wheel.rot[RightLowerArm] = {-40, 0, 0};
     Pose lookBack = wheel;
     lookBack.R(Chest, 0, 50).R(Head, 0, 40).R(RightUpperArm, 0, 0, 50);
-    Clip("anim/character/car_enter", 1.6f, false, {{0, stand}, {0.35f, reach}, {0.9f, step}, {1.6f, wheel}},
-         {{0.2f, "door_open"}, {0.8f, "door_close"}});
-    Clip("anim/character/car_exit", 1.4f, false, {{0, wheel}, {0.3f, reach}, {0.8f, step}, {1.4f, stand}});
+    // The entry plays these at 5.5 / (interaction time - 1) and the exit at 5.83 / (time - 1): with
+    // the car's 2 s they fill the whole entry and exit. The door cues fall where the seat opens
+    // (20% of the entry) and closes (60%) the door.
+    Clip("anim/character/car_enter", 11.0f, false,
+         {{0, stand}, {2.4f, reach}, {6.2f, step}, {11.0f, wheel}}, {{2.3f, "door_open"}, {6.7f, "door_close"}});
+    Clip("anim/character/car_exit", 11.66f, false, {{0, wheel}, {2.5f, reach}, {6.66f, step}, {11.66f, stand}});
     Clip("anim/character/car_drive", 2.0f, true,
          {{0, wheel}, {1.0f, Over(wheel, Pose().R(Chest, 0, 5).R(LeftUpperArm, -8))}, {2.0f, wheel}});
     Clip("anim/character/car_reverse", 1.0f, true,
@@ -453,8 +456,9 @@ void Vehicles() {
     bikeSeat.R(Spine, 25).R(LeftUpperArm, -20, 0, -15).R(RightUpperArm, -20, 0, 15).H(0, 0.75f, 0);
     Pose legOver = stand;
     legOver.R(RightUpperLeg, -90, 0, 30).R(RightLowerLeg, 40).R(Spine, 20).H(0, 0.85f, 0);
-    Clip("anim/character/bike_enter", 1.2f, false, {{0, stand}, {0.6f, legOver}, {1.2f, bikeSeat}});
-    Clip("anim/character/bike_exit", 1.0f, false, {{0, bikeSeat}, {0.5f, legOver}, {1.0f, stand}});
+    // Played at 1 / (interaction time - 1) getting on and at 1 getting off: the bike's 1.2 s.
+    Clip("anim/character/bike_enter", 6.0f, false, {{0, stand}, {3.0f, legOver}, {6.0f, bikeSeat}});
+    Clip("anim/character/bike_exit", 1.2f, false, {{0, bikeSeat}, {0.6f, legOver}, {1.2f, stand}});
     Clip("anim/character/bike_drive", 2.0f, true,
          {{0, bikeSeat}, {1.0f, Over(bikeSeat, Pose().R(Spine, 5))}, {2.0f, bikeSeat}});
 }

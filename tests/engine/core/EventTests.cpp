@@ -77,38 +77,34 @@ TEST(EventTest, ClearDuringRaiseStopsTheRest) {
     EXPECT_EQ(later, 0);
 }
 
+// A subscriber destroyed before the raise, or by an earlier handler of the same raise, is
+// skipped, and its handlers are dropped.
 TEST(EventTest, DestroyedSubscriberIsNeverReached) {
-    World world;
-    std::vector<int> log;
-    auto* a = world.CreateObject("a")->AddComponent<Listener>();
-    auto* b = world.CreateObject("b")->AddComponent<Listener>();
-    a->log = b->log = &log;
-    a->id = 1;
-    b->id = 2;
-    Event<int> e;
-    e.Add(a, &Listener::OnValue);
-    e.Add(b, &Listener::OnValue);
-    e.Add(b, [&](int) { log.push_back(-1); });
-    World::DestroyImmediate(&b->GetGameObject());
-    e.Raise(7);
-    EXPECT_EQ(log, (std::vector<int>{107}));
-    EXPECT_EQ(e.Count(), 1u);
-}
-
-TEST(EventTest, DestroyDuringRaiseSkipsTheDestroyed) {
-    World world;
-    std::vector<int> log;
-    auto* a = world.CreateObject("a")->AddComponent<Listener>();
-    auto* b = world.CreateObject("b")->AddComponent<Listener>();
-    a->log = b->log = &log;
-    a->id = 1;
-    b->id = 2;
-    Event<int> e;
-    e.Add([&](int) { World::DestroyImmediate(&b->GetGameObject()); });
-    e.Add(a, &Listener::OnValue);
-    e.Add(b, &Listener::OnValue);
-    e.Raise(1);
-    EXPECT_EQ(log, (std::vector<int>{101}));
+    const struct {
+        const char* name;
+        bool duringRaise;
+        size_t handlersLeft;  // a's, and the destroying handler when there is one
+    } cases[] = {{"before the raise", false, 1}, {"during the raise", true, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        std::vector<int> log;
+        auto* a = world.CreateObject("a")->AddComponent<Listener>();
+        auto* b = world.CreateObject("b")->AddComponent<Listener>();
+        a->log = b->log = &log;
+        a->id = 1;
+        b->id = 2;
+        Event<int> e;
+        if (c.duringRaise) e.Add([&](int) { World::DestroyImmediate(&b->GetGameObject()); });
+        e.Add(a, &Listener::OnValue);
+        e.Add(b, &Listener::OnValue);
+        e.Add(b, [&](int) { log.push_back(-1); });
+        if (!c.duringRaise) World::DestroyImmediate(&b->GetGameObject());
+        e.Raise(7);
+        EXPECT_EQ(log, (std::vector<int>{107}));
+        e.Raise(8);
+        EXPECT_EQ(e.Count(), c.handlersLeft);
+    }
 }
 
 }  // namespace

@@ -264,9 +264,12 @@ protected:
     }
 };
 
+// The speeds the entry graphics give a car with a 2 s interaction, and the city bike's 1.2 s.
+constexpr float kCarEnterSpeed = 5.5f, kCarExitSpeed = 5.83f, kBikeEnterSpeed = 5.0f;
+
 TEST_F(VehicleSequenceTest, CarEntryOpensAndClosesTheDoorThenDrives) {
     animator->GatherVehicleData(VehicleType::CAR);
-    animator->SetSpeedMultiplier(1);
+    animator->SetSpeedMultiplier(kCarEnterSpeed);
     Watch();
     animator->PlayEnterSequence(false);
     Run(3);
@@ -282,8 +285,9 @@ TEST_F(VehicleSequenceTest, CarEntryOpensAndClosesTheDoorThenDrives) {
 
     // The exit: door cues at 0.05 and 0.8, then locomotion on layer 0.
     cues.clear();
+    animator->SetSpeedMultiplier(kCarExitSpeed);
     animator->PlayExitSequence();
-    Run(2);
+    Run(2.5f);
     ASSERT_EQ(cues.size(), 2u);
     EXPECT_EQ(cues[0].cue, CharacterAnimationAudio::OPEN_DOOR);
     EXPECT_NEAR(cues[0].at, 0.05f, 0.02f);
@@ -293,7 +297,7 @@ TEST_F(VehicleSequenceTest, CarEntryOpensAndClosesTheDoorThenDrives) {
 
 TEST_F(VehicleSequenceTest, CarHijackResumesTheEntryAndClosesTheDoorAtItsEnd) {
     animator->GatherVehicleData(VehicleType::CAR);
-    animator->SetSpeedMultiplier(1);
+    animator->SetSpeedMultiplier(kCarEnterSpeed);
     Watch();
     animator->PlayEnterSequence(true);
     float resumedFrom = -1;
@@ -312,7 +316,7 @@ TEST_F(VehicleSequenceTest, CarHijackResumesTheEntryAndClosesTheDoorAtItsEnd) {
     EXPECT_EQ(chain[3], animator->DrivingState());
     // Seen one frame after the resume.
     EXPECT_GE(resumedFrom, 0.3f);
-    EXPECT_LE(resumedFrom, 0.3f + 0.02f / 1.6f + 1e-4f);
+    EXPECT_LE(resumedFrom, 0.3f + 0.02f * kCarEnterSpeed / 11.0f + 1e-4f);
     ASSERT_EQ(cues.size(), 2u);
     EXPECT_EQ(cues[0].cue, CharacterAnimationAudio::OPEN_DOOR);
     EXPECT_NEAR(cues[0].at, 0.2f, 0.02f);
@@ -328,10 +332,12 @@ TEST_F(VehicleSequenceTest, BikeEntriesRaiseNoDoorCues) {
         SetUp();
         cues.clear();
         chain.clear();
-        animator->SetSpeedMultiplier(1);
+        animator->SetSpeedMultiplier(kBikeEnterSpeed);
         Watch();
         animator->PlayEnterSequence(hijack);
-        Run(4);
+        // After the hijack (0.8 s) the entry keeps the enter state's own speed: 0.9 of the 6 s
+        // clip at 1.
+        Run(7);
         EXPECT_TRUE(cues.empty());
         ASSERT_EQ(chain.size(), hijack ? 3u : 2u);
         if (hijack) EXPECT_EQ(chain[0], animator->HijackState());

@@ -7,6 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
@@ -343,13 +344,24 @@ protected:
 TEST_F(HandMechanicTest, PunchesFromTheHandOfTheAttackIndex) {
     GameObject* puncher = Person("Puncher", {0, 0, 0}, Role::CIVILIAN, true);
     HandWeaponMechanic* fist = Fist(puncher);
-    EXPECT_EQ(fist->HandFor(1), fist->RHand.Get());
-    EXPECT_EQ(fist->HandFor(0), fist->LHand.Get());
-    EXPECT_EQ(fist->HandFor(2), fist->LHand.Get());
     // Without an attack running the index is -1: the left hand, cast from half a unit behind it.
     StepFrames(1);
     fist->Attack();
     EXPECT_EQ(events, (std::vector<std::string>{"attack (-0.3,1.5,-0.2) (0,0,0) (0,0,0)"}));
+
+    // A punch the combat casts with attack index 1 leaves from the right hand.
+    auto* combat = puncher->GetComponent<CharacterCombat>();
+    combat->SetWeaponMechanic(fist);
+    uint64_t seed = 1;
+    for (;; ++seed) {
+        engine::Random::Seed(seed);
+        if (engine::Random::Range(0, 3) == 1) break;
+    }
+    engine::Random::Seed(seed);
+    events.clear();
+    combat->Attack();
+    ASSERT_EQ(combat->AttackIndex(), 1);
+    EXPECT_EQ(events, (std::vector<std::string>{"attack (0.3,1.5,-0.2) (0,0,0) (0,0,0)"}));
 }
 
 TEST_F(HandMechanicTest, PunchHitsOnlyALivingUnfriendlyHealthOnTheHitBody) {

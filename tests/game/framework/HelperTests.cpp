@@ -3,8 +3,18 @@
 #include <memory>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/framework/util/Extensions.h"
 #include "game/framework/util/GenericSingleton.h"
+#include "game/framework/util/Helpers.h"
 #include "game/framework/util/InstanceGroup.h"
 #include "game/framework/util/Pooling.h"
 #include "game/framework/ResetPosition.h"
@@ -214,6 +224,42 @@ TEST(InstanceGroupTest, MembersAtMostOnce) {
     group.RemoveInstance(3);
     group.RemoveInstance(99);
     EXPECT_EQ(group.Count(), 1);
+}
+
+// The main camera is cached and looked up again once it goes; the pointer is over the UI only
+// above a raycast target.
+TEST(HelpersTest, CameraIsRefoundAndThePointerIsOverUIOnlyAboveAnElement) {
+    engine::Screen::SetSize(800, 600);
+    World world;
+    world.AddSystem(std::make_unique<engine::InputSystem>());
+    engine::InstallRender(world);
+    engine::InstallUi(world);
+    GameObject* first = world.CreateObject("First");
+    first->SetTag("MainCamera");
+    first->AddComponent<engine::Camera>();
+    EXPECT_EQ(Helpers::Camera(), first->GetComponent<engine::Camera>());
+    World::DestroyImmediate(first);
+    GameObject* second = world.CreateObject("Second");
+    second->SetTag("MainCamera");
+    second->AddComponent<engine::Camera>();
+    EXPECT_EQ(Helpers::Camera(), second->GetComponent<engine::Camera>());
+
+    GameObject* canvas = world.CreateObject("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    GameObject* box = world.CreateObject("Box");
+    box->GetTransform().SetParent(&canvas->GetTransform(), false);
+    engine::RectTransform::Of(*box).sizeDelta = {100, 100};
+    box->AddComponent<engine::Image>();
+    world.StepFrames(1);
+    const struct {
+        glm::vec2 pointer;
+        bool over;
+    } cases[] = {{{400, 300}, true}, {{440, 340}, true}, {{20, 20}, false}, {{400, 400}, false}};
+    for (const auto& c : cases) {
+        engine::Input::OnMouseMove(c.pointer.x, c.pointer.y);
+        world.StepFrames(1);
+        EXPECT_EQ(Helpers::IsOverUI(), c.over) << c.pointer.x << ", " << c.pointer.y;
+    }
 }
 
 }  // namespace

@@ -211,8 +211,9 @@ TEST_F(ContentBoot, AFirstStartBootsThroughThePanelIntoTheGameplayScene) {
     EXPECT_NE(ThirdPartyPlugin::Ads(), nullptr);
     PlayerProfile p;
     ASSERT_TRUE(engine::FromJson(engine::Prefs::GetString("PLAYER_DATA"), p));
+    // The defaults, then the start weapon the first run gives the player.
     EXPECT_EQ(p.inventories, (std::vector<std::string>{"HAIR_SHORT", "SHIRT_BASIC", "PANT_BASIC",
-                                                       "SHOES_BASIC", "CAR_COMPACT"}));
+                                                       "SHOES_BASIC", "CAR_COMPACT", "ASSAULT_RIFLE"}));
     ASSERT_EQ(p.carCustomizes.size(), 1u);
     EXPECT_EQ(p.carCustomizes[0].CurrentParts,
               (std::vector<VehiclePart>{{"Wheel", "WHEEL_STOCK"}, {"DecalColor", ""}}));

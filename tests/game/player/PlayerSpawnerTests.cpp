@@ -95,20 +95,9 @@ protected:
     Character* Local() const {
         return EntityManager::Instance() ? EntityManager::Instance()->LocalCharacter() : nullptr;
     }
-    // The listed spawn point nearest to p, found here by hand rather than through the spawner.
-    glm::vec3 NearestListed(const glm::vec3& p) const {
-        float best = 1e30f;
-        glm::vec3 out{0};
-        for (const auto& t : spawner->ListPoints) {
-            if (!t) continue;
-            const float d = glm::distance(t->GetPosition(), p);
-            if (d < best) {
-                best = d;
-                out = t->GetPosition();
-            }
-        }
-        return out;
-    }
+    // Of the city's sixteen listed spawn points, the one nearest to both (14, 0, 3) and the
+    // default spawn point (9, 0.15, 25).
+    static constexpr glm::vec3 kNearestToTheMiddle{-83, 0.15f, 117};
 
     ProgressManager* progress = nullptr;
     std::shared_ptr<GameConfig> config;
@@ -120,7 +109,7 @@ TEST_F(PlayerCity, SpawnsAtTheListedPointNearestTheStoredSavePointAndWiresThePla
     LoadCity();
     engine::GameObject* player = spawner->_player();
     ASSERT_NE(player, nullptr);
-    const glm::vec3 expected = NearestListed({14, 0, 3});
+    const glm::vec3 expected = kNearestToTheMiddle;
     EXPECT_EQ(player->GetTransform().GetPosition(), expected);
     EXPECT_EQ(spawner->savePointPlayer.PointSpawn, expected);
 
@@ -130,7 +119,11 @@ TEST_F(PlayerCity, SpawnsAtTheListedPointNearestTheStoredSavePointAndWiresThePla
     EXPECT_EQ(Local(), character);
     EXPECT_TRUE(character->IsLocal);
     EXPECT_EQ(spawner->playerCharacterController->GetCharacter(), character);
-    EXPECT_FALSE(spawner->saveflag);
+    // A first run: the start weapon goes in through the inventory, so the profile records it.
+    EXPECT_EQ(character->InventoryController()->InventorySlots[1].Id, "ASSAULT_RIFLE");
+    EXPECT_EQ(spawner->weaponInventory.WeaponEquips.front(), "ASSAULT_RIFLE");
+    EXPECT_EQ(spawner->weaponInventory.GetAmmo("ASSAULT_RIFLE"), 120);
+    EXPECT_TRUE(spawner->saveflag);
     InputManager* input = InputManager::Instance();
     ASSERT_NE(input, nullptr);
     StepFrames(2);
@@ -151,8 +144,8 @@ TEST_F(PlayerCity, AnUnreadableSavePointFallsBackOnTheDefaultPoint) {
     engine::Prefs::SetString("SAVE_POINT_PLAYER", "{not json");
     LoadCity();
     ASSERT_TRUE(spawner->defaultSpawnPoint);
-    EXPECT_EQ(spawner->_player()->GetTransform().GetPosition(),
-              NearestListed(spawner->defaultSpawnPoint->GetPosition()));
+    EXPECT_EQ(spawner->defaultSpawnPoint->GetPosition(), glm::vec3(9, 0.15f, 25));
+    EXPECT_EQ(spawner->_player()->GetTransform().GetPosition(), kNearestToTheMiddle);
     EXPECT_TRUE(Logged("cannot be read"));
 }
 

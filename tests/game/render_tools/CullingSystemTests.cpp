@@ -35,16 +35,17 @@ TEST_F(CullingFixture, RegistrationWaitsForTheNextFrameAndResultsLagOneRenderedF
 TEST_F(CullingFixture, BandsFollowTheThresholdsAndTheViewWithBandMinusOneBeyond) {
     MakeSystem();
     system->SetAnchorTransform(&camera->GetTransform());
+    // An object never seen in a band is never told a LOD: it keeps its own 0.
     struct Case {
         glm::vec3 position;
         int lod;
-        bool visible;
+        bool visible, lodChanged;
     };
     const Case cases[] = {
-        {{0, 0, 10}, 0, true},     {{0, 0, 24.9f}, 0, true}, {{0, 0, 25}, 1, true},
-        {{0, 0, 49.9f}, 1, true},  {{0, 0, 50}, -1, false},  {{0, 0, 60}, -1, false},
-        {{0, 0, -10}, -1, false},   // behind the camera
-        {{200, 0, 10}, -1, false},  // beside the view
+        {{0, 0, 10}, 0, true, true},      {{0, 0, 24.9f}, 0, true, true}, {{0, 0, 25}, 1, true, true},
+        {{0, 0, 49.9f}, 1, true, true},   {{0, 0, 50}, 0, false, false},  {{0, 0, 60}, 0, false, false},
+        {{0, 0, -10}, 0, false, false},   // behind the camera
+        {{200, 0, 10}, 0, false, false},  // beside the view
     };
     std::vector<CullableObject*> objects;
     for (const Case& c : cases) {
@@ -54,11 +55,17 @@ TEST_F(CullingFixture, BandsFollowTheThresholdsAndTheViewWithBandMinusOneBeyond)
     StepFrames(2);
     for (size_t i = 0; i < objects.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(objects[i]->LOD(), cases[i].lod == -1 ? (cases[i].visible ? -1 : 0) : cases[i].lod)
-            << "an object never seen keeps its own LOD";
+        EXPECT_EQ(objects[i]->LOD(), cases[i].lod);
         EXPECT_EQ(objects[i]->IsVisible(), cases[i].visible);
-        EXPECT_EQ(objects[i]->HasLODChanged(), cases[i].lod != -1);
+        EXPECT_EQ(objects[i]->HasLODChanged(), cases[i].lodChanged);
     }
+
+    // Seen in band 0, then moved out to 60 m in view: told band -1 and no longer visible.
+    CullableObject* leaving = objects[0];
+    leaving->GetTransform().SetPosition({0, 0, 60});
+    StepFrames(2);
+    EXPECT_EQ(leaving->LOD(), -1);
+    EXPECT_FALSE(leaving->IsVisible());
 }
 
 TEST_F(CullingFixture, ChangesRaiseOnlyTheFlagsThatChanged) {

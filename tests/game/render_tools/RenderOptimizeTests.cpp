@@ -179,6 +179,10 @@ TEST_F(RenderOptimizeFixture, ARegionIsBuiltAFrameAfterStartAndEachCopyDrawsItsS
         ASSERT_TRUE(r->GetWorldBounds(b));
         EXPECT_NEAR(b.center.x, 3.0f * k, 1e-5f);
     }
+    // Past the collider bake only the device's copy and the ranges stay; it still draws.
+    EXPECT_FALSE(mesh->IsReadable());
+    EXPECT_TRUE(mesh->Vertices().empty());
+    EXPECT_TRUE(mesh->Indices().empty());
 
     auto* render = engine::InstallRender(World());
     engine::Screen::SetSize(640, 360);
@@ -234,5 +238,33 @@ TEST(RenderOptimizeMaths, BakedCollisionDropsDegenerateTriangles) {
     EXPECT_EQ(out.vertices.size(), 4u);
 }
 
+// A region read from a mesh file lets the file's mesh go once it is built; the editor's bake of
+// the copies records each copy's world bounds.
+TEST_F(RenderOptimizeFixture, TheSourceMeshGoesAfterTheBuildAndBakedCopiesHaveBounds) {
+    auto* root = CreateObject("Optimizer");
+    root->AddComponent<RenderOptimizeSystem>();
+    auto* region = MakeRegion(root, 3, RenderOptimizeMode::Static);
+    const char* address = "meshes/city/Crossing.json";
+    std::shared_ptr<engine::Mesh> file = engine::Mesh::Load(address);
+    ASSERT_FALSE(file->IsPlaceholder());
+    region->SetSourceMesh(nullptr);
+    region->finalMesh = address;
+    region->renderMeshes = {{0, int32_t(file->Vertices().size()), 0, int32_t(file->Indices().size())}};
+    const std::weak_ptr<engine::Mesh> watch = file;
+    file.reset();
+
+    region->BakeStaticRenderer();
+    ASSERT_EQ(region->staticRenders.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        const engine::Bounds& b = region->staticRenders[size_t(k)].bounds;
+        EXPECT_NEAR(b.center.x, 3.0f * k, 0.01f) << k;
+        EXPECT_NEAR(b.center.z, 10.0f, 0.01f) << k;
+        EXPECT_NEAR(b.Size().x, 3.0f, 0.01f) << k;
+    }
+
+    StepFrames(2);
+    ASSERT_TRUE(region->IsInited());
+    EXPECT_TRUE(watch.expired()) << "the source mesh is still held after the build";
+}
 }  // namespace
 }  // namespace gridtown::testing

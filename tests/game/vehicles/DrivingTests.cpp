@@ -7,6 +7,7 @@
 
 #include "EntryTestUtil.h"
 #include "engine/cinema/VehicleFollowCamera.h"
+#include "engine/content/ContentDatabase.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/core/Value.h"
@@ -259,6 +260,26 @@ TEST_F(DrivingTest, SpecialActionDrivesABikesWheelie) {
     EXPECT_FALSE(wheelie->IsWheelie());
 }
 
+// A motorbike on our physics controller shows the car controls, as any such vehicle does; a
+// switch on foot hides them again.
+TEST_F(DrivingTest, AMotorbikeOnThePhysicsControllerShowsTheCarControls) {
+    engine::GameObject* carControls = CreateObject("CarControls");
+    engine::GameObject* bikeControls = CreateObject("MotorbikeControls");
+    driving->CarProfile.DependentObjects = {carControls};
+    driving->MotorbikeProfile.DependentObjects = {bikeControls};
+    engine::GameObject* bike = engine::Instantiate(engine::TemplateRef{"templates/vehicles/Motorbike.json"},
+                                                   glm::vec3(0, 0.5f, 20), glm::quat(1, 0, 0, 0));
+    ASSERT_NE(bike, nullptr);
+    ASSERT_NE(bike->GetComponent<MotorbikeController>(), nullptr);
+    StepFrames(1);
+    manager->SwitchInput(EntityInput::CAR, bike->GetComponent<VehicleInteractive>());
+    EXPECT_TRUE(carControls->ActiveSelf());
+    EXPECT_FALSE(bikeControls->ActiveSelf());
+    manager->SwitchInput(EntityInput::CHARACTER, rider.character);
+    EXPECT_FALSE(carControls->ActiveSelf());
+    EXPECT_FALSE(bikeControls->ActiveSelf());
+}
+
 // A wreck kills a live driver, who then lies in the world: not under the seat point that is
 // switched off with the wreck.
 TEST_F(DrivingTest, WreckKillsTheSeatedPlayerAndLeavesTheBodyOutside) {
@@ -326,7 +347,7 @@ protected:
         auto script = std::make_unique<engine::ScriptedInput>();
         std::string error;
         ASSERT_TRUE(script->LoadFile(
-            std::string(std::getenv("GRIDTOWN_CONTENT_DIR")) + "/input/EnterDriveExit.json", error))
+            (engine::ContentDatabase::Get().Root() / "input/EnterDriveExit.json").string(), error))
             << error;
         World().GetSystem<engine::InputSystem>()->SetScript(std::move(script));
     }

@@ -275,9 +275,16 @@ TEST_F(EntryTest, EntryGraphicsPlayTheClipsAtTheSeatsPace) {
     StepFrames(1);
     ASSERT_EQ(graphic->ControlEntity(), rider.entry);
 
-    for (float time : {2.0f, 1.0f}) {
-        SCOPED_TRACE(time);
+    // A car: 5.5 and 5.83 over the time less 1 s; a motorbike gets on at 1 over it, off at 1.
+    const struct {
+        bool bike;
+        float time, enter, exit;
+    } cases[] = {{false, 2, 5.5f, 5.83f}, {false, 1, 1, 1}, {true, 1.2f, 5, 1}, {true, 2, 1, 1}, {true, 1, 1, 1}};
+    for (const auto& c : cases) {
+        const float time = c.time;
+        SCOPED_TRACE(std::string(c.bike ? "bike " : "car ") + std::to_string(time));
         animator->speeds.clear();
+        car.seat->isBike = c.bike;
         car.seat->interactTime = time;
         rider.interactor->CanInteract = true;
         rider.interactor->Interact(car.seat);
@@ -286,8 +293,9 @@ TEST_F(EntryTest, EntryGraphicsPlayTheClipsAtTheSeatsPace) {
         rider.entry->OnEndInteraction();
         car.seat->_currentInteractTime = 0;
         car.seat->ReleaseControl(nullptr);
-        const float enter = time > 1 ? 5.5f : 1.0f, exit = time > 1 ? 5.83f : 1.0f;
-        EXPECT_EQ(animator->speeds, (std::vector<float>{enter, exit}));
+        ASSERT_EQ(animator->speeds.size(), 2u);
+        EXPECT_FLOAT_EQ(animator->speeds[0], c.enter);
+        EXPECT_FLOAT_EQ(animator->speeds[1], c.exit);
         car.seat->ProcessUpdate(time + 0.1f);  // release completion clears the vehicle layer
         EXPECT_EQ(graphic->TargetVehicle(), nullptr);
         EXPECT_EQ(animator->layer3, 0.0f);

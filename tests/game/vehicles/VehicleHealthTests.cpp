@@ -163,16 +163,15 @@ TEST_F(HealthTest, PushIsCappedByTheBufferSize) {
 }
 
 TEST_F(HealthTest, NegativeBufferSizeIsReportedAndPushesNothing) {
-    engine::GameObject* go = CreateObject("Odd");
-    auto* health = [&] {
-        engine::CreationBatch batch(World());
-        auto* h = go->AddComponent<VehicleHealth>();
-        h->totalAffectedNum = -3;
-        h->maxHP = 1;
-        return h;
-    }();
+    VehicleHealth* health = Wreck(-3);
     EXPECT_EQ(health->totalAffectedNum, 0);
     EXPECT_FALSE(Errors().empty());
+    TestEffector* person = Effector(glm::vec3(2, 20, 0), DetectionType::CHARACTER);
+    StepFrames(1);
+    bool fatal = false;
+    health->TakeDamage(-1, 1, glm::vec3(0), -1, fatal);
+    ASSERT_TRUE(fatal) << "the vehicle is wrecked";
+    EXPECT_EQ(person->pushes, 0);
 }
 
 TEST(CarHealthTest, HeavyImpactsNearTheEndCrashTheCar) {
