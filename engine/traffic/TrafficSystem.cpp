@@ -52,14 +52,6 @@ constexpr int kSpawnAttemptsPerStep = 6;
 constexpr int kProbeHits = 6;
 }  // namespace
 
-void TrafficSystem::Awake() {
-    instance_ = this;
-}
-
-void TrafficSystem::OnDestroy() {
-    if (instance_.Get() == this) instance_.Reset();
-}
-
 void TrafficSystem::FixedUpdate() {
     if (running_) Step(Time::FixedDeltaTime());
 }

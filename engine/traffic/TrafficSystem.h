@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Singleton.h"
 #include "engine/traffic/LaneGraph.h"
 
 namespace engine {
@@ -65,7 +66,7 @@ public:
         float brake = 0;
     };
 
-    static TrafficSystem* Instance() { return instance_.Get(); }
+    static TrafficSystem* Instance() { return SceneSingleton<TrafficSystem>::Instance(); }
 
     std::string lanes = "navigation/city/TrafficLanes.json";
     Ref<Transform> anchor;
@@ -115,9 +116,7 @@ public:
     int64_t StepCount() const { return stepCount_; }
 
 protected:
-    void Awake() override;
     void FixedUpdate() override;
-    void OnDestroy() override;
 
 private:
     int PickTemplate() const;
@@ -139,7 +138,6 @@ private:
     bool Crowded(const glm::vec3& position) const;
     Car* Find(const GameObject* vehicle);
 
-    static inline Ref<TrafficSystem> instance_;
     LaneGraph graph_;
     bool hasGraph_ = false;
     bool initialized_ = false;

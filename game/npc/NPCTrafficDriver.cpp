@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "game/characters/EntityHealth.h"
-#include "game/framework/Character.h"
+#include "game/framework/entity/Character.h"
 #include "game/npc/NPCRagdollAvatar.h"
 #include "game/npc/RagdollMechanic.h"
 #include "game/vehicles/VehicleInteractive.h"

@@ -8,9 +8,9 @@
 #include "engine/traffic/TrafficSystem.h"
 #include "game/characters/NPCGraphicData.h"
 #include "game/characters/CharacterControlEntity.h"
-#include "game/framework/Character.h"
-#include "game/framework/EntityManager.h"
-#include "game/framework/player/FrameTrace.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
+#include "game/player/FrameTrace.h"
 #include "game/npc/NPCRagdollAvatar.h"
 #include "game/npc/NPCTrafficDriver.h"
 #include "game/vehicles/VehicleInteractive.h"
@@ -20,12 +20,14 @@ GT_DEFINE_TYPE(TrafficPedestrianSystem, "TrafficPedestrianSystem") {
         .Field("pedestrianTemplate", &TrafficPedestrianSystem::pedestrianTemplate);
 }
 
-void TrafficPedestrianSystem::Awake() {
-    ITrafficDriverSeating::Register(this);
-}
+namespace {
+[[maybe_unused]] const bool kSeatingInstalled = [] {
+    ITrafficDriverSeating::Find = [] { return static_cast<ITrafficDriverSeating*>(TrafficPedestrianSystem::Instance()); };
+    return true;
+}();
+}  // namespace
 
 void TrafficPedestrianSystem::OnDestroy() {
-    ITrafficDriverSeating::Unregister(this);
     FrameTrace::RemoveValue("traffic");
     FrameTrace::RemoveValue("trafficID");
 }

@@ -28,7 +28,6 @@ public:
     int PoolSize() const { return static_cast<int>(pedestrians_.size()); }
 
 protected:
-    void Awake() override;
     void Start() override;
     void OnDestroy() override;
 

@@ -16,7 +16,7 @@ UIFade* HudFade() {
 void FadeInCommand::Start() {
     UIFade* fade = HudFade();
     if (!fade || !fade->imgFade || !fade->IsActiveAndEnabled()) {
-        engine::Log::Error("FadeInCommand: no HUD fade to run; skipping the fade");
+        GT_LOG_ERROR("FadeInCommand: no HUD fade to run; skipping the fade");
         *isComplete_ = true;
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "game/framework/IObjectCommand.h"
+#include "game/framework/commands/IObjectCommand.h"
 
 // Fades the HUD's cover to opaque over 1 s; complete when the fade has ended. Without a HUD root
 // or fade image it completes at once, so it never holds the queue.

@@ -9,8 +9,8 @@
 #include "game/characters/CharacterInventory.h"
 #include "game/characters/EntityHealth.h"
 #include "game/characters/InputManager.h"
-#include "game/framework/Character.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
 
 GT_DEFINE_TYPE(OnFootStatusHud, "OnFootStatusHud") {
     t.Field("healthText", &OnFootStatusHud::healthText);

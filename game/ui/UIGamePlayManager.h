@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "game/framework/IObjectActivator.h"
+#include "game/framework/entity/IObjectActivator.h"
 #include "game/ui/UICommandManager.h"
 #include "game/ui/UIFade.h"
 

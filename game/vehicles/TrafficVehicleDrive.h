@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "game/framework/IVehicleController.h"
+#include "game/framework/entity/IVehicleController.h"
 
 // The driving view of a car the traffic layer moves: its speed along the lane, the lanes' limit,
 // and the throttle and brake the layer is applying.

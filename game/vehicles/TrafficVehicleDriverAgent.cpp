@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/traffic/TrafficSystem.h"
-#include "game/framework/IVehicleController.h"
+#include "game/framework/entity/IVehicleController.h"
 #include "game/render_tools/ImplCullableObject.h"
 #include "game/vehicles/ITrafficDriverSeating.h"
 #include "game/vehicles/VehicleHealth.h"
@@ -24,14 +24,12 @@ void TrafficVehicleDriverAgent::InitializeTrafficComponent() {
     implCullableObject = GetComponent<ImplCullableObject>();
     _vehicleInteractive = GetComponent<VehicleInteractive>();
     if (VehicleInteractive* seat = _vehicleInteractive.Get()) {
-        seat->OnDoneTransferEvt.Remove(this, &TrafficVehicleDriverAgent::OnDoneTransferEvtCallback);
-        seat->OnDoneTransferEvt.Add(this, &TrafficVehicleDriverAgent::OnDoneTransferEvtCallback);
+        seat->OnDoneTransferEvt.AddOnce(this, &TrafficVehicleDriverAgent::OnDoneTransferEvtCallback);
     }
     engine::Component* owner = nullptr;
     if (vehicle_lookup::ControllerFrom(&GetTransform(), &owner)) controller_ = owner;
     if (ImplCullableObject* cullable = implCullableObject.Get()) {
-        cullable->OnLODChangedEvt.Remove(this, &TrafficVehicleDriverAgent::OnBandChanged);
-        cullable->OnLODChangedEvt.Add(this, &TrafficVehicleDriverAgent::OnBandChanged);
+        cullable->OnLODChangedEvt.AddOnce(this, &TrafficVehicleDriverAgent::OnBandChanged);
     }
 }
 

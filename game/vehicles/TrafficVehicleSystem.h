@@ -8,7 +8,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Singleton.h"
-#include "game/framework/InstanceGroup.h"
+#include "game/framework/util/InstanceGroup.h"
 #include "game/vehicles/TrafficDataLibrary.h"
 
 namespace engine {
