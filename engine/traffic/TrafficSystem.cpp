@@ -82,8 +82,8 @@ bool TrafficSystem::Initialize() {
     }
     onSegment_.assign(static_cast<size_t>(graph_.Count()), {});
     holder_.assign(static_cast<size_t>(graph_.Count()), -1);
+    // Cars join over the first physics steps, a few at a time, rather than in one long frame.
     running_ = true;
-    for (int i = 0; i < count * 40 && ActiveCount() < count; ++i) TrySpawns();
     return true;
 }
 

@@ -163,9 +163,10 @@ TEST_F(TrafficInTheCity, PlayerTakesATrafficCarAsADrivableCopy) {
     auto* agent = copy->GetComponent<TrafficVehicleDriverAgent>();
     ASSERT_NE(agent, nullptr);
     EXPECT_FALSE(agent->onLifeTimeCount) << "in range the copy does not count down";
-    const glm::vec3 away = copy->GetTransform().GetPosition() + glm::vec3(0, 0, 120);
-    Local()->MoveController()->SetPositionAndRotation(glm::vec3(away.x, 0.1f, std::min(away.z, 280.0f)),
-                                                      glm::quat(1, 0, 0, 0));
+    // 120 m off, towards the middle of the city.
+    const glm::vec3 left = copy->GetTransform().GetPosition();
+    const glm::vec3 away(left.x, 0.1f, left.z > 0 ? left.z - 120 : left.z + 120);
+    Local()->MoveController()->SetPositionAndRotation(away, glm::quat(1, 0, 0, 0));
     float culledFor = -1;
     for (int i = 0; i < 40 * 50 && copy->ActiveInHierarchy(); ++i) {
         StepFrames(1);

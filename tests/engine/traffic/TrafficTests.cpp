@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include <glm/geometric.hpp>
@@ -309,15 +310,21 @@ TEST_F(TrafficTest, SpawnsAndDespawnsFollowViewAndBands) {
     traffic->count = 30;
     traffic->despawnRadius = 200;
     ASSERT_TRUE(traffic->Initialize());
-    EXPECT_EQ(traffic->ActiveCount(), 30);
-    for (const auto& c : traffic->Cars()) {
-        const glm::vec3 pos = c.object->GetTransform().GetPosition();
-        const float d = glm::length(glm::vec2(pos.x, pos.z));
-        EXPECT_GE(d, traffic->spawnRadiusMin);
-        EXPECT_LE(d, traffic->spawnRadiusMax);
-        // Camera at the origin looking down +z: nothing appears in front of it.
-        EXPECT_FALSE(pos.z > 0 && std::fabs(pos.x) < pos.z * 0.9f) << pos.x << "," << pos.z;
+    // Each car where it first appears: in the ring, never in front of the camera.
+    std::set<const GameObject*> seen;
+    for (int frame = 0; frame < 100; ++frame) {
+        StepFrames(1);
+        for (const auto& c : traffic->Cars()) {
+            if (c.state != TrafficSystem::CarState::Driving || !seen.insert(c.object.Get()).second) continue;
+            const glm::vec3 pos = c.object->GetTransform().GetPosition();
+            const float d = glm::length(glm::vec2(pos.x, pos.z));
+            EXPECT_GE(d, traffic->spawnRadiusMin - 1);
+            EXPECT_LE(d, traffic->spawnRadiusMax + 1);
+            // Camera at the origin looking down +z.
+            EXPECT_FALSE(pos.z > 0 && std::fabs(pos.x) < pos.z * 0.9f) << pos.x << "," << pos.z;
+        }
     }
+    EXPECT_EQ(traffic->ActiveCount(), 30);
     // Walk the anchor away: cars left behind are pooled, except one that reports a band.
     GameObject* kept = traffic->Cars().front().object.Get();
     traffic->SetBand(kept, 0);
@@ -358,6 +365,7 @@ TEST_F(TrafficTest, SoakFortyCarsNeverTouch) {
     traffic->spawnRadiusMax = 400;
     traffic->despawnRadius = 1000;
     ASSERT_TRUE(traffic->Initialize());
+    StepSeconds(2);
     ASSERT_EQ(traffic->ActiveCount(), 40);
     auto corners = [&](const GameObject* go, glm::vec2 out[4]) {
         const Transform& t = go->GetTransform();
