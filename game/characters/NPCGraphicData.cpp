@@ -2,5 +2,6 @@
 
 GT_DEFINE_TYPE(NPCGraphicData, "NPCGraphicData") {
     t.Field("AvatarID", &NPCGraphicData::AvatarID)
-        .Field("characterSoundKey", &NPCGraphicData::characterSoundKey);
+        .Field("characterSoundKey", &NPCGraphicData::characterSoundKey)
+        .Field("Graphic", &NPCGraphicData::Graphic);
 }

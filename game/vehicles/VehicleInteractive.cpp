@@ -15,8 +15,12 @@
 #include "game/characters/RagdollActivator.h"
 #include "game/framework/entity/EntityManager.h"
 #include "game/framework/entity/Interactor.h"
+#include "engine/traffic/TrafficSystem.h"
 #include "game/vehicles/CarControllerKit.h"
 #include "game/vehicles/InteractiveDriver.h"
+#include "game/vehicles/TrafficVehicleCustomizeDefault.h"
+#include "game/vehicles/TrafficVehicleSystem.h"
+#include "game/vehicles/VehicleGraphicInterpolator.h"
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleHealth.h"
 
@@ -119,8 +123,8 @@ std::string VehicleInteractive::AssignAvatar() const {
 void VehicleInteractive::OnInteract(Interactor* interactor) {
     if (!interactor || IsNpcInteractor(*interactor)) return;
     if (const VehicleHealth* health = vehicleHealth.Get(); health && health->CurrentHP() <= 0) return;
-    // A traffic car is swapped for its drivable copy by the copy pool; without one the entry
-    // runs on this seat.
+    // A traffic car is swapped for its drivable copy; without one the entry runs on this seat.
+    if (isTrafficVehicle && SwapForDrivableCopy(interactor)) return;
     const int driverId = interactor->Id();
     engine::GameObject* driver = FindObject(driverId);
     if (!driver) return;
@@ -130,6 +134,34 @@ void VehicleInteractive::OnInteract(Interactor* interactor) {
     IsLocal = _driverEntity ? _driverEntity->IsLocal : false;
     OnSetDriverEntityEvt.Raise(driver);
     if (KitCarController* car = _carController.Get()) car->ControlBlocked = false;
+}
+
+bool VehicleInteractive::SwapForDrivableCopy(Interactor* interactor) {
+    TrafficVehicleSystem* pool = TrafficVehicleSystem::Instance();
+    engine::GameObject* copy = nullptr;
+    if (!pool || !pool->GetAvailableInstance(trafficID, copy) || !copy) return false;
+    copy->SetActive(true);
+    auto* copySeat = copy->GetComponent<VehicleInteractive>();
+    auto* copyColor = copy->GetComponentInChildren<TrafficVehicleCustomizeDefault>(true);
+    auto* copyHealth = copy->GetComponent<VehicleHealth>();
+    const float hp = vehicleHealth ? vehicleHealth->CurrentHP() : 0.0f;
+    if (copyHealth) {
+        copyHealth->ResetHealth();
+        copyHealth->SetCurrentHP(hp);
+    }
+    if (!TransferID(copySeat)) {
+        copy->SetActive(false);
+        return false;
+    }
+    if (auto* interpolator = GetComponent<VehicleGraphicInterpolator>()) interpolator->Clear();
+    copySeat->ForceInit(false);
+    if (copyColor)
+        if (auto* ownColor = GetGameObject().GetComponentInChildren<TrafficVehicleCustomizeDefault>(true))
+            copyColor->ChangeColor(ownColor->TargetColor());
+    interactor->Interact(copySeat);
+    if (copyHealth) copyHealth->SetCurrentHP(hp);
+    OnDoneTransferEvt.Raise(&GetGameObject());
+    return true;
 }
 
 void VehicleInteractive::SetDriver(InteractiveDriver* driver) {
@@ -261,6 +293,13 @@ bool VehicleInteractive::TransferID(Entity* targetEntity) {
     _interactiveDriver.Reset();
     TransferDriverDummy(target);
     target->GetTransform().SetPositionAndRotation(GetTransform().GetPosition(), GetTransform().GetRotation());
+    if (engine::Rigidbody* body = target->GetComponent<engine::Rigidbody>()) {
+        body->SetPosition(GetTransform().GetPosition());
+        body->SetRotation(GetTransform().GetRotation());
+        body->SetVelocity(glm::vec3(0));
+        body->SetAngularVelocity(glm::vec3(0));
+    }
+    if (engine::TrafficSystem* traffic = engine::TrafficSystem::Instance()) traffic->StopDriving(&GetGameObject());
     return true;
 }
 

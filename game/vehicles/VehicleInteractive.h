@@ -115,6 +115,8 @@ protected:
 
 private:
     void Release();
+    // The traffic car's hand-over to a drivable copy; false when there is no copy to take.
+    bool SwapForDrivableCopy(Interactor* interactor);
 
     engine::Ref<engine::GameObject> dummySitPos_;
     engine::Event<int> onRemoveRequestEvt_;

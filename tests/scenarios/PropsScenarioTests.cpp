@@ -13,6 +13,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/traffic/TrafficSystem.h"
 #include "engine/physics/RaycastVehicle.h"
 #include "engine/render/Camera.h"
 #include "game/framework/entity/Character.h"
@@ -39,6 +40,11 @@ protected:
         ASSERT_NE(World().Scenes().LoadScene("Boot"), nullptr);
         for (int frame = 0; frame < 600 && !Local(); ++frame) StepFrames(1);
         ASSERT_NE(Local(), nullptr) << "no player after the boot";
+        // The drive up the street and back needs it clear of traffic.
+        if (engine::TrafficSystem* traffic = engine::TrafficSystem::Instance()) {
+            traffic->count = 0;
+            for (const auto& car : traffic->Cars()) traffic->RemoveVehicle(car.object.Get());
+        }
         StepSeconds(1.0f);
         spawner = World().FindObjectOfType<DestructibleObjectSpawner>();
         ASSERT_NE(spawner, nullptr) << "no prop spawner in the city";

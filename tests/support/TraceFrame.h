@@ -17,6 +17,8 @@ struct TraceFrame {
     std::string input;
     int vehicleId = -1;  // -1: on foot
     float speed = 0;
+    int traffic = -1;  // cars in traffic; -1 without traffic
+    std::string trafficID;  // the traffic model of the player's seat
 
     static TraceFrame Read(engine::World& world) {
         const engine::Value v = FrameTrace::Sample(world);
@@ -27,6 +29,8 @@ struct TraceFrame {
         if (const engine::Value* i = v.Find("input"); i && i->IsString()) f.input = i->AsString();
         if (const engine::Value* id = v.Find("vehicle"); id && !id->IsNull()) f.vehicleId = int(id->AsDouble());
         if (const engine::Value* s = v.Find("speed"); s && !s->IsNull()) f.speed = float(s->AsDouble());
+        if (const engine::Value* t = v.Find("traffic"); t && !t->IsNull()) f.traffic = int(t->AsDouble());
+        if (const engine::Value* t = v.Find("trafficID"); t && t->IsString()) f.trafficID = t->AsString();
         return f;
     }
 };

@@ -2,6 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/traffic/TrafficSystem.h"
 #include "game/framework/entity/EntityManager.h"
 
 GT_DEFINE_TYPE(Character, "Character") {
@@ -37,8 +39,9 @@ void Character::Initialize() {
 }
 
 void Character::RemoveCharacter() {
-    // The traffic package is told about removed colliders once physics and traffic exist; until
-    // then there is nothing to tell.
+    // Traffic stops braking for the body once the person is gone.
+    if (engine::TrafficSystem* traffic = engine::TrafficSystem::Instance())
+        if (engine::Collider* collider = GetComponent<engine::Collider>()) traffic->OnColliderRemoved(collider);
     onRemoveRequestEvt_.Raise(id);
 }
 
