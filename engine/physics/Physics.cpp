@@ -141,7 +141,14 @@ bool ClosestRay::HitBoxes(const btCollisionObject* o) {
         const btVector3 pos = from.absolute();
         // A ray from inside keeps Bullet's own answer for that case.
         if (pos.x() <= half.x() && pos.y() <= half.y() && pos.z() <= half.z()) return false;
-        if (SegmentEntersBox(from, to, half, f, n)) found[hits++] = {f, boxXf.getBasis() * n, boxes[i].index};
+        if (!SegmentEntersBox(from, to, half, f, n)) continue;
+        // Bullet rounds a box's edges by its margin: a hit that close to an edge (a wheel rolling
+        // onto a kerb) keeps Bullet's answer, so cars drive over edges as they always did.
+        const btVector3 at = from.lerp(to, f).absolute();
+        const btScalar margin = boxes[i].shape->getMargin();
+        for (int axis = 0; axis < 3; ++axis)
+            if (n[axis] == 0 && at[axis] > half[axis] - margin) return false;
+        found[hits++] = {f, boxXf.getBasis() * n, boxes[i].index};
     }
     for (int i = 0; i < hits; ++i) {
         if (!(found[i].fraction < m_closestHitFraction)) continue;
