@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -14,22 +13,15 @@
 #include <vector>
 
 #include "app/Options.h"
+#include "app/setup/GameSetup.h"
+#include "app/setup/RunStats.h"
 #include "engine/content/ContentDatabase.h"
-#include "engine/content/ContentScenes.h"
 #include "engine/core/AppExit.h"
 #include "engine/core/Log.h"
-#include "engine/anim/AnimationSystem.h"
-#include "engine/audio/AudioSystem.h"
-#include "engine/input/InputSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Application.h"
-#include "engine/platform/RenderTestScene.h"
-#include "engine/tween/TweenSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasSystem.h"
-#include "game/framework/SettingManager.h"
-#include "game/player/FrameTrace.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/DataFolder.h"
@@ -37,20 +29,12 @@
 
 namespace {
 
+using gridtown::Percentile;
+using gridtown::StatusMegabytes;
+
 std::atomic<bool> g_stop{false};
 
 void OnSignal(int) { g_stop = true; }
-
-// VmRSS (now) or VmHWM (the peak) of /proc/self/status.
-double StatusMegabytes(const char* key = "VmRSS:") {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const size_t n = std::strlen(key);
-    while (std::getline(status, line)) {
-        if (line.compare(0, n, key) == 0) return std::atof(line.c_str() + n) / 1024.0;
-    }
-    return 0;
-}
 
 // RSS once the allocator has handed freed pages back: after a rendered run most of the exit RSS
 // is heap the GL driver freed but malloc kept, and how much it keeps varies a lot run to run.
@@ -59,13 +43,6 @@ double TrimmedResidentMegabytes() {
     malloc_trim(0);
 #endif
     return StatusMegabytes();
-}
-
-double Percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t i = static_cast<size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
 }
 
 }  // namespace
@@ -101,22 +78,14 @@ int main(int argc, char** argv) {
     engine::RenderStats lastDrawn;
     auto wallStart = std::chrono::steady_clock::now();
     double simulated = 0;
+    std::string systems;  // ms per frame of each system and component phase (--stats)
     double rssFirstMinute = 0;
     double rssLastPlayed = 0;  // sampled every 600 frames while the world runs
     {
         engine::World world({.seed = opt.seed, .fixedDeltaTime = 0.02f, .headless = opt.headless});
         engine::Time::SetTargetFrameRate(60);
-        engine::InstallContent(world);
-        if (!opt.traceFile.empty() && !InstallFrameTrace(world, opt.traceFile)) exitCode = 2;
-        engine::InputSystem* input = engine::InstallInput(world);
-        if (!opt.inputFile.empty()) input->RunScriptFile(opt.inputFile);
-        engine::InstallTweens(world);
-        engine::InstallAudio(world);
-        engine::PhysicsWorld::Install(world);
-        engine::AnimationSystem::Install(world);
-        engine::RegisterRenderTestScene(world);
-        // The graphics preset picks the engine's quality level.
-        SettingManager::SetQualityLevelHandler([](int level) { engine::QualitySettings::SetQualityLevel(level); });
+        if (!gridtown::InstallGameSystems(world, opt.traceFile, opt.inputFile)) exitCode = 2;
+        world.SetProfiling(opt.stats);
 
         app.headless = opt.headless;
         app.frames = opt.frames;
@@ -151,6 +120,7 @@ int main(int argc, char** argv) {
                     if (g_stop) world.RequestQuit();
                 });
                 simulated = engine::Time::UnscaledTime();
+                systems = world.ProfileSummary();
                 // The game asked to end with an error (a gameplay scene that failed to load).
                 if (engine::RequestedAppExitCode() > exitCode) exitCode = engine::RequestedAppExitCode();
             }
@@ -168,6 +138,7 @@ int main(int argc, char** argv) {
                     frameMs.size(), Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
                     wall > 0 ? simulated / wall : 0.0, rss, peak, TrimmedResidentMegabytes(), rssFirstMinute,
                     rssLastPlayed);
+        if (!systems.empty()) std::printf("systems: %s\n", systems.c_str());
         // A rendered run: sim_ms above is the whole frame; the draw calls are the backend's.
         if (!drawCalls.empty())
             std::printf("render: frame_ms_p50=%.3f frame_ms_p99=%.3f draw_calls_p50=%.0f draw_calls_max=%.0f "

@@ -1,6 +1,9 @@
 // Per-frame component dispatch against plain loops of virtual calls (over the same component
 // objects, and over small objects packed in memory), handle dereference and an event raise with
-// 100 subscribers.
+// 100 subscribers. This file is built without devirtualisation (bench/CMakeLists.txt): GCC sees
+// every class derived from the local types and would turn the "virtual" loops into inlined
+// increments, which is not what the dispatch is compared with. BM_InlinedLoopOverComponents is
+// that inlined loop, for reference.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -30,6 +33,18 @@ void BM_PlainLoopOverComponents(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kComponents);
 }
 BENCHMARK(BM_PlainLoopOverComponents);
+
+// The same loop with the call resolved at compile time and inlined: the memory traffic alone.
+void BM_InlinedLoopOverComponents(benchmark::State& state) {
+    engine::Log::SetLevel(engine::LogLevel::Error);
+    engine::World world;
+    std::vector<Ticker*> items;
+    for (int i = 0; i < kComponents; ++i) items.push_back(world.CreateObject("t")->AddComponent<Ticker>());
+    for (auto _ : state)
+        for (Ticker* t : items) t->Ticker::Update();
+    state.SetItemsProcessed(state.iterations() * kComponents);
+}
+BENCHMARK(BM_InlinedLoopOverComponents);
 
 struct PlainBase {
     virtual ~PlainBase() = default;

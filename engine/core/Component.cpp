@@ -1,5 +1,6 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/ComponentPool.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/World.h"
@@ -16,6 +17,10 @@ uint64_t g_sequence = 0;
 Component::Component() : sequence_(++g_sequence) { runFlags_ = PhaseBit(Phase::Fixed) | PhaseBit(Phase::Update) | PhaseBit(Phase::Late); }
 
 Component::~Component() = default;
+
+void* Component::operator new(std::size_t size) { return detail::ComponentAllocate(size); }
+
+void Component::operator delete(void* p, std::size_t size) noexcept { detail::ComponentFree(p, size); }
 
 Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "engine/core/Fields.h"
@@ -35,6 +36,15 @@ public:
 
     Component();
     ~Component() override;
+
+    // Components live in per-size pools (engine/core/ComponentPool.h): the instances a phase
+    // runs sit side by side in memory.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* p, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+    static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+        ::operator delete(p, size, align);
+    }
 
     GameObject& GetGameObject() const { return *gameObject_; }
     Transform& GetTransform() const;

@@ -6,6 +6,10 @@
 
 namespace engine {
 
+namespace {
+uint64_t g_layerChanges = 0;
+}
+
 GameObject::GameObject(Scene* scene, std::string name) : scene_(scene) {
     name_ = std::move(name);
     auto t = std::make_unique<Transform>();
@@ -28,6 +32,13 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     components_.push_back(std::move(c));
     raw->RefreshActive();
 }
+
+void GameObject::SetLayer(int layer) {
+    if (layer != layer_) ++g_layerChanges;
+    layer_ = layer;
+}
+
+uint64_t GameObject::LayerChanges() { return g_layerChanges; }
 
 Component* AdoptNewComponent(GameObject& go, Component* fresh) {
     go.Attach(std::unique_ptr<Component>(fresh));

@@ -24,7 +24,9 @@ public:
     Scene* GetScene() const { return scene_; }
 
     int GetLayer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer);
+    // Counts layer changes of every object (systems that cache layers look again when it moves).
+    static uint64_t LayerChanges();
     const std::string& GetTag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(const std::string& tag) const { return tag_ == tag; }

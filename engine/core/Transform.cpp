@@ -41,10 +41,17 @@ GT_DEFINE_TYPE(Transform, "Transform") {
         [](const Transform& tr, WriteContext& ctx) { return FieldCodec<glm::vec3>::Write(tr.GetLocalScale(), ctx); });
 }
 
+namespace {
+uint64_t g_watchedChanges = 0;
+}
+
+uint64_t Transform::WatchedChanges() { return g_watchedChanges; }
+
 void Transform::MarkDirty() {
     dirty_ = true;
     ++version_;
     hasChanged_ = true;
+    if (watched_) ++g_watchedChanges;
     for (Transform* c : children_) c->MarkDirty();
 }
 

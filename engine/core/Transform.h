@@ -81,6 +81,11 @@ public:
     // Unity-style shared flag: set on every change, cleared by whoever reads it.
     bool HasChanged() const { return hasChanged_; }
     void SetHasChanged(bool v) { hasChanged_ = v; }
+    // A watched transform counts each change of its world pose in one shared counter, so a
+    // system with many transforms that rarely move (static colliders) looks at them only when
+    // the counter moved.
+    void SetWatched(bool watched) { watched_ = watched; }
+    static uint64_t WatchedChanges();
 
 private:
     friend class GameObject;
@@ -99,6 +104,7 @@ private:
     mutable bool dirty_ = true;
     uint64_t version_ = 1;
     bool hasChanged_ = true;
+    bool watched_ = false;
 };
 
 }  // namespace engine

@@ -1,8 +1,14 @@
 #include "engine/core/World.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -53,9 +59,8 @@ void PhaseList::Run(F&& call) {
     // Components added during the run wait for the next one; removed ones read as null.
     const size_t n = items_.size();
     Component* const* items = items_.data();
+    // Components of one type sit side by side in their pool, so this walks memory in order.
     for (size_t i = 0; i < n; ++i) {
-        // Components live apart in memory; fetch a few ahead so the flag test does not stall.
-        if (i + 8 < n) __builtin_prefetch(items[i + 8]);
         Component* c = items[i];
         if (c->runFlags_ & Component::kActiveFlag) call(c);
     }
@@ -102,9 +107,73 @@ World& World::Get() {
     return *g_current;
 }
 
+namespace {
+double MillisecondsSince(std::chrono::steady_clock::time_point from) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from).count();
+}
+
+// "engine::PhysicsWorld" -> "PhysicsWorld".
+std::string SystemName(const WorldSystem& s) {
+    const char* mangled = typeid(s).name();
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    if (const size_t colon = name.rfind("::"); colon != std::string::npos) name.erase(0, colon + 2);
+    return name;
+}
+}  // namespace
+
 // By index: a system may add another from inside its hook.
-void World::ForEachSystem(const std::function<void(WorldSystem&)>& fn) {
-    for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+template <class F>
+void World::ForEachSystem(F&& fn) {
+    if (!profiling_) {
+        for (size_t i = 0; i < systems_.size(); ++i) fn(*systems_[i]);
+        return;
+    }
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        if (profile_.systemMs.size() <= i) {
+            profile_.systemNames.push_back(SystemName(*systems_[i]));
+            profile_.systemMs.push_back(0);
+        }
+        const auto from = std::chrono::steady_clock::now();
+        fn(*systems_[i]);
+        profile_.systemMs[i] += MillisecondsSince(from);
+    }
+}
+
+template <class F>
+void World::Timed(double* ms, F&& fn) {
+    if (!profiling_) {
+        fn();
+        return;
+    }
+    const auto from = std::chrono::steady_clock::now();
+    fn();
+    *ms += MillisecondsSince(from);
+}
+
+void World::SetProfiling(bool on) {
+    profiling_ = on;
+    if (on) profile_ = Profile{};
+}
+
+std::string World::ProfileSummary() const {
+    const double frames = static_cast<double>(std::max<int64_t>(profile_.frames, 1));
+    std::string out;
+    char buf[160];
+    auto add = [&](const std::string& name, double ms) {
+        std::snprintf(buf, sizeof buf, "%s%s=%.4f", out.empty() ? "" : " ", name.c_str(), ms / frames);
+        out += buf;
+    };
+    for (size_t i = 0; i < profile_.systemMs.size(); ++i) add(profile_.systemNames[i], profile_.systemMs[i]);
+    add("starts", profile_.startsMs);
+    add("fixed_update", profile_.fixedMs);
+    add("update", profile_.updateMs);
+    add("late_update", profile_.lateMs);
+    add("routines", profile_.routinesMs);
+    add("destroys", profile_.destroysMs);
+    return out;
 }
 
 size_t World::PhaseSize(Phase phase) const { return phases_[static_cast<int>(phase)]->Size(); }
@@ -243,9 +312,10 @@ void World::Step(float unscaledDelta) {
     t.frameCount++;
     ++frameIndex_;
 
+    if (profiling_) ++profile_.frames;
     scenes_->Tick();
     ForEachSystem([&](WorldSystem& s) { s.OnFrameStart(); });
-    RunStarts();
+    Timed(&profile_.startsMs, [&] { RunStarts(); });
 
     // Fixed steps from the clamped, scaled frame delta.
     fixedAccumulator_ += t.deltaTime;
@@ -254,9 +324,9 @@ void World::Step(float unscaledDelta) {
     while (fixedAccumulator_ + 1e-9 >= fixed && steps < t.maxStepsPerFrame) {
         t.inFixedStep = true;
         t.fixedTime += fixed;
-        RunPhase(Phase::Fixed);
+        Timed(&profile_.fixedMs, [&] { RunPhase(Phase::Fixed); });
         ForEachSystem([&](WorldSystem& s) { s.OnFixedStep(t.fixedDeltaTime); });
-        routines_->ResumeAfterFixedStep();
+        Timed(&profile_.routinesMs, [&] { routines_->ResumeAfterFixedStep(); });
         t.inFixedStep = false;
         fixedAccumulator_ -= fixed;
         ++steps;
@@ -265,18 +335,21 @@ void World::Step(float unscaledDelta) {
     if (fixedAccumulator_ >= fixed) fixedAccumulator_ = std::fmod(fixedAccumulator_, fixed);
 
     ForEachSystem([&](WorldSystem& s) { s.OnInput(); });
-    RunStarts();  // components created in fixed steps start before their first frame update
-    RunPhase(Phase::Update);
-    routines_->ResumeFrame();
+    // Components created in fixed steps start before their first frame update.
+    Timed(&profile_.startsMs, [&] { RunStarts(); });
+    Timed(&profile_.updateMs, [&] { RunPhase(Phase::Update); });
+    Timed(&profile_.routinesMs, [&] { routines_->ResumeFrame(); });
     ForEachSystem([&](WorldSystem& s) { s.OnAfterUpdate(); });
-    RunPhase(Phase::Late);
+    Timed(&profile_.lateMs, [&] { RunPhase(Phase::Late); });
     ForEachSystem([&](WorldSystem& s) { s.OnAfterLateUpdate(); });
     ForEachSystem([&](WorldSystem& s) { s.OnRender(); });
-    routines_->ResumeEndOfFrame();
+    Timed(&profile_.routinesMs, [&] { routines_->ResumeEndOfFrame(); });
     ForEachSystem([&](WorldSystem& s) { s.OnFrameEnd(); });
-    ProcessDestroys(false);
-    scenes_->FinishUnloads();
-    FlushGraveyard();
+    Timed(&profile_.destroysMs, [&] {
+        ProcessDestroys(false);
+        scenes_->FinishUnloads();
+        FlushGraveyard();
+    });
 }
 
 void World::StepFrames(int n) {

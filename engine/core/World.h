@@ -128,6 +128,22 @@ public:
     void EndCreationBatch();
     bool InCreationBatch() const { return batchDepth_ > 0; }
 
+    // Where frame time goes, for --stats and bench_city: when profiling is on, each system's
+    // hooks and each component phase are timed. Milliseconds summed over the profiled frames.
+    struct Profile {
+        int64_t frames = 0;
+        std::vector<std::string> systemNames;  // in the order the systems were added
+        std::vector<double> systemMs;
+        // Component callbacks: starts, FixedUpdate, Update, LateUpdate; then routines and the
+        // end-of-frame destroys.
+        double startsMs = 0, fixedMs = 0, updateMs = 0, lateMs = 0, routinesMs = 0, destroysMs = 0;
+    };
+    void SetProfiling(bool on);
+    bool Profiling() const { return profiling_; }
+    const Profile& GetProfile() const { return profile_; }
+    // "Name=ms" per frame for each system, then the component phases, on one line.
+    std::string ProfileSummary() const;
+
     int64_t FrameIndex() const { return frameIndex_; }
     // True while component callbacks of a frame phase run.
     bool Dispatching() const { return dispatching_ > 0; }
@@ -140,7 +156,11 @@ private:
     friend class SceneManager;
     friend void detail::DropPhase(Component*, Phase);
 
-    void ForEachSystem(const std::function<void(WorldSystem&)>& fn);
+    template <class F>
+    void ForEachSystem(F&& fn);
+    // Runs fn, adding its time to *ms when profiling.
+    template <class F>
+    void Timed(double* ms, F&& fn);
     void QueueAwake(Component* c);
     void QueueStart(Component* c);
     void RunStarts();
@@ -182,6 +202,8 @@ private:
     int dispatching_ = 0;
     int64_t frameIndex_ = 0;
     bool quitRequested_ = false;
+    bool profiling_ = false;
+    Profile profile_;
     double fixedAccumulator_ = 0;
 };
 

@@ -64,8 +64,108 @@ void FillHit(Collider* c, const glm::vec3& point, const glm::vec3& normal, float
     if (c->IsMesh() && triangle >= 0) static_cast<MeshCollider*>(c)->FillHit(triangle, hit);
 }
 
+bool SegmentEntersBox(const btVector3& from, const btVector3& to, const btVector3& half, btScalar& fraction,
+                      btVector3& normal) {
+    const btVector3 d = to - from;
+    btScalar enter = 0, leave = 1;
+    int axis = -1;
+    btScalar sign = 0;
+    bool inside = true;
+    for (int i = 0; i < 3; ++i) {
+        const btScalar lo = -half[i] - from[i], hi = half[i] - from[i];
+        if (lo > 0 || hi < 0) inside = false;
+        if (btFabs(d[i]) < btScalar(1e-12)) {
+            if (lo > 0 || hi < 0) return false;  // parallel and outside this slab
+            continue;
+        }
+        btScalar t0 = lo / d[i], t1 = hi / d[i];
+        btScalar s = -1;  // the face the segment enters through
+        if (t0 > t1) {
+            std::swap(t0, t1);
+            s = 1;
+        }
+        if (t0 > enter) {
+            enter = t0;
+            axis = i;
+            sign = s;
+        }
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    if (inside || axis < 0) return false;
+    fraction = enter;
+    normal = btVector3(0, 0, 0);
+    normal[axis] = sign;
+    return true;
+}
+
+bool ClosestRay::HitBoxes(const btCollisionObject* o) {
+    const btCollisionShape* shape = o->getCollisionShape();
+    const btTransform& xf = o->getWorldTransform();
+    struct Box {
+        const btBoxShape* shape;
+        btTransform local;
+        int index;
+    };
+    Box boxes[8];
+    int count = 0;
+    if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        boxes[count++] = {static_cast<const btBoxShape*>(shape), btTransform::getIdentity(), 0};
+    } else if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+        const auto* compound = static_cast<const btCompoundShape*>(shape);
+        const int n = compound->getNumChildShapes();
+        if (n == 0 || n > 8) return false;
+        for (int i = 0; i < n; ++i) {
+            const btCollisionShape* child = compound->getChildShape(i);
+            if (child->getShapeType() != BOX_SHAPE_PROXYTYPE) return false;
+            boxes[count++] = {static_cast<const btBoxShape*>(child), compound->getChildTransform(i), i};
+        }
+    } else {
+        return false;
+    }
+    struct Found {
+        btScalar fraction;
+        btVector3 normal;
+        int index;
+    };
+    Found found[8];
+    int hits = 0;
+    for (int i = 0; i < count; ++i) {
+        const btTransform boxXf = xf * boxes[i].local;
+        const btVector3 from = boxXf.invXform(m_rayFromWorld), to = boxXf.invXform(m_rayToWorld);
+        // Scaled shapes are built at their size; a scaled box shape goes the general way.
+        if (boxes[i].shape->getLocalScaling() != btVector3(1, 1, 1)) return false;
+        btScalar f;
+        btVector3 n;
+        const btVector3 half = boxes[i].shape->getHalfExtentsWithMargin();
+        const btVector3 pos = from.absolute();
+        // A ray from inside keeps Bullet's own answer for that case.
+        if (pos.x() <= half.x() && pos.y() <= half.y() && pos.z() <= half.z()) return false;
+        if (!SegmentEntersBox(from, to, half, f, n)) continue;
+        // Bullet rounds a box's edges by its margin: a hit that close to an edge (a wheel rolling
+        // onto a kerb) keeps Bullet's answer, so cars drive over edges as they always did.
+        const btVector3 at = from.lerp(to, f).absolute();
+        const btScalar margin = boxes[i].shape->getMargin();
+        for (int axis = 0; axis < 3; ++axis)
+            if (n[axis] == 0 && at[axis] > half[axis] - margin) return false;
+        found[hits++] = {f, boxXf.getBasis() * n, boxes[i].index};
+    }
+    for (int i = 0; i < hits; ++i) {
+        if (!(found[i].fraction < m_closestHitFraction)) continue;
+        btCollisionWorld::LocalShapeInfo info;
+        info.m_shapePart = -1;
+        info.m_triangleIndex = found[i].index;
+        btCollisionWorld::LocalRayResult r(o, &info, found[i].normal, found[i].fraction);
+        addSingleResult(r, true);
+    }
+    return true;
+}
+
 bool ClosestRay::needsCollision(btBroadphaseProxy* proxy) const {
-    return filter.Wants(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (!filter.Wants(o)) return false;
+    // The callback is const to Bullet, but a box hit found here is this callback's own result.
+    return !const_cast<ClosestRay*>(this)->HitBoxes(o);
 }
 
 btScalar ClosestRay::addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) {

@@ -34,9 +34,19 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     QueryFilter filter;
     Collider* hitCollider = nullptr;
     int triangle = -1;
+    // Boxes (alone or as the children of a compound) are hit here, exactly, and Bullet is told
+    // to skip them; other shapes go through Bullet's convex test.
     bool needsCollision(btBroadphaseProxy* proxy) const override;
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override;
+
+private:
+    bool HitBoxes(const btCollisionObject* o);
 };
+
+// Where a segment from..to enters a box centred on its local origin: the fraction along the
+// segment and the face normal (local). False when it misses or starts inside the box.
+bool SegmentEntersBox(const btVector3& from, const btVector3& to, const btVector3& half, btScalar& fraction,
+                      btVector3& normal);
 
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
     ClosestSweep(const QueryFilter& f, const btVector3& from, const btVector3& to)

@@ -81,11 +81,13 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     for (BodyUser* u : std::vector<BodyUser*>(bodyUsers_)) u->OnBodyRemoved(nullptr);
     bodyUsers_.clear();
     // Components normally removed their bodies already; anything left is detached here.
-    for (PhysicsBody* b : bodies_) {
-        if (b->object) world.removeCollisionObject(b->object.get());
-        b->object.reset();
+    for (auto* list : {&movers_, &statics_}) {
+        for (PhysicsBody* b : *list) {
+            if (b->object) world.removeCollisionObject(b->object.get());
+            b->object.reset();
+        }
+        list->clear();
     }
-    bodies_.clear();
 }
 
 bool PhysicsWorldImpl::PairIgnored(const PhysicsBody& a, const PhysicsBody& b) const {
@@ -212,8 +214,10 @@ void PhysicsWorldImpl::AddBody(PhysicsBody& b) {
         world.addRigidBody(rb, 1, -1);
     else
         world.addCollisionObject(b.object.get(), 1, -1);
-    b.slot = bodies_.size();
-    bodies_.push_back(&b);
+    std::vector<PhysicsBody*>& list = ListOf(b);
+    b.slot = list.size();
+    list.push_back(&b);
+    if (!b.Moving()) b.owner->GetTransform().SetWatched(true);
     if (b.kind == PhysicsBody::Kind::Rigid) rigids_.push_back(&b);
 }
 
@@ -228,10 +232,11 @@ void PhysicsWorldImpl::RemoveBody(std::unique_ptr<PhysicsBody>& b) {
         else
             world.removeCollisionObject(b->object.get());
     }
-    if (b->slot < bodies_.size() && bodies_[b->slot] == b.get()) {
-        bodies_[b->slot] = bodies_.back();
-        bodies_[b->slot]->slot = b->slot;
-        bodies_.pop_back();
+    std::vector<PhysicsBody*>& list = ListOf(*b);
+    if (b->slot < list.size() && list[b->slot] == b.get()) {
+        list[b->slot] = list.back();
+        list[b->slot]->slot = b->slot;
+        list.pop_back();
     }
     if (auto it = std::find(rigids_.begin(), rigids_.end(), b.get()); it != rigids_.end()) rigids_.erase(it);
     b->object.reset();
@@ -451,23 +456,32 @@ void PhysicsWorldImpl::Teleport(PhysicsBody& b) {
     world.updateSingleAabb(b.object.get());
 }
 
+void PhysicsWorldImpl::SyncBody(PhysicsBody& b) {
+    const Transform& t = b.owner->GetTransform();
+    const uint64_t v = t.ChangeVersion();
+    if (v != b.version) {
+        if (v != b.interpVersion) Teleport(b);
+        b.version = v;
+    }
+    const int layer = b.owner->GetLayer() & 31;
+    if (layer != b.layer) {
+        b.layer = layer;
+        Refilter(b);
+    }
+}
+
 void PhysicsWorldImpl::SyncIn(float dt) {
     (void)dt;
-    for (PhysicsBody* b : bodies_) {
-        const Transform& t = b->owner->GetTransform();
-        const uint64_t v = t.ChangeVersion();
-        if (v != b->version) {
-            if (v != b->interpVersion) Teleport(*b);
-            b->version = v;
-        }
-        const int layer = b->owner->GetLayer() & 31;
-        if (layer != b->layer) {
-            b->layer = layer;
-            Refilter(*b);
-        }
+    for (PhysicsBody* b : movers_) {
+        SyncBody(*b);
         if (btRigidBody* body = b->Body())
             b->preVelocity = body->isActive() ? ToGlm(body->getLinearVelocity()) : glm::vec3(0);
     }
+    const uint64_t watched = Transform::WatchedChanges(), layers = GameObject::LayerChanges();
+    if (watched == seenWatchedChanges_ && layers == seenLayerChanges_) return;
+    seenWatchedChanges_ = watched;
+    seenLayerChanges_ = layers;
+    for (PhysicsBody* b : statics_) SyncBody(*b);
 }
 
 void PhysicsWorldImpl::SyncOut() {

@@ -94,13 +94,20 @@ private:
     void BuildCollider(Collider& c);
     void BuildRigidbody(Rigidbody& rb);
     void SyncIn(float dt);
+    void SyncBody(PhysicsBody& b);
+    std::vector<PhysicsBody*>& ListOf(const PhysicsBody& b) { return b.Moving() ? movers_ : statics_; }
     void SyncOut();
     void DeliverContacts();
     void RefreshListens(PhysicsBody& b);
     glm::vec3 VelocityOf(const PhysicsBody& b, bool before) const;
 
     FilterCallback filter_;
-    std::vector<PhysicsBody*> bodies_;
+    // Bodies that move by themselves (rigid, motor, riding triggers) are checked every step; the
+    // rest (static colliders and free triggers) only when a watched transform or a layer changed.
+    std::vector<PhysicsBody*> movers_;
+    std::vector<PhysicsBody*> statics_;
+    uint64_t seenWatchedChanges_ = 0;
+    uint64_t seenLayerChanges_ = 0;
     std::vector<PhysicsBody*> rigids_;  // the Rigid ones, for write-back and interpolation
     std::vector<Ref<Collider>> dirtyColliders_;
     std::vector<Ref<Rigidbody>> dirtyBodies_;

@@ -86,6 +86,7 @@ struct WheelRaycaster : btVehicleRaycaster {
 }  // namespace
 
 struct RaycastVehicle::State {
+    Ref<Rigidbody> body;  // the chassis component, so each step need not look it up again
     WheelRaycaster raycaster;
     std::unique_ptr<btRaycastVehicle> vehicle;
     btRigidBody* builtFor = nullptr;
@@ -117,6 +118,9 @@ void RaycastVehicle::Rebuild() {
 }
 
 bool RaycastVehicle::Ensure() {
+    if (state_)
+        if (Rigidbody* rb = state_->body.Get())
+            if (rb->NativeBody() == state_->builtFor && state_->builtFor) return true;
     Rigidbody* rb = GetComponent<Rigidbody>();
     PhysicsWorld* pw = PhysicsWorld::Find();
     if (!rb || !pw) return false;
@@ -126,6 +130,7 @@ bool RaycastVehicle::Ensure() {
 
     state_ = std::make_unique<State>();
     State& s = *state_;
+    s.body = Ref<Rigidbody>(rb);
     s.builtFor = chassis;
     const VehicleTuning& t = tuning;
     s.bt.m_suspensionStiffness = t.suspensionStiffness;
@@ -180,7 +185,8 @@ void RaycastVehicle::ManualStep(float dt) {
 }
 
 float RaycastVehicle::ForwardSpeed() const {
-    Rigidbody* rb = GetComponent<Rigidbody>();
+    Rigidbody* rb = state_ ? state_->body.Get() : nullptr;
+    if (!rb) rb = GetComponent<Rigidbody>();
     btRigidBody* chassis = rb ? rb->NativeBody() : nullptr;
     if (!chassis) return 0;
     btVector3 rel = chassis->getLinearVelocity();

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -286,6 +288,67 @@ TEST_F(LifecycleTest, AddDuringUpdateStartsNextFrameAndDestroyImmediateDuringUpd
     EXPECT_EQ(s->spawned->updates, 0);
     world.Step(0.02f);
     EXPECT_EQ(s->spawned->updates, 1);
+}
+
+// Components live in pooled slots that are reused once freed: churn inside a pass and slot reuse
+// after it must neither run anything twice nor skip anything, and old handles must read null.
+TEST_F(LifecycleTest, ChurnDuringAPassAndReusedSlotsRunEachComponentOncePerFrame) {
+    // Counts land outside the component, so they can be read after it is gone.
+    struct Counted : Component {
+        int* count = nullptr;
+        void Update() override { ++*count; }
+    };
+    enum { kRow = 5, kCreated = kRow, kRecreated, kReuse, kCount };
+    int counts[kCount] = {};
+    auto counted = [&](GameObject& go, int index) {
+        auto* c = go.AddComponent<Counted>();
+        c->count = &counts[index];
+        return c;
+    };
+    struct Churn : Component {
+        std::function<Counted*(GameObject&, int)> make;
+        std::vector<Counted*> row;  // created before the churner runs
+        Counted* created = nullptr;
+        bool done = false;
+        void Update() override {
+            if (done) return;
+            done = true;
+            created = make(GetGameObject(), kCreated);
+            World::DestroyImmediate(created);
+            make(GetGameObject(), kRecreated);
+            World::DestroyImmediate(row[1]);  // not run yet this pass
+            World::Destroy(row[3]);           // deferred: still runs this pass
+        }
+    };
+    auto* churn = world.CreateObject("churn")->AddComponent<Churn>();
+    churn->make = counted;
+    for (int i = 0; i < kRow; ++i) churn->row.push_back(counted(*world.CreateObject("u"), i));
+    Ref<Counted> gone1(churn->row[1]), gone3(churn->row[3]);
+
+    world.Step(0.02f);
+    EXPECT_FALSE(gone1);
+    EXPECT_FALSE(gone3);
+    EXPECT_EQ(counts[kCreated], 0);
+    EXPECT_EQ(counts[kRecreated], 0);  // made during the pass: runs from the next one
+    EXPECT_EQ(counts[1], 0);
+    for (int i : {0, 2, 3, 4}) EXPECT_EQ(counts[i], 1) << i;
+
+    // A freed slot goes to the next component of that size; the old handles stay null.
+    const std::set<void*> freed{churn->created, churn->row[1], churn->row[3]};
+    Counted* reuse = counted(*world.CreateObject("r"), kReuse);
+    EXPECT_TRUE(freed.count(reuse));
+    EXPECT_FALSE(gone1);
+    EXPECT_FALSE(gone3);
+    EXPECT_TRUE(gone1.WasDestroyed());
+    Ref<Counted> fresh(reuse);
+
+    world.Step(0.02f);
+    EXPECT_EQ(fresh.Get(), reuse);
+    EXPECT_EQ(counts[kReuse], 1);
+    EXPECT_EQ(counts[kRecreated], 1);
+    for (int i : {0, 2, 4}) EXPECT_EQ(counts[i], 2) << i;
+    EXPECT_EQ(counts[1] + counts[3], 1);
+    EXPECT_EQ(world.PhaseSize(1), 6u);  // churn, the re-created one, row 0, 2, 4 and the reuse
 }
 
 TEST_F(LifecycleTest, SceneSingletonFindsAgainAfterDestroy) {

@@ -143,6 +143,29 @@ TEST(Contacts, LayerMatrixAndIgnoredPairsLetBodiesPass) {
         Physics::Raycast(ghost->GetTransform().GetPosition() + glm::vec3(0, 5, 0), {0, -1, 0}, 100, 1u << 9));
 }
 
+// Static colliders are only looked at when something moved one or changed a layer: a floor
+// moved with its parent, then put on a layer the crate ignores, still takes effect.
+TEST(Contacts, StaticCollidersFollowLaterMovesAndLayerChanges) {
+    World world;
+    GameObject* base = world.CreateObject("base");
+    GameObject* floor = Box(world, "floor", {0, -0.5f, 0}, {20, 1, 20});
+    floor->GetTransform().SetParent(&base->GetTransform());
+    GameObject* crate = Box(world, "crate", {0, 0.5f, 0}, {1, 1, 1}, 1);
+    PhysicsWorld::Get()->IgnoreLayerCollision(0, 9);
+    world.StepSeconds(1.0f);
+    EXPECT_NEAR(crate->GetTransform().GetPosition().y, 0.5f, 0.05f);
+
+    base->GetTransform().SetPosition({0, -2, 0});
+    crate->GetComponent<Rigidbody>()->WakeUp();
+    world.StepSeconds(1.5f);
+    EXPECT_NEAR(crate->GetTransform().GetPosition().y, -1.5f, 0.05f);
+
+    floor->SetLayer(9);
+    crate->GetComponent<Rigidbody>()->WakeUp();
+    world.StepSeconds(1.5f);
+    EXPECT_LT(crate->GetTransform().GetPosition().y, -4.0f);
+}
+
 TEST(Contacts, ListenerDestroyedInCallbackIsNotCalledAgain) {
     World world;
     Ground(world);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "PhysicsTestUtil.h"
 #include "engine/core/Layers.h"
@@ -84,6 +85,39 @@ TEST_F(QueryScene, HitBodyIsTheRigidbodysObject) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.rigidbody, nullptr);
     EXPECT_EQ(hit.body, a);
+}
+
+// Box hits are computed exactly in the box's own frame: a turned box, a box child of a compound
+// body (the hit names the child) and a ray that starts inside a box.
+TEST(BoxRaycast, TurnedCompoundAndInsideBoxes) {
+    World world;
+    GameObject* turned = Box(world, "turned", {0, 0, 10}, {2, 2, 2});
+    turned->GetTransform().SetEulerAngles({0, 45, 0});
+    GameObject* body = Box(world, "body", {20, 0, 10}, {1, 1, 1}, 2.0f);
+    body->GetComponent<Rigidbody>()->SetUseGravity(false);
+    GameObject* arm = world.CreateObject("arm");
+    arm->GetTransform().SetParent(&body->GetTransform());
+    arm->GetTransform().SetLocalPosition({0, 3, 0});
+    arm->AddComponent<BoxCollider>()->SetSize({1, 1, 1});
+    Box(world, "shell", {-20, 0, 10}, {4, 4, 4});
+
+    RaycastHit hit;
+    // The turned box is a diamond seen from above: at x = 0.3 its near face is 0.3 m deeper.
+    ASSERT_TRUE(Physics::Raycast({0.3f, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.body, turned);
+    EXPECT_NEAR(hit.distance, 10 - std::sqrt(2.0f) + 0.3f, 1e-4f);
+    EXPECT_NEAR(hit.normal.x, std::sqrt(0.5f), 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -std::sqrt(0.5f), 1e-4f);
+
+    ASSERT_TRUE(Physics::Raycast({20, 3, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->GetGameObject().GetName(), "arm");
+    EXPECT_EQ(hit.body, body);
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-4f);
+    ASSERT_TRUE(Physics::Raycast({20, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.collider->GetGameObject().GetName(), "body");
+
+    // From inside the shell the ray does not stop at the shell's own walls.
+    EXPECT_FALSE(Physics::Raycast({-20, 0, 10}, {0, 0, 1}, hit, 50));
 }
 
 TEST_F(QueryScene, RaycastAllAndBuffers) {

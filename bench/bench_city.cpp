@@ -1,0 +1,177 @@
+// The whole city, headless: the real boot (Boot, loading, City), the player walking
+// content/input/WalkRoute.json, and extra agents on top. Prints the per-frame simulation time
+// (p50/p99), each system's and component phase's share of a frame, and the memory.
+//
+//   bench_city [--frames N] [--agents N | --agents KIND=N[,KIND=N...]] [--input FILE]
+//
+// Agents are spawned once the city is running; a bare count is parked cars. Later kinds
+// (traffic, pedestrians, police) join the table below. Google Benchmark flags (scripts/bench
+// passes them to every program) are ignored.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "app/setup/GameSetup.h"
+#include "app/setup/RunStats.h"
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/physics/RaycastVehicle.h"
+#include "engine/platform/Application.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/CanvasSystem.h"
+
+namespace {
+
+using gridtown::Percentile;
+using gridtown::StatusMegabytes;
+
+// Parked cars along both kerbs of the street north of the origin, 7 m apart, leaving out slots
+// next to a vehicle the city already has.
+int SpawnParkedCars(engine::World& world, int count) {
+    std::vector<glm::vec3> taken;
+    for (auto* v : world.FindObjectsOfType<engine::RaycastVehicle>(true))
+        taken.push_back(v->GetTransform().GetPosition());
+    const engine::TemplateRef car{"templates/vehicles/Car.json"};
+    int made = 0;
+    for (int slot = 0; made < count && slot < count * 4; ++slot) {
+        const glm::vec3 pos(slot % 2 ? -5.7f : 5.7f, 0.0f, 20.0f + 7.0f * static_cast<float>(slot / 2));
+        if (std::any_of(taken.begin(), taken.end(), [&](const glm::vec3& t) { return glm::distance(t, pos) < 6; }))
+            continue;
+        if (engine::Instantiate(car, pos, glm::quat(1, 0, 0, 0))) ++made;
+    }
+    return made;
+}
+
+struct AgentKind {
+    const char* name;
+    std::function<int(engine::World&, int)> spawn;  // returns how many it made
+};
+const AgentKind kAgentKinds[] = {
+    {"car", SpawnParkedCars},
+};
+
+struct AgentRequest {
+    const AgentKind* kind;
+    int count;
+};
+
+bool ParseAgents(const std::string& spec, std::vector<AgentRequest>& out) {
+    size_t at = 0;
+    while (at <= spec.size()) {
+        const size_t comma = std::min(spec.find(',', at), spec.size());
+        const std::string item = spec.substr(at, comma - at);
+        const size_t eq = item.find('=');
+        const std::string name = eq == std::string::npos ? "car" : item.substr(0, eq);
+        const std::string number = eq == std::string::npos ? item : item.substr(eq + 1);
+        char* end = nullptr;
+        const long n = std::strtol(number.c_str(), &end, 10);
+        if (number.empty() || *end || n < 0) return false;
+        const auto* kind = std::find_if(std::begin(kAgentKinds), std::end(kAgentKinds),
+                                        [&](const AgentKind& k) { return name == k.name; });
+        if (kind == std::end(kAgentKinds)) return false;
+        out.push_back({kind, static_cast<int>(n)});
+        at = comma + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int64_t frames = 3000;
+    std::string input = (engine::ContentDatabase::Get().Root() / "input/WalkRoute.json").string();
+    std::vector<AgentRequest> agents;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--benchmark_", 0) == 0) continue;
+        const bool hasValue = i + 1 < argc;
+        if (a == "--frames" && hasValue) {
+            frames = std::strtoll(argv[++i], nullptr, 10);
+        } else if (a == "--input" && hasValue) {
+            input = argv[++i];
+        } else if (a == "--agents" && hasValue) {
+            if (!ParseAgents(argv[++i], agents)) {
+                std::fprintf(stderr, "bench_city: bad --agents '%s' (N or KIND=N,...; kinds: car)\n", argv[i]);
+                return 2;
+            }
+        } else {
+            std::fprintf(stderr, "usage: bench_city [--frames N] [--agents N|KIND=N,...] [--input FILE]\n");
+            return 2;
+        }
+    }
+
+    engine::Log::SetLevel(engine::LogLevel::Error);
+    char dataDir[] = "/tmp/gridtown-bench-city-XXXXXX";
+    if (!mkdtemp(dataDir)) {
+        std::perror("bench_city: mkdtemp");
+        return 1;
+    }
+    engine::SetPersistentDataPath(dataDir);
+    engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
+
+    std::vector<double> frameMs;
+    std::string systems, spawned;
+    double rss = 0, peak = 0, wall = 0, simulated = 0;
+    int exitCode = 0;
+    {
+        engine::World world({.seed = 1, .fixedDeltaTime = 0.02f, .headless = true});
+        engine::Time::SetTargetFrameRate(60);
+        gridtown::InstallGameSystems(world, {}, input);
+        engine::AppOptions app;
+        app.headless = true;
+        app.frames = frames;
+        app.targetFrameRate = 60;
+        engine::Application application;
+        std::string error;
+        if (!application.Open(world, app, error) || !world.Scenes().LoadScene("Boot")) {
+            std::fprintf(stderr, "bench_city: the game did not start: %s\n", error.c_str());
+            return 1;
+        }
+        engine::InstallUi(world);
+        bool inCity = false;
+        const auto start = std::chrono::steady_clock::now();
+        auto last = start;
+        exitCode = application.Run([&](int64_t) {
+            const auto now = std::chrono::steady_clock::now();
+            if (inCity) frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            last = now;
+            engine::Scene* active = world.Scenes().GetActiveScene();
+            if (!inCity && active && active->Name() == "City") {
+                inCity = true;
+                for (const AgentRequest& r : agents) {
+                    const int made = r.kind->spawn(world, r.count);
+                    spawned += (spawned.empty() ? "" : ",") + std::string(r.kind->name) + ":" + std::to_string(made);
+                }
+                // Measure the city only, not the boot and the load.
+                world.SetProfiling(true);
+                last = std::chrono::steady_clock::now();
+            }
+        });
+        wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        simulated = engine::Time::UnscaledTime();
+        systems = world.ProfileSummary();
+        rss = StatusMegabytes("VmRSS:");
+        peak = StatusMegabytes("VmHWM:");
+        application.Close();
+        if (!inCity) {
+            std::fprintf(stderr, "bench_city: the city never became the active scene\n");
+            exitCode = 1;
+        }
+    }
+    std::printf("bench_city: frames=%zu agents=%s sim_ms_p50=%.3f sim_ms_p99=%.3f realtime_factor=%.2f "
+                "rss_mb=%.1f rss_peak_mb=%.1f\n",
+                frameMs.size(), spawned.empty() ? "none" : spawned.c_str(), Percentile(frameMs, 0.5),
+                Percentile(frameMs, 0.99), wall > 0 ? simulated / wall : 0.0, rss, peak);
+    std::printf("systems: %s\n", systems.c_str());
+    return exitCode;
+}
