@@ -15,7 +15,9 @@
 #include "game/framework/SavePointPlayer.h"
 #include "game/framework/WeaponInventoryPlayer.h"
 
+class Character;
 class CharacterInventory;
+class IGameplayHUD;
 class PlayerCharacterController;
 class PointTrafficFollow;
 class RevivePlayerController;
@@ -85,6 +87,8 @@ protected:
 private:
     void ReadSavePoint();
     void SetUpPlayer(engine::GameObject& player);
+    // The HUD's weapon, ammo, health, death-popup and interact displays.
+    void WireHud(IGameplayHUD& hud, Character* character);
     CharacterInventory* PlayerInventory() const;
     engine::Routine TrackPoint();
     engine::Routine Respawn(std::function<void(float)> currentTick);

@@ -12,6 +12,8 @@
 #include "game/framework/InteractiveCommand.h"
 #include "game/framework/TeleportManager.h"
 #include "game/minigames/MiniGameControlObject.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Image.h"
 #include "game/ui/FadeCommands.h"
 #include "game/ui/UIGamePlayManager.h"
 #include "game/world/AmbientSoundManager.h"
@@ -185,10 +187,13 @@ TEST_F(HudFixture, FadeOutThenShowHudTakeTwoFrames) {
 }
 
 TEST_F(HudFixture, FadeInHoldsTheQueueUntilTheFadeEnds) {
+    engine::InstallTweens(world);
     GameObject* cover = world.CreateObject("Cover");
+    auto* image = cover->AddComponent<engine::Image>();
+    image->SetAlpha(0);
     cover->SetActive(false);
     auto* fade = hud->GetGameObject().AddComponent<UIFade>();
-    fade->imgFade = cover;
+    fade->imgFade = image;
     hud->uIFade = fade;
     auto fadeIn = std::make_shared<FadeInCommand>();
     auto after = Probe();
