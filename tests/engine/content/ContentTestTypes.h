@@ -113,9 +113,10 @@ public:
 // A component class that does not declare a type of its own.
 class UntypedPart : public engine::Component {};
 
-// The fixture content folder next to this file.
+// The fixture content folder next to this file; the build passes its absolute path, since
+// __FILE__ is relative when the compiler cache rewrites paths.
 inline std::filesystem::path FixtureRoot() {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures";
+    return std::filesystem::path(GRIDTOWN_CONTENT_FIXTURES);
 }
 
 // Collects error lines while it lives.
