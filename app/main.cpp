@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
     std::vector<double> frameMs;
     std::vector<double> drawCalls;  // per drawn frame, in a rendered run
     engine::RenderStats lastDrawn;
+    engine::CanvasStats lastUi;  // the canvases' share, drawn after the 3D view
     auto wallStart = std::chrono::steady_clock::now();
     double simulated = 0;
     {
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
                         rs && !rs->Backend().IsNull() && rs->LastRenderedFrame() >= 0) {
                         lastDrawn = rs->LastFrameStats();
                         drawCalls.push_back(lastDrawn.drawCalls);
+                        if (engine::CanvasSystem* ui = engine::CanvasSystem::Current()) lastUi = ui->LastFrameStats();
                     }
                     if (g_stop) world.RequestQuit();
                 });
@@ -162,11 +164,11 @@ int main(int argc, char** argv) {
         if (!drawCalls.empty())
             std::printf("render: frame_ms_p50=%.3f frame_ms_p99=%.3f draw_calls_p50=%.0f draw_calls_max=%.0f "
                         "draw_calls_last=%d instances_last=%d triangles_last=%lld visible_last=%d "
-                        "culled_last=%d\n",
+                        "culled_last=%d ui_draw_calls_last=%d ui_graphics_last=%d\n",
                         Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(drawCalls, 0.5),
                         *std::max_element(drawCalls.begin(), drawCalls.end()), lastDrawn.drawCalls,
                         lastDrawn.instances, static_cast<long long>(lastDrawn.triangles),
-                        lastDrawn.visibleRenderers, lastDrawn.culledRenderers);
+                        lastDrawn.visibleRenderers, lastDrawn.culledRenderers, lastUi.drawCalls, lastUi.graphics);
     }
     return exitCode;
 }

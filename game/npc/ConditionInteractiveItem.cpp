@@ -29,12 +29,14 @@ void ConditionInteractiveItem::Update() {
     if (!_playerInteractor) _playerInteractor = FindPlayerInteractor();
     CharacterInteractor* interactor = _playerInteractor.Get();
     if (!interactor) return;
-    const float distance = glm::distance(GetTransform().GetPosition(), interactor->GetTransform().GetPosition());
+    const float distance =
+        glm::distance(GetTransform().GetPosition(), interactor->GetTransform().GetPosition());
     const bool near = distance <= disInteractive;
     if (near != interactor->CanInteract) interactor->CanInteract = near;
 }
 
 void ConditionInteractiveItem::SetInteractor(bool value) {
-    if (CharacterInteractor* interactor = _playerInteractor.Get(); interactor && interactor->CanInteract != value)
+    if (CharacterInteractor* interactor = _playerInteractor.Get();
+        interactor && interactor->CanInteract != value)
         interactor->CanInteract = value;
 }

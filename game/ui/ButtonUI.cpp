@@ -11,7 +11,9 @@ GT_DEFINE_TYPE(ButtonUI, "ButtonUI") {
 }
 
 GT_DEFINE_TYPE(ButtonNoti, "ButtonNoti") {
-    t.Field("id", &ButtonNoti::id).Field("Notification", &ButtonNoti::Notification).Field("count", &ButtonNoti::count);
+    t.Field("id", &ButtonNoti::id)
+        .Field("Notification", &ButtonNoti::Notification)
+        .Field("count", &ButtonNoti::count);
 }
 
 void ButtonUI::ClickButton(std::function<void()> action) const {

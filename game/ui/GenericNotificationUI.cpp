@@ -27,7 +27,8 @@ engine::Tween Unscaled(engine::Tween t, engine::Object* target) {
 void GenericNotificationUI::Awake() {
     UIEvent::OnDropableNotif.Add(this, &GenericNotificationUI::OnDropableEvent);
     UIEvent::OnMessagePopup.Add(this, &GenericNotificationUI::OnMessagePopupCallback);
-    if (engine::Button* close = closeButton.Get()) close->onClick.AddListener(this, [this] { OnMessagePopupClose(); });
+    if (engine::Button* close = closeButton.Get())
+        close->onClick.AddListener(this, [this] { OnMessagePopupClose(); });
     for (int i = 0; i < kPoolSize; ++i) MakeLabel();
 }
 

@@ -27,8 +27,10 @@ engine::Value HudValue() {
     v.Set("ammo", ui && ui->AmmoText ? engine::Value(ui->AmmoText->GetText()) : engine::Value());
     v.Set("melee", ui && ui->MeleeRegion ? engine::Value(ui->MeleeRegion->ActiveSelf()) : engine::Value());
     const UITopGamePlay* top = hud->TopGamePlay.Get();
-    v.Set("coins", top && top->CoinUI.textCount ? engine::Value(top->CoinUI.textCount->GetText()) : engine::Value());
-    v.Set("healthFill", ui && ui->CurrentHealUI ? engine::Value(ui->CurrentHealUI->fillAmount) : engine::Value());
+    v.Set("coins",
+          top && top->CoinUI.textCount ? engine::Value(top->CoinUI.textCount->GetText()) : engine::Value());
+    v.Set("healthFill",
+          ui && ui->CurrentHealUI ? engine::Value(ui->CurrentHealUI->fillAmount) : engine::Value());
     v.Set("interact", hud->ShownInteractKind());
     const UIFade* fade = hud->GetUIFade();
     v.Set("fadeAlpha", fade ? fade->Alpha() : 0.0f);

@@ -11,7 +11,8 @@
 #include "game/framework/ProgressManager.h"
 
 GT_DEFINE_TYPE(UIGamePlayManager::DetectionUI, "UIGamePlayManager.DetectionUI") {
-    t.Field("type", &UIGamePlayManager::DetectionUI::type).Field("sprite", &UIGamePlayManager::DetectionUI::sprite);
+    t.Field("type", &UIGamePlayManager::DetectionUI::type)
+        .Field("sprite", &UIGamePlayManager::DetectionUI::sprite);
 }
 
 GT_DEFINE_TYPE(UIGamePlayManager, "UIGamePlayManager") {
@@ -128,7 +129,7 @@ std::string UIGamePlayManager::AmmoText(int current, int total) {
 }
 
 void UIGamePlayManager::InventoryController_OnWeaponChangeEvt(const std::string& id, int currentAttack,
-                                                             int totalAttack) {
+                                                              int totalAttack) {
     CharacterUIController* hud = characterUIController.Get();
     if (!hud) return;
     // Bare hands first: no icon, no ammo, the melee controls.

@@ -18,9 +18,9 @@
 #include "game/ui/UICommandManager.h"
 #include "game/ui/UIFade.h"
 #include "game/ui/UINavigationInfo.h"
-#include "game/ui/UIpopupPause.h"
 #include "game/ui/UIPopupWasted.h"
 #include "game/ui/UITopGamePlay.h"
+#include "game/ui/UIpopupPause.h"
 #include "game/ui/WeaponGameplayContext.h"
 
 namespace engine {
@@ -72,7 +72,9 @@ public:
     void OnWeaponChange(const std::string& id, int currentAttack, int totalAttack) override {
         InventoryController_OnWeaponChangeEvt(id, currentAttack, totalAttack);
     }
-    void OnWeaponStat(int current, int total) override { CombatController_OnUpdateWeaponStatEvent(current, total); }
+    void OnWeaponStat(int current, int total) override {
+        CombatController_OnUpdateWeaponStatEvent(current, total);
+    }
     void SetHealUI(float currentHeal, float maxHeal) override;
     void ShowPopupDeath() override;
     void ShowInteract(bool active, DetectionType type) override;

@@ -5,7 +5,7 @@
 namespace engine {
 class Image;
 class Text;
-}
+}  // namespace engine
 
 // The death popup: the caption fades in over 3 s, then the picture over 3 s (both unscaled),
 // and 2 s of game time later it hides.

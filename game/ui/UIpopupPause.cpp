@@ -4,7 +4,8 @@
 #include "engine/core/Time.h"
 
 GT_DEFINE_TYPE(UIpopupPause, "UIpopupPause") {
-    t.Field("BtnContinue", &UIpopupPause::BtnContinue).Field("NameSceneMainMenu", &UIpopupPause::NameSceneMainMenu);
+    t.Field("BtnContinue", &UIpopupPause::BtnContinue)
+        .Field("NameSceneMainMenu", &UIpopupPause::NameSceneMainMenu);
 }
 
 void UIpopupPause::Start() {

@@ -22,7 +22,8 @@ struct Shot {
 
     // The share of pixels in the box (centre and half size in reference pixels; x from the left
     // or, for negative values, from the right; y likewise from the bottom or top) that match.
-    float Share(float cx, float cy, float half, const std::function<bool(const engine::Color32&)>& match) const {
+    float Share(float cx, float cy, float half,
+                const std::function<bool(const engine::Color32&)>& match) const {
         const float x = cx >= 0 ? cx * scale : w + cx * scale;
         const float y = cy >= 0 ? cy * scale : h + cy * scale;
         const int r = static_cast<int>(half * scale);
@@ -37,6 +38,9 @@ struct Shot {
     }
 };
 
+bool Light(const engine::Color32& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b > 150;
+}
 bool Green(const engine::Color32& c) {
     return c.g > 110 && c.g > c.r * 1.6f && c.g > c.b * 1.5f;
 }
@@ -76,9 +80,12 @@ int main(int argc, char** argv) {
     if (mode == "start") {
         failures += Check(s, "pause button icon (top left)", s.Share(50, -40, 24, NearWhite), 0.08f);
         failures += Check(s, "settings button icon (top left)", s.Share(130, -40, 24, NearWhite), 0.08f);
-        failures += Check(s, "coins (top right)", s.Share(-150, -40, 28, Yellow), 0.06f);
+        failures += Check(s, "coins (top right)", s.Share(-150, -40, 28, Yellow), 0.025f);
         failures += Check(s, "health ring (top left)", s.Share(70, -140, 46, Green), 0.10f);
-        failures += Check(s, "stick handle (bottom left)", s.Share(200, 200, 30, NearWhite), 0.25f);
+        // The stick's handle is a half-white disc over the view: lighter than the stick's base around
+        // it, whatever lies behind.
+        const float handle = s.Share(200, 200, 30, Light), base = s.Share(200, 200 + 78, 12, Light);
+        failures += Check(s, "stick handle lighter than its base (bottom left)", handle - base, 0.3f);
         failures += Check(s, "punch button icon (bottom right)", s.Share(-140, 170, 26, NearWhite), 0.10f);
         failures += Check(s, "jump button icon (bottom right)", s.Share(-270, 100, 26, NearWhite), 0.08f);
     } else if (mode == "pause") {

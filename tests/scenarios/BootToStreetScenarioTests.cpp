@@ -20,8 +20,8 @@
 #include "game/framework/EntityManager.h"
 #include "game/framework/SceneLoaderUI.h"
 #include "game/framework/player/FrameTrace.h"
-#include "tests/support/TraceFrame.h"
 #include "game/ui/UIGamePlayManager.h"
+#include "tests/support/TraceFrame.h"
 #include "tests/support/WorldFixture.h"
 #include "tools/citygen/CityLayout.h"
 
@@ -143,8 +143,10 @@ TEST_F(BootToStreet, StepsOffTheKerbWalksThirtyMetresJumpsBackUpAndPunches) {
         if (f.position.y > CityLayout::kKerbHeight + 0.1f) {
             EXPECT_EQ(landings, 0) << "landing event in the air, frame " << frame << " y " << f.position.y;
         }
-        if (!f.grounded) airborne = true;
-        else if (airborne) landed = true;
+        if (!f.grounded)
+            airborne = true;
+        else if (airborne)
+            landed = true;
     }
     TouchControls::SetAxis("Horizontal", 0);
     for (int settle = 0; settle < 20; ++settle) f = Step();

@@ -42,7 +42,10 @@ struct HudFrame {
         const engine::Value* h = all.Find("hud");
         if (!h || h->IsNull()) return f;
         f.present = true;
-        auto b = [&](const char* k) { const engine::Value* v = h->Find(k); return v && v->IsBool() && v->AsBool(); };
+        auto b = [&](const char* k) {
+            const engine::Value* v = h->Find(k);
+            return v && v->IsBool() && v->AsBool();
+        };
         auto s = [&](const char* k) {
             const engine::Value* v = h->Find(k);
             return v && v->IsString() ? v->AsString() : std::string();
@@ -163,7 +166,8 @@ TEST_F(HudInTheCity, AParkedCarShowsTheVehicleInteractIcon) {
     ASSERT_NE(nearest, nullptr);
     const glm::vec3 at = nearest->GetTransform().GetPosition();
     HudFrame f;
-    for (const glm::vec3 offset : {glm::vec3(1.5f, 0, 0), glm::vec3(-1.5f, 0, 0), glm::vec3(0, 0, 1.5f), glm::vec3(0, 0, -1.5f)}) {
+    for (const glm::vec3 offset :
+         {glm::vec3(1.5f, 0, 0), glm::vec3(-1.5f, 0, 0), glm::vec3(0, 0, 1.5f), glm::vec3(0, 0, -1.5f)}) {
         me->GetTransform().SetPosition({at.x + offset.x, start.y, at.z + offset.z});
         for (int i = 0; i < 30 && f.interact != 3; ++i) f = Step();
         if (f.interact == 3) break;

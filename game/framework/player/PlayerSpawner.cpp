@@ -153,9 +153,8 @@ void PlayerSpawner::SetUpPlayer(engine::GameObject& player) {
     if (PointTrafficFollow* follow = pointTrafficFollow.Get()) follow->PointFollow = &player;
     // Bound to the inventory, so it ends when this player is removed.
     if (hud && inventory)
-        hud->OnBuyAmmoEvent().Add(inventory, [inventory](const std::string& id, int count) {
-            inventory->AddAmmo(id, count);
-        });
+        hud->OnBuyAmmoEvent().Add(
+            inventory, [inventory](const std::string& id, int count) { inventory->AddAmmo(id, count); });
     engine::Transform& root = player.GetTransform();
     engine::Transform* points = root.GetChild(1);
     if (CameraManager* cameras = CameraManager::Instance()) {
@@ -190,13 +189,15 @@ void PlayerSpawner::WireHud(IGameplayHUD& hud, Character* character) {
             hud.OnWeaponChange(id, current, total);
         });
     if (CharacterCombat* combat = character->CombatController())
-        combat->OnUpdateWeaponStatEvent.Add(owner, [&hud](int current, int total) { hud.OnWeaponStat(current, total); });
+        combat->OnUpdateWeaponStatEvent.Add(
+            owner, [&hud](int current, int total) { hud.OnWeaponStat(current, total); });
     if (EntityHealth* health = character->CharacterHealth()) {
         health->OnUpdateHealth.Add(owner, [&hud](float current, float max) { hud.SetHealUI(current, max); });
         health->OnDeathEvt().Add(owner, [&hud] { hud.ShowPopupDeath(); });
     }
     if (CharacterInteractor* interactor = character->InteractorController())
-        interactor->OnCanInteract.Add(owner, [&hud](bool active, DetectionType type) { hud.ShowInteract(active, type); });
+        interactor->OnCanInteract.Add(
+            owner, [&hud](bool active, DetectionType type) { hud.ShowInteract(active, type); });
 }
 
 engine::Routine PlayerSpawner::TrackPoint() {

@@ -4,6 +4,8 @@
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/Scene.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Image.h"
 #include "game/characters/CharacterInventory.h"
 #include "game/characters/UnequipWeapon.h"
 #include "game/framework/CameraManager.h"
@@ -12,8 +14,6 @@
 #include "game/framework/InteractiveCommand.h"
 #include "game/framework/TeleportManager.h"
 #include "game/minigames/MiniGameControlObject.h"
-#include "engine/tween/TweenSystem.h"
-#include "engine/ui/Image.h"
 #include "game/ui/FadeCommands.h"
 #include "game/ui/UIGamePlayManager.h"
 #include "game/world/AmbientSoundManager.h"

@@ -42,7 +42,7 @@ protected:
 TEST_F(Gate, AllowsExactlyWithinTheDistanceAndOverrulesOtherWriters) {
     CharacterInteractor* interactor = AddPlayer({0, 0, 0});
     AddGate({3, 0, 4}, 5);  // exactly 5 m away
-    StepFrames(1);  // the interactor starts allowed
+    StepFrames(1);          // the interactor starts allowed
     interactor->CanInteract = false;
     StepFrames(1);
     EXPECT_TRUE(interactor->CanInteract);
@@ -57,8 +57,8 @@ TEST_F(Gate, AllowsExactlyWithinTheDistanceAndOverrulesOtherWriters) {
 
 TEST_F(Gate, OfTwoGatesTheOneUpdatingLaterDecides) {
     CharacterInteractor* interactor = AddPlayer({0, 0, 0});
-    AddGate({1, 0, 0}, 2);    // near: allows
-    AddGate({50, 0, 0}, 2);   // far: forbids, and updates later
+    AddGate({1, 0, 0}, 2);   // near: allows
+    AddGate({50, 0, 0}, 2);  // far: forbids, and updates later
     StepFrames(3);
     EXPECT_FALSE(interactor->CanInteract);
 }

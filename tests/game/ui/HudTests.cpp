@@ -92,7 +92,8 @@ TEST_F(Fades, HudFadeCoversFromOneToOnePointThreeSecondsAndClearsAtTwoPointThree
     struct Probe {
         float at, alpha;
         bool shown;
-    } probes[] = {{0.5f, 0.5f, true}, {1.1f, 1, true}, {1.28f, 1, true}, {1.8f, 0.5f, true}, {2.4f, 0, false}};
+    } probes[] = {
+        {0.5f, 0.5f, true}, {1.1f, 1, true}, {1.28f, 1, true}, {1.8f, 0.5f, true}, {2.4f, 0, false}};
     for (const Probe& p : probes) {
         while (t < p.at - 1e-4f) {
             StepFrames(1);
@@ -167,10 +168,11 @@ TEST(CurrencyText, TruncatesTowardZero) {
 TEST(HealthFill, ScalesByTheRateAndFillsNothingForOddValues) {
     const struct {
         float current, max, fill;
-    } cases[] = {{100, 100, 0.8f}, {50, 100, 0.4f}, {0, 100, 0}, {10, 0, 0}, {-5, 100, 0}, {10, -100, 0},
-                 {NAN, 100, 0},    {10, NAN, 0}};
+    } cases[] = {{100, 100, 0.8f}, {50, 100, 0.4f}, {0, 100, 0},   {10, 0, 0},
+                 {-5, 100, 0},     {10, -100, 0},   {NAN, 100, 0}, {10, NAN, 0}};
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(CharacterUIController::HealFill(c.current, c.max, 0.8f), c.fill) << c.current << "/" << c.max;
+        EXPECT_FLOAT_EQ(CharacterUIController::HealFill(c.current, c.max, 0.8f), c.fill)
+            << c.current << "/" << c.max;
 }
 
 class HudRoot : public HudWorld {};
@@ -225,7 +227,8 @@ TEST_F(WeaponDisplay, AnUnknownWeaponOrABadIconAddressLeavesTheIconEmptyWithALog
     WeaponData* rifle = DataManager::Instance()->GetWeaponById("ASSAULT_RIFLE");
     ASSERT_NE(rifle, nullptr);
     const std::string kept = rifle->IconRef;
-    for (const char* address : {"ui/icons/Missing.json", "textures/ui/icons/Coin.png", "data/sounds/Click.json"}) {
+    for (const char* address :
+         {"ui/icons/Missing.json", "textures/ui/icons/Coin.png", "data/sounds/Click.json"}) {
         ClearLog();
         rifle->IconRef = address;
         hud->OnWeaponChange("ASSAULT_RIFLE", 1, 2);
@@ -276,7 +279,8 @@ TEST_F(HudRoot, GameplayUiSwitchAndTheSettingsScreenHideTheHud) {
     // The settings button closes the phone first, then opens the screen, which hides the HUD.
     std::vector<std::string> order;
     PhoneEvent::OnPhoneClose.Add(hud, [&] { order.push_back("phone closed"); });
-    hud->settingContext->OnSettingOpenEvt.Add(hud, [&](bool open) { order.push_back(open ? "open" : "closed"); });
+    hud->settingContext->OnSettingOpenEvt.Add(hud,
+                                              [&](bool open) { order.push_back(open ? "open" : "closed"); });
     hud->TopGamePlay->BtnSetting.button->Press();
     EXPECT_EQ(order, (std::vector<std::string>{"phone closed", "open"}));
     EXPECT_TRUE(hidden());
