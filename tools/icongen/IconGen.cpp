@@ -1,5 +1,6 @@
-// White shapes on a clear ground, so an image's colour tints them. Shapes are signed distance
-// functions with a one-pixel antialiased edge; output is byte-identical run to run.
+// White shapes on a clear ground, so an image's colour tints them, packed into one atlas so the
+// HUD's images batch into few draws; "White" is a solid patch for plain panels. Shapes are signed
+// distance functions with a one-pixel antialiased edge; output is byte-identical run to run.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -78,17 +79,20 @@ Shape Arc(vec2 c, float r, float halfWidth, float from, float to) {
     };
 }
 
-std::vector<engine::Color32> Draw(const Shape& shape) {
-    std::vector<engine::Color32> px(kSize * kSize);
+constexpr int kColumns = 8;
+constexpr int kAtlasWidth = kColumns * kSize;
+constexpr int kAtlasHeight = 4 * kSize;
+
+// Draws the shape into its cell of the atlas (rows bottom to top, as in icon space).
+void Draw(const Shape& shape, int cellX, int cellY, std::vector<engine::Color32>& atlas) {
     const float pixel = 2.0f / kSize;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            // Rows run bottom to top, as in icon space.
             const vec2 p((x + 0.5f) * pixel - 1, (y + 0.5f) * pixel - 1);
             const float cover = std::clamp(0.5f - shape(p) / pixel, 0.0f, 1.0f);
-            px[y * kSize + x] = {255, 255, 255, static_cast<uint8_t>(std::lround(cover * 255))};
+            atlas[static_cast<size_t>(cellY + y) * kAtlasWidth + cellX + x] = {
+                255, 255, 255, static_cast<uint8_t>(std::lround(cover * 255))};
         }
-    return px;
 }
 
 struct Icon {
@@ -98,6 +102,7 @@ struct Icon {
 
 std::vector<Icon> Icons() {
     return {
+        {"White", Box({0, 0}, {0.5f, 0.5f})},
         {"Circle", Circle({0, 0}, 0.95f)},
         {"HealthRing", Ring({0, 0}, 0.8f, 0.14f)},
         {"Pause", Union({Box({-0.3f, 0}, {0.14f, 0.6f}, 0.05f), Box({0.3f, 0}, {0.14f, 0.6f}, 0.05f)})},
@@ -170,17 +175,29 @@ int main(int argc, char** argv) {
     const auto sprites = root / "ui" / "icons";
     std::filesystem::create_directories(textures);
     std::filesystem::create_directories(sprites);
-    for (const Icon& icon : Icons()) {
-        const std::string png = std::string("textures/ui/icons/") + icon.name + ".png";
-        if (!engine::WritePngFile((root / png).string(), kSize, kSize, Draw(icon.shape))) {
-            std::fprintf(stderr, "icongen: cannot write %s\n", png.c_str());
+    const std::vector<Icon> icons = Icons();
+    std::vector<engine::Color32> atlas(static_cast<size_t>(kAtlasWidth) * kAtlasHeight, {255, 255, 255, 0});
+    const std::string png = "textures/ui/icons/HudIcons.png";
+    for (size_t i = 0; i < icons.size(); ++i) {
+        const int x = static_cast<int>(i % kColumns) * kSize, y = static_cast<int>(i / kColumns) * kSize;
+        if (y + kSize > kAtlasHeight) {
+            std::fprintf(stderr, "icongen: the atlas is full at %s\n", icons[i].name);
             return 1;
         }
-        const std::string json = "{\"type\": \"Sprite\", \"fields\": {\"texture\": \"" + png + "\"}}\n";
-        if (!WriteText(sprites / (std::string(icon.name) + ".json"), json)) {
-            std::fprintf(stderr, "icongen: cannot write the sprite of %s\n", icon.name);
+        Draw(icons[i].shape, x, y, atlas);
+        // The solid patch is sampled well inside its cell, clear of its neighbours' edges.
+        const int inset = std::string(icons[i].name) == "White" ? 20 : 0;
+        const std::string json = "{\"type\": \"Sprite\", \"fields\": {\"texture\": \"" + png + "\", \"rect\": [" +
+                                 std::to_string(x + inset) + ", " + std::to_string(y + inset) + ", " +
+                                 std::to_string(kSize - 2 * inset) + ", " + std::to_string(kSize - 2 * inset) + "]}}\n";
+        if (!WriteText(sprites / (std::string(icons[i].name) + ".json"), json)) {
+            std::fprintf(stderr, "icongen: cannot write the sprite of %s\n", icons[i].name);
             return 1;
         }
+    }
+    if (!engine::WritePngFile((root / png).string(), kAtlasWidth, kAtlasHeight, atlas)) {
+        std::fprintf(stderr, "icongen: cannot write %s\n", png.c_str());
+        return 1;
     }
     return 0;
 }

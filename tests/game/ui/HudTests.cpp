@@ -228,7 +228,7 @@ TEST_F(WeaponDisplay, AnUnknownWeaponOrABadIconAddressLeavesTheIconEmptyWithALog
     ASSERT_NE(rifle, nullptr);
     const std::string kept = rifle->IconRef;
     for (const char* address :
-         {"ui/icons/Missing.json", "textures/ui/icons/Coin.png", "data/sounds/Click.json"}) {
+         {"ui/icons/Missing.json", "textures/ui/icons/HudIcons.png", "data/sounds/Click.json"}) {
         ClearLog();
         rifle->IconRef = address;
         hud->OnWeaponChange("ASSAULT_RIFLE", 1, 2);
