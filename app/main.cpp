@@ -28,7 +28,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/CanvasSystem.h"
 #include "game/framework/SettingManager.h"
-#include "game/framework/player/FrameTrace.h"
+#include "game/player/FrameTrace.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/prefs/DataFolder.h"
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
         }
     }
     // After the world is gone, so whatever its objects stored on the way out is kept.
-    if (!engine::Prefs::Save()) engine::Log::Error("saving the preferences on exit failed");
+    if (!engine::Prefs::Save()) GT_LOG_ERROR("saving the preferences on exit failed");
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (opt.stats) {
         const double rss = StatusMegabytes(), peak = StatusMegabytes("VmHWM:");

@@ -7,8 +7,8 @@
 #include "engine/input/Input.h"
 #include "game/characters/FXVisual.h"
 #include "game/characters/FXVisualManager.h"
-#include "game/framework/AudioPoolObj.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/audio/AudioPoolObj.h"
+#include "game/framework/audio/SoundManager.h"
 
 namespace gridtown {
 

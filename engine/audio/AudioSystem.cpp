@@ -24,7 +24,7 @@ AudioSystem::AudioSystem(bool headless) {
     AudioListener::SetVolume(1);
     AudioListener::SetPause(false);
     if (headless) {
-        Log::Info("audio: null output (headless)");
+        GT_LOG_INFO("audio: null output (headless)");
     } else {
         std::string error;
         backend_ = OpenOpenAl(error);
@@ -60,7 +60,7 @@ void AudioSystem::Register(AudioListener* l) {
     listeners_.emplace_back(l);
     if (listeners_.size() > 1 && !warnedListeners_) {
         warnedListeners_ = true;
-        Log::Warning("audio: more than one AudioListener is enabled; the last enabled one hears");
+        GT_LOG_WARNING("audio: more than one AudioListener is enabled; the last enabled one hears");
     }
 }
 

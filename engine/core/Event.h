@@ -41,6 +41,14 @@ public:
                       [owner, method](Args... a) { (owner->*method)(a...); });
     }
 
+    // The (object, method) pair subscribed once, last in order: an earlier subscription of the
+    // same pair is removed first, so calling it again never doubles the handler.
+    template <class T, class R, class... P>
+    Token AddOnce(T* owner, R (T::*method)(P...)) {
+        Remove(owner, method);
+        return Add(owner, method);
+    }
+
     // Removes the last added handler with this token / this (object, method) pair.
     void Remove(Token token) {
         RemoveIf([&](const Handler& h) { return h.token == token; });

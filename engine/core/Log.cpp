@@ -9,7 +9,6 @@ namespace engine {
 namespace {
 struct LogState {
     std::mutex mutex;
-    LogLevel level = LogLevel::Info;
     int nextToken = 1;
     std::vector<std::pair<int, std::function<void(LogLevel, std::string_view)>>> listeners;
 };
@@ -28,12 +27,16 @@ const char* LevelName(LogLevel l) {
 }
 }  // namespace
 
+std::atomic<int> Log::level_{static_cast<int>(LogLevel::Info)};
+std::atomic<int> Log::listenerCount_{0};
+
 void Log::Write(LogLevel level, std::string_view message) {
     LogState& s = State();
     std::vector<std::function<void(LogLevel, std::string_view)>> listeners;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        if (level >= s.level && s.level != LogLevel::Off)
+        LogLevel current = Level();
+        if (level >= current && current != LogLevel::Off)
             std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()), message.data());
         for (auto& [token, fn] : s.listeners) listeners.push_back(fn);
     }
@@ -41,12 +44,9 @@ void Log::Write(LogLevel level, std::string_view message) {
     for (auto& fn : listeners) fn(level, message);
 }
 
-void Log::SetLevel(LogLevel level) {
-    std::lock_guard<std::mutex> lock(State().mutex);
-    State().level = level;
-}
+void Log::SetLevel(LogLevel level) { level_.store(static_cast<int>(level)); }
 
-LogLevel Log::Level() { return State().level; }
+LogLevel Log::Level() { return static_cast<LogLevel>(level_.load()); }
 
 bool Log::ParseLevel(std::string_view name, LogLevel& out) {
     static const std::pair<const char*, LogLevel> kNames[] = {
@@ -64,12 +64,14 @@ int Log::AddListener(std::function<void(LogLevel, std::string_view)> fn) {
     std::lock_guard<std::mutex> lock(State().mutex);
     int token = State().nextToken++;
     State().listeners.emplace_back(token, std::move(fn));
+    listenerCount_.store(static_cast<int>(State().listeners.size()));
     return token;
 }
 
 void Log::RemoveListener(int token) {
     std::lock_guard<std::mutex> lock(State().mutex);
     std::erase_if(State().listeners, [&](auto& p) { return p.first == token; });
+    listenerCount_.store(static_cast<int>(State().listeners.size()));
 }
 
 }  // namespace engine

@@ -574,12 +574,12 @@ detail::SequenceCore* SeqOf(const std::shared_ptr<detail::TweenCore>& core) {
 std::shared_ptr<detail::TweenCore> Adopt(detail::SequenceCore& seq, const Tween& t) {
     const auto& c = t.Core();
     if (!c || !c->active || c->nested || c.get() == &seq) {
-        Log::Warning("Sequence: a tween that is killed, nested already or the sequence itself cannot join");
+        GT_LOG_WARNING("Sequence: a tween that is killed, nested already or the sequence itself cannot join");
         return nullptr;
     }
     c->nested = true;
     if (c->loops < 0) {
-        Log::Warning("Sequence: an endless tween plays once inside a sequence");
+        GT_LOG_WARNING("Sequence: an endless tween plays once inside a sequence");
         c->loops = 1;
     }
     if (TweenSystem* s = TweenSystem::Current()) s->Remove(c.get());

@@ -14,8 +14,8 @@
 #include "game/characters/ICombatGraphicHands.h"
 #include "game/characters/INPCSkinLoader.h"
 #include "game/characters/RagdollActivator.h"
-#include "game/framework/Character.h"
-#include "game/framework/DataManager.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/items/DataManager.h"
 
 GT_DEFINE_TYPE(CharacterCombat, "CharacterCombat") {
     t.Field("IdleWeaponTime", &CharacterCombat::IdleWeaponTime)

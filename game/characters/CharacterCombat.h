@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/characters/BaseWeaponMechanic.h"
-#include "game/framework/CharacterComponent.h"
+#include "game/framework/entity/CharacterComponent.h"
 
 namespace engine {
 class GameObject;

@@ -7,8 +7,8 @@
 #include "game/characters/BaseWeaponVisual.h"
 #include "game/characters/CharacterAnimator.h"
 #include "game/characters/CharacterCombat.h"
-#include "game/framework/DataManager.h"
-#include "game/framework/WeaponData.h"
+#include "game/framework/items/DataManager.h"
+#include "game/framework/items/WeaponData.h"
 
 GT_DEFINE_TYPE(CharacterCombatGraphic, "CharacterCombatGraphic") {
     t.Field("isGeneric", &CharacterCombatGraphic::isGeneric)

@@ -11,8 +11,8 @@
 #include "game/characters/CharacterCombat.h"
 #include "game/characters/CharacterController.h"
 #include "game/characters/CharacterInteractor.h"
-#include "game/framework/Character.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
 #include "game/framework/GameWorldEvent.h"
 
 GT_DEFINE_TYPE(CharacterControlEntity, "CharacterControlEntity") {}

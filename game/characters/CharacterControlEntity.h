@@ -6,8 +6,8 @@
 #include "engine/core/Ref.h"
 #include "game/characters/ICharacterControlEntity.h"
 #include "game/characters/IVehicleSeatOccupant.h"
-#include "game/framework/CharacterComponent.h"
-#include "game/framework/RequestSwitchControl.h"
+#include "game/framework/entity/CharacterComponent.h"
+#include "game/framework/entity/RequestSwitchControl.h"
 
 namespace engine {
 class GameObject;

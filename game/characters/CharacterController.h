@@ -5,7 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/characters/IMovementBehaviour.h"
-#include "game/framework/CharacterComponent.h"
+#include "game/framework/entity/CharacterComponent.h"
 
 namespace engine {
 class CharacterMotor;

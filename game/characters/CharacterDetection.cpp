@@ -9,8 +9,8 @@
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/framework/Entity.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/Entity.h"
+#include "game/framework/entity/EntityManager.h"
 
 GT_DEFINE_TYPE(CharacterDetection, "CharacterDetection") {
     t.Field("maximumDetect", &CharacterDetection::maximumDetect);

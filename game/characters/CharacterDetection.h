@@ -4,8 +4,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "game/framework/CharacterComponent.h"
-#include "game/framework/DetectionType.h"
+#include "game/framework/entity/CharacterComponent.h"
+#include "game/framework/entity/DetectionType.h"
 
 namespace engine {
 class Collider;

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "game/characters/CharacterControlEntity.h"
 #include "game/characters/ICoreAnimator.h"
-#include "game/framework/IVehicleController.h"
+#include "game/framework/entity/IVehicleController.h"
 
 GT_DEFINE_TYPE(CharacterEntityControlGraphic, "CharacterEntityControlGraphic") {
     t.Field("LeftHandIK", &CharacterEntityControlGraphic::LeftHandIK)

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/CharacterMotor.h"
-#include "game/framework/Entity.h"
+#include "game/framework/entity/Entity.h"
 
 GT_DEFINE_TYPE(CharacterEnvironmentEffector, "CharacterEnvironmentEffector") {}
 

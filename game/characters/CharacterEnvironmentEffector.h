@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Ref.h"
-#include "game/framework/EnvironmentEffector.h"
+#include "game/framework/entity/EnvironmentEffector.h"
 
 namespace engine {
 class CharacterMotor;

@@ -4,11 +4,11 @@
 #include "engine/core/Random.h"
 #include "game/characters/CharacterInventory.h"
 #include "game/characters/ICharacterCustomize.h"
-#include "game/framework/Character.h"
+#include "game/framework/entity/Character.h"
 #include "game/framework/GameWorldEvent.h"
-#include "game/framework/ItemData.h"
-#include "game/framework/ProgressManager.h"
-#include "game/framework/ShopItemManager.h"
+#include "game/framework/items/ItemData.h"
+#include "game/framework/profile/ProgressManager.h"
+#include "game/framework/items/ShopItemManager.h"
 
 GT_DEFINE_TYPE(CharacterEventController, "CharacterEventController") {}
 

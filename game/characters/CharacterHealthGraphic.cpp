@@ -6,7 +6,7 @@
 #include "game/characters/CharacterInventory.h"
 #include "game/characters/EntityHealth.h"
 #include "game/characters/FXVisualManager.h"
-#include "game/framework/Entity.h"
+#include "game/framework/entity/Entity.h"
 
 GT_DEFINE_TYPE(CharacterHealthGraphic, "CharacterHealthGraphic") {
     t.Field("bloodFx", &CharacterHealthGraphic::bloodFx);

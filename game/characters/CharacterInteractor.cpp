@@ -9,9 +9,9 @@
 #include "engine/physics/Physics.h"
 #include "game/characters/CharacterDetection.h"
 #include "game/characters/IWalkOverPickup.h"
-#include "game/framework/Character.h"
+#include "game/framework/entity/Character.h"
 #include "game/framework/GameWorldEvent.h"
-#include "game/framework/Interactive.h"
+#include "game/framework/entity/Interactive.h"
 #include "game/framework/PhoneEvent.h"
 
 GT_DEFINE_TYPE(DetectionPriority, "DetectionPriority") {

@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "game/characters/DetectionPriority.h"
 #include "game/characters/TransformComparer.h"
-#include "game/framework/Interactor.h"
+#include "game/framework/entity/Interactor.h"
 
 namespace engine {
 class Collider;

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/characters/CharacterCombat.h"
-#include "game/framework/DataManager.h"
+#include "game/framework/items/DataManager.h"
 
 GT_DEFINE_TYPE(InventorySlot, "InventorySlot") {
     t.Field("Id", &InventorySlot::Id)

@@ -5,7 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/characters/InventorySlot.h"
-#include "game/framework/CharacterComponent.h"
+#include "game/framework/entity/CharacterComponent.h"
 
 class CharacterCombat;
 

@@ -13,7 +13,7 @@
 #include "game/characters/IVehicleCrashSource.h"
 #include "game/characters/IVehicleSeatOccupant.h"
 #include "game/framework/CameraManager.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/EntityManager.h"
 
 GT_DEFINE_TYPE(CharacterRagdollController, "CharacterRagdollController") {
     t.Field("ragdoll", &CharacterRagdollController::ragdoll)

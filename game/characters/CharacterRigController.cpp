@@ -11,10 +11,10 @@
 #include "game/characters/CharacterInventory.h"
 #include "game/characters/EntityHealth.h"
 #include "game/characters/RagdollActivator.h"
-#include "game/framework/DataManager.h"
-#include "game/framework/Entity.h"
+#include "game/framework/items/DataManager.h"
+#include "game/framework/entity/Entity.h"
 #include "game/framework/PhoneEvent.h"
-#include "game/framework/WeaponData.h"
+#include "game/framework/items/WeaponData.h"
 
 GT_DEFINE_TYPE(CharacterRigController, "CharacterRigController") {
     t.Field("aimConstraint", &CharacterRigController::aimConstraint)

@@ -6,7 +6,7 @@
 #include "game/characters/CharacterHealthGraphic.h"
 #include "game/characters/CharacterMovementGraphic.h"
 #include "game/characters/IVehicleSeatOccupant.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/audio/SoundManager.h"
 
 GT_DEFINE_TYPE(CharacterSoundController, "CharacterSoundController") {
     t.Field("characterSoundKey", &CharacterSoundController::characterSoundKey)

@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Fields.h"
-#include "game/framework/DetectionType.h"
+#include "game/framework/entity/DetectionType.h"
 
 // One entry of an interactor's search order.
 struct DetectionPriority {

@@ -4,8 +4,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/characters/RagdollActivator.h"
-#include "game/framework/Character.h"
-#include "game/framework/IObjectHealth.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/IObjectHealth.h"
 
 // The health of every character: hit points, a short on-hit window, the last attacker, and at
 // death the kill reaction, the kill event and the hand-over of the body to the ragdoll.

@@ -3,8 +3,8 @@
 
 #include "engine/core/Ref.h"
 #include "game/characters/VisualObject.h"
-#include "game/framework/AudioPoolObj.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/audio/AudioPoolObj.h"
+#include "game/framework/audio/SoundManager.h"
 
 // engine/render's types stay out of this header: they clash with engine/physics's.
 namespace engine {

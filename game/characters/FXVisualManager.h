@@ -8,7 +8,7 @@
 #include "engine/core/Ref.h"
 #include "game/characters/FXVisual.h"
 #include "game/framework/FXVisualData.h"
-#include "game/framework/InstanceGroup.h"
+#include "game/framework/util/InstanceGroup.h"
 
 // Pools effects by id: one group per id, grown by one whenever every instance is busy (active).
 class FXVisualManager : public engine::Component {

@@ -5,7 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "game/characters/CharacterCombat.h"
 #include "game/characters/ICombatGraphicHands.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/EntityManager.h"
 #include "game/framework/GameWorldEvent.h"
 
 GT_DEFINE_TYPE(HandWeaponMechanic, "HandWeaponMechanic") {

@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/characters/BaseWeaponMechanic.h"
-#include "game/framework/IObjectHealth.h"
+#include "game/framework/entity/IObjectHealth.h"
 
 class CharacterCombat;
 class ICombatGraphicHands;

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "game/characters/HandWeaponMechanic.h"
-#include "game/framework/Character.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
 
 GT_DEFINE_TYPE(HandWeaponVisual, "HandWeaponVisual") {
     t.Field("hitFx", &HandWeaponVisual::hitFx)

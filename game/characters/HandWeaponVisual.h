@@ -8,7 +8,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/characters/BaseWeaponVisual.h"
 #include "game/characters/HitResult.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/audio/SoundManager.h"
 
 class HandWeaponMechanic;
 

@@ -3,8 +3,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "game/characters/EntityHealth.h"
-#include "game/framework/Character.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
 
 GT_DEFINE_TYPE(HealingModule, "HealingModule") {
     t.Field("timer", &HealingModule::timer);

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/framework/RequestSwitchControl.h"
+#include "game/framework/entity/RequestSwitchControl.h"
 
 // A character's vehicle entry as the on-foot player controller sees it: the switch requests it
 // raises on entering a vehicle, and whether an entry or exit is under way.

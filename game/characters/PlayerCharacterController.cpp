@@ -11,8 +11,8 @@
 #include "game/characters/InputManager.h"
 #include "game/characters/RagdollActivator.h"
 #include "game/framework/CameraManager.h"
-#include "game/framework/Character.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
 
 GT_DEFINE_TYPE(PlayerCharacterController, "PlayerCharacterController") {
     t.Field("combatSpeed", &PlayerCharacterController::combatSpeed)

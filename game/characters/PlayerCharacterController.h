@@ -2,7 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/characters/IInput.h"
-#include "game/framework/RequestSwitchControl.h"
+#include "game/framework/entity/RequestSwitchControl.h"
 
 namespace engine {
 class GameObject;

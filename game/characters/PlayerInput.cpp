@@ -8,7 +8,7 @@
 #include "game/characters/InputManager.h"
 #include "game/characters/PlayerCharacterController.h"
 #include "game/framework/CameraManager.h"
-#include "game/framework/Entity.h"
+#include "game/framework/entity/Entity.h"
 
 GT_DEFINE_TYPE(PlayerInput, "PlayerInput") {
     t.Field("characterController", &PlayerInput::characterController)

@@ -8,9 +8,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "game/characters/DamageMultiplier.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/EntityManager.h"
 #include "game/framework/GameWorldEvent.h"
-#include "game/framework/IObjectHealth.h"
+#include "game/framework/entity/IObjectHealth.h"
 #include "game/framework/UIEvent.h"
 
 GT_DEFINE_TYPE(RifleGunMechanic, "RifleGunMechanic") {}

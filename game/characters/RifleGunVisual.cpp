@@ -7,7 +7,7 @@
 #include "game/characters/FXVisualManager.h"
 #include "game/characters/RifleGunMechanic.h"
 #include "game/framework/CameraManager.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/EntityManager.h"
 
 GT_DEFINE_TYPE(RifleGunVisual, "RifleGunVisual") {
     t.Field("muzzleFlash", &RifleGunVisual::muzzleFlash)

@@ -10,7 +10,7 @@
 #include "game/characters/BaseWeaponVisual.h"
 #include "game/characters/BulletTracer.h"
 #include "game/characters/HitResult.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/audio/SoundManager.h"
 
 class RifleGunMechanic;
 

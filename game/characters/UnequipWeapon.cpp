@@ -1,8 +1,8 @@
 #include "game/characters/UnequipWeapon.h"
 
 #include "game/characters/CharacterInventory.h"
-#include "game/framework/Character.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
 
 GT_DEFINE_TYPE(UnequipWeapon, "UnequipWeapon") {}
 

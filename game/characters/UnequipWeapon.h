@@ -1,5 +1,5 @@
 #pragma once
-#include "game/framework/IObjectCommand.h"
+#include "game/framework/commands/IObjectCommand.h"
 
 // Puts the local character's weapon away (slot 0, bare hands).
 class UnequipWeapon : public IObjectCommand {

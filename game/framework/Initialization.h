@@ -1,8 +1,8 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/framework/ProgressManager.h"
-#include "game/framework/ShopItemManager.h"
+#include "game/framework/profile/ProgressManager.h"
+#include "game/framework/items/ShopItemManager.h"
 
 // The boot initializer: loads the profile and the badges when it starts, unless the progress
 // manager already loaded a profile in this run (a second load would drop its flagged changes).

@@ -7,8 +7,8 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "game/framework/AchievementRewardManager.h"
-#include "game/framework/GameConstant.h"
+#include "game/framework/profile/AchievementRewardManager.h"
+#include "game/framework/util/GameConstant.h"
 #include "game/services/ThirdPartyPlugin.h"
 
 GT_DEFINE_TYPE(SceneLoader, "SceneLoader") {
@@ -63,7 +63,7 @@ engine::Routine SceneLoader::StartRoutineBody() {
         progress = AchievementRewardManager::Instance()->SubMissionTutorialProgress();
     }
     if (!progress->FinishGameplayTutorial || progress->FinishMainMenuTutorial) {
-        if (gameplayScene.empty()) engine::Log::Error("SceneLoader: gameplayScene is not set");
+        if (gameplayScene.empty()) GT_LOG_ERROR("SceneLoader: gameplayScene is not set");
         bootChoice_ = {gameplayScene};
         LoadMulipleScene(bootChoice_);
     } else {

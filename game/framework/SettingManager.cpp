@@ -5,8 +5,8 @@
 #include "engine/core/World.h"
 #include "engine/prefs/JsonRecord.h"
 #include "game/framework/GameConfig.h"
-#include "game/framework/GameConstant.h"
-#include "game/framework/SavedRecord.h"
+#include "game/framework/util/GameConstant.h"
+#include "game/framework/profile/SavedRecord.h"
 #include "game/render_tools/RenderSetting.h"
 
 GT_DEFINE_TYPE(SettingPreset, "SettingPreset") {

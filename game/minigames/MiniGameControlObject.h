@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/framework/IObjectActivator.h"
-#include "game/framework/MapObject.h"
+#include "game/framework/entity/IObjectActivator.h"
+#include "game/framework/entity/MapObject.h"
 
 // The mini-game scene's switchable objects by id.
 class MiniGameControlObject : public engine::Component, public IObjectActivator {

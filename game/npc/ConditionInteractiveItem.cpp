@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "game/characters/CharacterInteractor.h"
 #include "game/framework/ActivitySystem.h"
-#include "game/framework/Character.h"
+#include "game/framework/entity/Character.h"
 
 GT_DEFINE_TYPE(ConditionInteractiveItem, "ConditionInteractiveItem") {
     t.Field("disInteractive", &ConditionInteractiveItem::disInteractive);

@@ -31,5 +31,5 @@ void CameraCullingDistanceSettings::ApplyCulling() {
         distances[e.layerIndex] = e.distance;
     }
     camera->layerCullDistances = distances;
-    engine::Log::Error("Set culling done!");
+    GT_LOG_ERROR("Set culling done!");
 }

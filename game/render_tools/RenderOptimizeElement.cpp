@@ -331,5 +331,5 @@ void RenderOptimizeElement::BakeStaticRenderer() {
             staticRenders.push_back(e);
         }
     }
-    engine::Log::Info("Render!");
+    GT_LOG_INFO("Render!");
 }

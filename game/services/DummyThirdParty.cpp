@@ -74,7 +74,7 @@ std::string DurationText(INotification::Duration duration) {
 }
 
 void DummyThirdParty::Initialize() {
-    engine::Log::Info("Initialize dummy third party for the game");
+    GT_LOG_INFO("Initialize dummy third party for the game");
 }
 
 void DummyThirdParty::ShowBanner(bool isEnable) {
@@ -86,7 +86,7 @@ void DummyThirdParty::SetBannerPosition(BannerPosition bannerPosition) {
 }
 
 void DummyThirdParty::ShowInterstitial() {
-    engine::Log::Info("Show Interstitial");
+    GT_LOG_INFO("Show Interstitial");
 }
 
 void DummyThirdParty::ShowRewardedAd(OnRewardAdFinished callback) {
@@ -96,7 +96,7 @@ void DummyThirdParty::ShowRewardedAd(OnRewardAdFinished callback) {
 }
 
 void DummyThirdParty::ShowAppOpenAds() {
-    engine::Log::Info("Show App Open Ads");
+    GT_LOG_INFO("Show App Open Ads");
 }
 
 std::shared_ptr<IRemoteConfig::LoadOperation> DummyThirdParty::LoadOnlineValues() {
@@ -148,18 +148,18 @@ void DummyThirdParty::LogEventChangeGameCurrency(const std::string& currency, in
 }
 
 void DummyThirdParty::RequestInappReview(OnRequestComplete callback) {
-    engine::Log::Info("Request Inapp Review");
+    GT_LOG_INFO("Request Inapp Review");
     StartRoutine(DummyWaitExitScreen(0.5f, [callback = std::move(callback)] {
         if (callback) callback(true);
     }));
 }
 
 void DummyThirdParty::ShowInappReview() {
-    engine::Log::Info("Show inapp review!");
+    GT_LOG_INFO("Show inapp review!");
 }
 
 void DummyThirdParty::ClearAllNotifications() {
-    engine::Log::Info("Clear all notifications");
+    GT_LOG_INFO("Clear all notifications");
 }
 
 void DummyThirdParty::CancelNotification(int id) {

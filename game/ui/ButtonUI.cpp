@@ -1,7 +1,7 @@
 #include "game/ui/ButtonUI.h"
 
-#include "game/framework/ProgressManager.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/profile/ProgressManager.h"
+#include "game/framework/audio/SoundManager.h"
 
 GT_DEFINE_TYPE(ButtonUI, "ButtonUI") {
     t.Field("button", &ButtonUI::button)

@@ -4,7 +4,7 @@
 
 #include "engine/input/TouchControls.h"
 #include "game/framework/PhoneEvent.h"
-#include "game/framework/ProgressManager.h"
+#include "game/framework/profile/ProgressManager.h"
 #include "game/ui/ButtonUI.h"
 
 GT_DEFINE_TYPE(CharacterUIController, "CharacterUIController") {

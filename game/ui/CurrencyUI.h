@@ -3,7 +3,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/ui/Text.h"
-#include "game/framework/ItemData.h"
+#include "game/framework/items/ItemData.h"
 #include "game/ui/ButtonUI.h"
 
 // An amount of one currency with an add button beside it (top bars, shops).

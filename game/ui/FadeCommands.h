@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/tween/Tween.h"
-#include "game/framework/IObjectCommand.h"
+#include "game/framework/commands/IObjectCommand.h"
 
 // Fades the HUD's cover to opaque over 1 s; complete when that fade has ended, or when there is
 // nothing to wait for: no HUD root or fade image, or another fade replaced this one (the queue

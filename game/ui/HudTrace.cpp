@@ -6,7 +6,7 @@
 #include "engine/core/Value.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/framework/player/FrameTrace.h"
+#include "game/player/FrameTrace.h"
 #include "game/ui/GenericNotificationUI.h"
 #include "game/ui/UIGamePlayManager.h"
 

@@ -21,7 +21,7 @@ void UICommandManager::Awake() {
     for (size_t i = 0; i < controlUIs.size(); ++i)
         for (size_t j = 0; j < i; ++j)
             if (controlUIs[j].id == controlUIs[i].id) {
-                GT_LOG_WARNING("UICommandManager: controlUIs[" << i << "] repeats the id '"
+                GT_CLOG_WARNING("controlUIs[" << i << "] repeats the id '"
                                                                << controlUIs[i].id << "' of controlUIs[" << j
                                                                << "]; the first wins");
                 break;

@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "game/framework/IObjectActivator.h"
-#include "game/framework/MapObject.h"
+#include "game/framework/entity/IObjectActivator.h"
+#include "game/framework/entity/MapObject.h"
 
 // Lets queued commands show or hide HUD parts by id.
 class UICommandManager : public engine::Component, public IObjectActivator {

@@ -17,7 +17,7 @@ engine::Tween UIFade::Fade(float endvalue, float duration, std::function<void()>
     fadeTween = engine::Tween();
     engine::Image* img = imgFade.Get();
     if (!img) {
-        GT_LOG_WARNING("UIFade: no fade image; the fade's callback runs at once");
+        GT_CLOG_WARNING("no fade image; the fade's callback runs at once");
         if (onEnd) onEnd();
         return {};
     }
@@ -46,7 +46,7 @@ void UIFade::ShowImage(bool show) {
 void UIFade::FadeIn(float duration, std::function<void()> callback) {
     if (!imgFade) {
         // One line for the whole sequence rather than one per step.
-        GT_LOG_WARNING("UIFade: no fade image; the fade's callback runs at once");
+        GT_CLOG_WARNING("no fade image; the fade's callback runs at once");
         if (callback) callback();
         return;
     }

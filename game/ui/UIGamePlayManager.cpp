@@ -6,9 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/input/TouchControls.h"
 #include "engine/ui/Sprite.h"
-#include "game/framework/DataManager.h"
+#include "game/framework/items/DataManager.h"
 #include "game/framework/PhoneEvent.h"
-#include "game/framework/ProgressManager.h"
+#include "game/framework/profile/ProgressManager.h"
 
 GT_DEFINE_TYPE(UIGamePlayManager::DetectionUI, "UIGamePlayManager.DetectionUI") {
     t.Field("type", &UIGamePlayManager::DetectionUI::type)
@@ -144,7 +144,7 @@ void UIGamePlayManager::InventoryController_OnWeaponChangeEvt(const std::string&
     if (const WeaponData* weapon = data ? data->GetWeaponById(id) : nullptr)
         icon = WeaponIcon(*weapon);
     else
-        GT_LOG_WARNING("UIGamePlayManager: no weapon '" << id << "' in the weapon library; no icon");
+        GT_CLOG_WARNING("no weapon '" << id << "' in the weapon library; no icon");
     hud->SetAmmoText(AmmoText(currentAttack, totalAttack));
     hud->SwitchRegion(false);
     hud->SetWeaponImage(std::move(icon));
@@ -202,7 +202,7 @@ void UIGamePlayManager::Fade(std::function<void()> callback) {
         fade->FadeUI(std::move(callback));
         return;
     }
-    GT_LOG_WARNING("UIGamePlayManager: no fade; the fade's callback runs at once");
+    GT_CLOG_WARNING("no fade; the fade's callback runs at once");
     if (callback) callback();
 }
 

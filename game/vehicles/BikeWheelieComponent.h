@@ -3,7 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/framework/IVehicleController.h"
+#include "game/framework/entity/IVehicleController.h"
 
 namespace engine {
 class Transform;

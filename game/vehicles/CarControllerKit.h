@@ -5,7 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "game/characters/IVehicleCrashSource.h"
-#include "game/framework/IVehicleController.h"
+#include "game/framework/entity/IVehicleController.h"
 
 // Small stand-ins for the car-controller kit that some cars and bikes carry: a car with a
 // control block, a bike with a crash notice, and a damage component that reports impacts.

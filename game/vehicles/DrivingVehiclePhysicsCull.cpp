@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/framework/Character.h"
+#include "game/framework/entity/Character.h"
 #include "game/render_tools/ImplCullableObject.h"
 #include "game/vehicles/VehicleInteractive.h"
 #include "game/vehicles/VehicleController.h"

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/framework/ItemData.h"
-#include "game/framework/ResourceLibaryData.h"
+#include "game/framework/items/ItemData.h"
+#include "game/framework/items/ResourceLibaryData.h"
 #include "game/vehicles/CustomizeVehicleTextureGenerator.h"
 
 GT_DEFINE_TYPE(ItemHelpers, "ItemHelpers") {

@@ -4,7 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
 #include "game/characters/CharacterEntityControlGraphic.h"
-#include "game/framework/IVehicleController.h"
+#include "game/framework/entity/IVehicleController.h"
 #include "game/vehicles/VehicleInteractive.h"
 #include "game/vehicles/VehicleLookup.h"
 

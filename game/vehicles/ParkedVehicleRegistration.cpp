@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/EntityManager.h"
 #include "game/vehicles/VehicleInteractive.h"
 
 GT_DEFINE_TYPE(ParkedVehicleRegistration, "ParkedVehicleRegistration") {}

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Event.h"
-#include "game/framework/Interactive.h"
+#include "game/framework/entity/Interactive.h"
 
 // Owner of a vehicle's passenger seats for non-player characters. Raises the door events with
 // the seat index when a passenger's entry or exit reaches its door points.

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/framework/RequestSwitchControl.h"
+#include "game/framework/entity/RequestSwitchControl.h"
 
 namespace engine {
 class VehicleStandardInput;

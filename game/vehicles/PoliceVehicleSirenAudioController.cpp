@@ -4,7 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/audio/SoundManager.h"
 #include "game/vehicles/VehicleInteractive.h"
 
 GT_DEFINE_TYPE(PoliceVehicleSirenAudioController, "PoliceVehicleSirenAudioController") {
@@ -27,7 +27,7 @@ double PoliceVehicleSirenAudioController::FixedNow() {
 bool PoliceVehicleSirenAudioController::Step(double now) {
     VehicleInteractive* seat = vi.Get();
     if (!seat || !seat->IsHavingDriver() || now < nextAudioTimer) return false;
-    engine::Log::Info("Play police sound!");
+    GT_LOG_INFO("Play police sound!");
     if (SoundManager* sm = SoundManager::Instance())
         sm->PlaySound(sirenSoundKey, 1, 1, 50, &GetTransform(),
                       engine::Random::Range(minRdPitch, maxRdPitch));

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/framework/EntityManager.h"
-#include "game/framework/Interactor.h"
+#include "game/framework/entity/EntityManager.h"
+#include "game/framework/entity/Interactor.h"
 #include "game/vehicles/TankKit.h"
 
 GT_DEFINE_TYPE(TankInteractive, "TankInteractive") {

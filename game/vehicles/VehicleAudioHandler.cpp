@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "game/framework/CameraManager.h"
-#include "game/framework/IVehicleController.h"
+#include "game/framework/entity/IVehicleController.h"
 #include "game/vehicles/CustomVehicleAudio.h"
 #include "game/vehicles/VehicleCullBand.h"
 #include "game/vehicles/VehicleGraphicController.h"

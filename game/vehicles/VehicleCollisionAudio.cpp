@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/audio/SoundManager.h"
 #include "game/vehicles/VehicleCollisionAudioConfig.h"
 #include "game/vehicles/VehicleController.h"
 #include "game/vehicles/VehicleInteractive.h"

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
-#include "game/framework/IVehicleController.h"
+#include "game/framework/entity/IVehicleController.h"
 #include "game/vehicles/VehicleCullBand.h"
 #include "game/vehicles/VehicleGraphicInterpolator.h"
 #include "game/vehicles/VehicleHealthGraphic.h"

@@ -8,7 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
-#include "game/framework/EnvironmentEffector.h"
+#include "game/framework/entity/EnvironmentEffector.h"
 #include "game/framework/GameWorldEvent.h"
 #include "game/vehicles/VehicleInteractive.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "game/framework/IObjectHealth.h"
+#include "game/framework/entity/IObjectHealth.h"
 
 namespace engine {
 class Collider;

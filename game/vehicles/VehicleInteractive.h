@@ -7,8 +7,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
-#include "game/framework/Interactive.h"
-#include "game/framework/RequestSwitchControl.h"
+#include "game/framework/entity/Interactive.h"
+#include "game/framework/entity/RequestSwitchControl.h"
 
 namespace engine {
 class Collider;

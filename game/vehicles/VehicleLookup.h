@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/framework/IVehicleController.h"
+#include "game/framework/entity/IVehicleController.h"
 
 namespace vehicle_lookup {
 

@@ -16,7 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/FXVisual.h"
-#include "game/framework/AudioPoolObj.h"
+#include "game/framework/audio/AudioPoolObj.h"
 #include "tests/content/DemoSceneFixture.h"
 
 namespace gridtown {

@@ -7,7 +7,7 @@
 
 #include "engine/core/Value.h"
 #include "engine/core/World.h"
-#include "game/framework/player/FrameTrace.h"
+#include "game/player/FrameTrace.h"
 
 namespace gridtown::testing {
 

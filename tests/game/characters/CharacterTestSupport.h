@@ -23,9 +23,9 @@
 #include "game/characters/EntityHealth.h"
 #include "game/characters/ICombatGraphicHands.h"
 #include "game/characters/RagdollActivator.h"
-#include "game/framework/Character.h"
-#include "game/framework/DataManager.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/items/DataManager.h"
+#include "game/framework/entity/EntityManager.h"
 #include "tests/support/WorldFixture.h"
 
 namespace chars_test {

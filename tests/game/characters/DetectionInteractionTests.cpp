@@ -5,7 +5,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "game/characters/IWalkOverPickup.h"
 #include "game/framework/GameWorldEvent.h"
-#include "game/framework/Interactive.h"
+#include "game/framework/entity/Interactive.h"
 #include "game/framework/PhoneEvent.h"
 
 using namespace chars_test;

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "CharacterTestSupport.h"
-#include "game/framework/Interactive.h"
+#include "game/framework/entity/Interactive.h"
 
 using namespace chars_test;
 

@@ -11,9 +11,9 @@
 #include "engine/render/Camera.h"
 #include "game/characters/RifleGunMechanic.h"
 #include "game/framework/CameraManager.h"
-#include "game/framework/Character.h"
-#include "game/framework/EntityManager.h"
-#include "game/framework/IObjectHealth.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
+#include "game/framework/entity/IObjectHealth.h"
 #include "tests/support/WorldFixture.h"
 
 using engine::GameObject;

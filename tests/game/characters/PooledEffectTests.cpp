@@ -10,7 +10,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "game/characters/AutoOffFXVisual.h"
 #include "game/characters/FXVisualManager.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/audio/SoundManager.h"
 #include "tests/support/WorldFixture.h"
 
 using engine::GameObject;

@@ -58,12 +58,12 @@ inline std::shared_ptr<engine::AnimationClip> Clip(const std::string& address) {
 #include "game/characters/CharacterMovementGraphic.h"
 #include "game/characters/EntityHealth.h"
 #include "game/characters/IVehicleSeatOccupant.h"
-#include "game/framework/AudioPoolObj.h"
-#include "game/framework/Character.h"
-#include "game/framework/DataManager.h"
-#include "game/framework/EntityManager.h"
-#include "game/framework/SoundManager.h"
-#include "game/framework/WeaponData.h"
+#include "game/framework/audio/AudioPoolObj.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/items/DataManager.h"
+#include "game/framework/entity/EntityManager.h"
+#include "game/framework/audio/SoundManager.h"
+#include "game/framework/items/WeaponData.h"
 #include "tests/support/WorldFixture.h"
 
 #include <functional>

@@ -7,9 +7,9 @@
 #include "game/characters/HealingModule.h"
 #include "game/characters/ICharacterCustomize.h"
 #include "game/framework/GameWorldEvent.h"
-#include "game/framework/ItemData.h"
-#include "game/framework/ResourceLibaryData.h"
-#include "game/framework/ShopItemManager.h"
+#include "game/framework/items/ItemData.h"
+#include "game/framework/items/ResourceLibaryData.h"
+#include "game/framework/items/ShopItemManager.h"
 
 using namespace chars_test;
 

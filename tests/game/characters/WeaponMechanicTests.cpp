@@ -18,10 +18,10 @@
 #include "game/characters/MeleeWeaponMechanic.h"
 #include "game/characters/RifleGunMechanic.h"
 #include "game/framework/CameraManager.h"
-#include "game/framework/Character.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
 #include "game/framework/GameWorldEvent.h"
-#include "game/framework/IObjectHealth.h"
+#include "game/framework/entity/IObjectHealth.h"
 #include "game/framework/UIEvent.h"
 #include "tests/support/WorldFixture.h"
 

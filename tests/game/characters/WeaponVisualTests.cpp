@@ -23,10 +23,10 @@
 #include "game/characters/RifleGunMechanic.h"
 #include "game/characters/RifleGunVisual.h"
 #include "game/framework/CameraManager.h"
-#include "game/framework/Character.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
 #include "game/framework/GameWorldEvent.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/audio/SoundManager.h"
 #include "tests/support/WorldFixture.h"
 
 using engine::GameObject;

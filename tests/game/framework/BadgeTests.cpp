@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/framework/PlayerNotification.h"
+#include "game/framework/profile/PlayerNotification.h"
 #include "tests/game/framework/SavedStateTestUtil.h"
 
 namespace {

@@ -9,15 +9,15 @@
 #include "game/characters/CharacterInventory.h"
 #include "game/characters/UnequipWeapon.h"
 #include "game/framework/CameraManager.h"
-#include "game/framework/CommandManager.h"
-#include "game/framework/Commands.h"
-#include "game/framework/InteractiveCommand.h"
+#include "game/framework/commands/CommandManager.h"
+#include "game/framework/commands/Commands.h"
+#include "game/framework/commands/InteractiveCommand.h"
 #include "game/framework/TeleportManager.h"
 #include "game/minigames/MiniGameControlObject.h"
 #include "game/ui/FadeCommands.h"
 #include "game/ui/UIGamePlayManager.h"
 #include "game/world/AmbientSoundManager.h"
-#include "game/world/WorldCommands.h"
+#include "game/world/AmbientSoundCommand.h"
 
 using engine::GameObject;
 using engine::World;

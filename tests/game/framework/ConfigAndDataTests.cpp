@@ -4,12 +4,12 @@
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/World.h"
-#include "game/framework/AchievementRewardLibrary.h"
+#include "game/framework/profile/AchievementRewardLibrary.h"
 #include "game/framework/AnimationData.h"
-#include "game/framework/DataManager.h"
+#include "game/framework/items/DataManager.h"
 #include "game/framework/FXVisualData.h"
 #include "game/framework/GameConfig.h"
-#include "game/framework/WeaponData.h"
+#include "game/framework/items/WeaponData.h"
 
 namespace {
 

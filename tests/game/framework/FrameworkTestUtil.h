@@ -8,9 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "game/framework/Character.h"
-#include "game/framework/EntityManager.h"
-#include "game/framework/IObjectHealth.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
+#include "game/framework/entity/IObjectHealth.h"
 
 // A clock that hands out the listed values, then repeats the last one.
 class ScriptedClock {

@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "engine/core/World.h"
-#include "game/framework/Extensions.h"
-#include "game/framework/GenericSingleton.h"
-#include "game/framework/InstanceGroup.h"
-#include "game/framework/Pooling.h"
+#include "game/framework/util/Extensions.h"
+#include "game/framework/util/GenericSingleton.h"
+#include "game/framework/util/InstanceGroup.h"
+#include "game/framework/util/Pooling.h"
 #include "game/framework/ResetPosition.h"
 
 using engine::GameObject;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/JsonRecord.h"
-#include "game/framework/PlayerProfile.h"
+#include "game/framework/profile/PlayerProfile.h"
 #include "tests/game/framework/SavedStateTestUtil.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "game/framework/CarCustomizeItemManager.h"
-#include "game/framework/ItemData.h"
-#include "game/framework/ProgressManager.h"
-#include "game/framework/ResourceLibaryData.h"
-#include "game/framework/ShopItemData.h"
-#include "game/framework/ShopItemManager.h"
+#include "game/framework/items/CarCustomizeItemManager.h"
+#include "game/framework/items/ItemData.h"
+#include "game/framework/profile/ProgressManager.h"
+#include "game/framework/items/ResourceLibaryData.h"
+#include "game/framework/items/ShopItemData.h"
+#include "game/framework/items/ShopItemManager.h"
 #include "tests/support/WorldFixture.h"
 
 // A small catalogue built in code: two currencies, a hair with two colours, shirts, an outfit, a

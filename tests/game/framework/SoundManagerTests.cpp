@@ -12,7 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/audio/SoundManager.h"
 #include "tests/support/WorldFixture.h"
 
 using engine::AudioClip;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/JsonRecord.h"
-#include "game/framework/AchievementRewardManager.h"
+#include "game/framework/profile/AchievementRewardManager.h"
 #include "game/framework/GameConfig.h"
 #include "game/framework/SettingManager.h"
 #include "tests/game/framework/SavedStateTestUtil.h"

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "game/characters/CharacterInteractor.h"
 #include "game/framework/ActivitySystem.h"
-#include "game/framework/Character.h"
+#include "game/framework/entity/Character.h"
 #include "game/npc/ConditionInteractiveItem.h"
 #include "tests/support/WorldFixture.h"
 

@@ -10,9 +10,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
-#include "game/framework/DataManager.h"
+#include "game/framework/items/DataManager.h"
 #include "game/framework/PhoneEvent.h"
-#include "game/framework/SoundManager.h"
+#include "game/framework/audio/SoundManager.h"
 #include "game/ui/CurrencyUI.h"
 #include "game/ui/FadeCommands.h"
 

@@ -12,7 +12,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/CharacterEntityControlGraphic.h"
-#include "game/framework/IVehicleController.h"
+#include "game/framework/entity/IVehicleController.h"
 #include "game/vehicles/MotorbikeGraphicController.h"
 #include "game/vehicles/VehicleInteractive.h"
 #include "tests/support/WorldFixture.h"

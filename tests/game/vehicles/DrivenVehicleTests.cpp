@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
-#include "game/framework/Character.h"
-#include "game/framework/EntityManager.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
 #include "game/render_tools/PredefineCullableObject.h"
 #include "game/vehicles/DrivingVehiclePhysicsCull.h"
 #include "game/vehicles/PlayerCarController.h"

@@ -22,7 +22,7 @@
 #include "game/characters/VehicleInput.h"
 #include "game/framework/CameraManager.h"
 #include "game/framework/GameWorldEvent.h"
-#include "game/framework/player/FrameTrace.h"
+#include "game/player/FrameTrace.h"
 #include "game/render_tools/ImplCullableObject.h"
 #include "game/render_tools/PredefineCullableObject.h"
 #include "game/vehicles/BikeWheelieComponent.h"

@@ -2,7 +2,7 @@
 
 #include "VehicleTestUtil.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/framework/EnvironmentEffector.h"
+#include "game/framework/entity/EnvironmentEffector.h"
 #include "game/framework/GameWorldEvent.h"
 #include "game/vehicles/CarControllerKit.h"
 #include "game/vehicles/CarHealth.h"

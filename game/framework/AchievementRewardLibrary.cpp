@@ -1,9 +1,0 @@
-#include "game/framework/AchievementRewardLibrary.h"
-
-GT_DEFINE_TYPE(AchievementReward, "AchievementReward") {
-    t.Field("ID", &AchievementReward::ID).Field("Rewards", &AchievementReward::Rewards);
-}
-
-GT_DEFINE_TYPE(AchievementRewardLibrary, "AchievementRewardLibrary") {
-    t.Field("Rewards", &AchievementRewardLibrary::Rewards);
-}

@@ -1,5 +1,0 @@
-#include "game/framework/CarCustomizeItemManager.h"
-
-#include "engine/core/GameObject.h"
-
-GT_DEFINE_TYPE(CarCustomizeItemManager, "CarCustomizeItemManager") {}

@@ -1,7 +1,0 @@
-#pragma once
-#include "game/framework/ItemManager.h"
-
-// The car-part catalogue the progress manager uses for car customisation.
-class CarCustomizeItemManager : public ItemManager<CarCustomizeItemManager> {
-    GT_TYPE(CarCustomizeItemManager, ItemManager<CarCustomizeItemManager>)
-};

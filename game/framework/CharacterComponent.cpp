@@ -1,5 +1,0 @@
-#include "game/framework/CharacterComponent.h"
-
-GT_DEFINE_TYPE(CharacterComponent, "CharacterComponent") {
-    t.Field("isInternalUpdate", &CharacterComponent::isInternalUpdate);
-}

@@ -1,3 +1,0 @@
-#include "game/framework/EnvironmentEffector.h"
-
-GT_DEFINE_TYPE(EnvironmentEffector, "EnvironmentEffector") {}

@@ -1,5 +1,0 @@
-#include "game/framework/Interactive.h"
-
-GT_DEFINE_TYPE(Interactive, "Interactive") {
-    t.Field("RequireAction", &Interactive::requireAction_);
-}

@@ -1,3 +1,0 @@
-#include "game/framework/Interactor.h"
-
-GT_DEFINE_TYPE(Interactor, "Interactor") {}

@@ -1,5 +1,0 @@
-#include "game/framework/PlayerCurrency.h"
-
-GT_DEFINE_TYPE(PlayerCurrency, "PlayerCurrency") {
-    t.Field("Id", &PlayerCurrency::Id).Field("Ammount", &PlayerCurrency::Ammount);
-}

@@ -1,5 +1,0 @@
-#include "game/framework/SavePointPlayer.h"
-
-GT_DEFINE_TYPE(SavePointPlayer, "SavePointPlayer") {
-    t.Field("PointSpawn", &SavePointPlayer::PointSpawn);
-}

@@ -1,5 +1,0 @@
-#include "game/framework/ShopItemManager.h"
-
-#include "engine/core/GameObject.h"
-
-GT_DEFINE_TYPE(ShopItemManager, "ShopItemManager") {}

@@ -1,5 +1,0 @@
-#include "game/framework/SoundLibraryData.h"
-
-GT_DEFINE_TYPE(SoundLibraryData, "SoundLibraryData") {
-    t.Field("ItemList", &SoundLibraryData::ItemList);
-}

@@ -1,0 +1,3 @@
+#include "game/framework/entity/Interactor.h"
+
+GT_DEFINE_TYPE(Interactor, "Interactor") {}
