@@ -16,6 +16,7 @@
 #include "app/Options.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentScenes.h"
+#include "engine/core/AppExit.h"
 #include "engine/core/Log.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/audio/AudioSystem.h"
@@ -101,6 +102,8 @@ int main(int argc, char** argv) {
     engine::CanvasStats lastUi;  // the canvases' share, drawn after the 3D view
     auto wallStart = std::chrono::steady_clock::now();
     double simulated = 0;
+    double rssFirstMinute = 0;
+    double rssLastPlayed = 0;  // sampled every 600 frames while the world runs
     {
         engine::World world({.seed = opt.seed, .fixedDeltaTime = 0.02f, .headless = opt.headless});
         engine::Time::SetTargetFrameRate(60);
@@ -134,7 +137,7 @@ int main(int argc, char** argv) {
                 exitCode = 1;
             } else {
                 auto last = std::chrono::steady_clock::now();
-                exitCode = application.Run([&](int64_t) {
+                exitCode = application.Run([&](int64_t frame) {
                     auto now = std::chrono::steady_clock::now();
                     frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
                     last = now;
@@ -144,22 +147,29 @@ int main(int argc, char** argv) {
                         drawCalls.push_back(lastDrawn.drawCalls);
                         if (engine::CanvasSystem* ui = engine::CanvasSystem::Current()) lastUi = ui->LastFrameStats();
                     }
+                    // The soak's baseline: memory once the first minute of play has settled in.
+                    if (rssFirstMinute == 0 && engine::Time::UnscaledTime() >= 60.0) rssFirstMinute = StatusMegabytes();
+                    if (frame % 600 == 0) rssLastPlayed = StatusMegabytes();
                     if (g_stop) world.RequestQuit();
                 });
                 simulated = engine::Time::UnscaledTime();
+                // The game asked to end with an error (a gameplay scene that failed to load).
+                if (engine::RequestedAppExitCode() > exitCode) exitCode = engine::RequestedAppExitCode();
             }
             application.Close();
         }
     }
     // After the world is gone, so whatever its objects stored on the way out is kept.
-    if (!engine::Prefs::Save()) GT_LOG_ERROR("saving the preferences on exit failed");
+    if (!engine::Prefs::Current().SaveForQuit()) GT_LOG_ERROR("saving the preferences on exit failed");
     double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (opt.stats) {
         const double rss = StatusMegabytes(), peak = StatusMegabytes("VmHWM:");
         std::printf("stats: frames=%zu sim_ms_p50=%.3f sim_ms_p99=%.3f realtime_factor=%.2f rss_mb=%.1f "
-                    "rss_peak_mb=%.1f rss_trimmed_mb=%.1f\n",
+                    "rss_peak_mb=%.1f rss_trimmed_mb=%.1f rss_1min_mb=%.1f "
+                    "rss_played_mb=%.1f\n",
                     frameMs.size(), Percentile(frameMs, 0.5), Percentile(frameMs, 0.99),
-                    wall > 0 ? simulated / wall : 0.0, rss, peak, TrimmedResidentMegabytes());
+                    wall > 0 ? simulated / wall : 0.0, rss, peak, TrimmedResidentMegabytes(), rssFirstMinute,
+                    rssLastPlayed);
         // A rendered run: sim_ms above is the whole frame; the draw calls are the backend's.
         if (!drawCalls.empty())
             std::printf("render: frame_ms_p50=%.3f frame_ms_p99=%.3f draw_calls_p50=%.0f draw_calls_max=%.0f "

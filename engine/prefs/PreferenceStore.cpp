@@ -14,7 +14,10 @@
 #include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "engine/core/Log.h"
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/DataFolder.h"
 
 namespace engine {
@@ -285,12 +288,143 @@ OpenResult TryOpen(const std::string& path, Opened& o, Values& values) {
     return LoadValues(o, values);
 }
 
+
+double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string ModifiedStamp(const std::string& path) {
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0) return "at an unknown time";
+    std::tm tm{};
+    gmtime_r(&st.st_mtime, &tm);
+    char buf[40];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S UTC", &tm);
+    return buf;
+}
+
+// A file: URI that opens the file as it is, read-only, with no lock, -wal or -shm beside it.
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += kHex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// Reads a last-good copy whole, after a full integrity check. False with the reason when it
+// cannot stand in for the database.
+template <class Values>
+bool ReadCopy(const std::string& path, Values& values, std::string& why) {
+    Opened o;
+    int rc = sqlite3_open_v2(ImmutableUri(path).c_str(), &o.db,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    auto done = [&](bool ok) {
+        sqlite3_close(o.db);
+        if (!ok) values.clear();
+        return ok;
+    };
+    if (rc != SQLITE_OK) {
+        Fail(o, rc);
+        why = o.why;
+        return done(false);
+    }
+    sqlite3_extended_result_codes(o.db, 1);
+    std::string check;
+    if (!Pragma(o.db, "PRAGMA integrity_check", check, rc)) {
+        Fail(o, rc);
+        why = o.why;
+        return done(false);
+    }
+    if (check != "ok") {
+        std::replace(check.begin(), check.end(), '\n', ' ');
+        why = "integrity check failed: " + check;
+        return done(false);
+    }
+    bool isNew = false;
+    if (CheckSchema(o, isNew) != OpenResult::Ok || isNew || LoadValues(o, values) != OpenResult::Ok) {
+        why = isNew ? std::string("an empty database") : o.why;
+        return done(false);
+    }
+    return done(true);
+}
+
+// Fills path (which does not exist yet) with a consistent copy of db as one self-contained file.
+bool WriteCopy(sqlite3* db, const std::string& path, std::string& why) {
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    bool ok = rc == SQLITE_OK;
+    if (ok) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db, "main");
+        if (!backup) {
+            rc = sqlite3_errcode(copy);
+            ok = false;
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            int finish = sqlite3_backup_finish(backup);
+            ok = rc == SQLITE_DONE && finish == SQLITE_OK;
+            if (rc == SQLITE_DONE) rc = finish;
+        }
+    }
+    // The copy keeps the source's WAL mark; a rollback-journal file needs nothing beside it.
+    std::string mode;
+    if (ok && !Pragma(copy, "PRAGMA journal_mode = DELETE", mode, rc)) ok = false;
+    if (!ok) why = "cannot copy the database to " + path + ": " + ErrorText(copy, rc);
+    int closed = sqlite3_close(copy);
+    if (ok && closed != SQLITE_OK) {
+        why = "cannot close the copy " + path + ": " + sqlite3_errstr(closed);
+        ok = false;
+    }
+    return ok;
+}
+
+bool IsEmptyOrMissing(const std::string& path) {
+    std::error_code ec;
+    auto st = fs::symlink_status(path, ec);
+    if (!fs::exists(st)) return true;
+    return fs::is_regular_file(st) && fs::file_size(path, ec) == 0 && !ec;
+}
+
+std::string ReadBytes(const std::string& path, bool& ok) {
+    std::ifstream f(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    ok = static_cast<bool>(f) || f.eof();
+    return bytes;
+}
+
 }  // namespace
 
 class PreferenceStoreOpener {
 public:
     static std::unique_ptr<PreferenceStore> Open(const std::string& path) {
         std::unique_ptr<PreferenceStore> store(new PreferenceStore());
+        const std::string copyPath = path + ".bak";
+        RemoveLeftoverTemporaries(copyPath);
+        RemoveLeftoverTemporaries(path);
+        // The copy as it stands before anything here writes: what callers fall back to.
+        std::string copyWhy;
+        const bool copyExists = PathExists(copyPath);
+        const bool copyGood = copyExists && ReadCopy(copyPath, store->lastGood_, copyWhy);
+
+        // The database file is gone (and no -wal that would be replayed into a stand-in).
+        if (copyGood && !PathExists(path) && !PathExists(path + "-wal") && !PathExists(path + "-shm")) {
+            std::string why;
+            if (Restore(path, copyPath, why))
+                GT_LOG_WARNING("preference database " << path << " is missing; restored the last-good copy "
+                                                      << copyPath << " written " << ModifiedStamp(copyPath));
+            else
+                GT_LOG_ERROR("preference database " << path << " is missing and the last-good copy cannot be "
+                                                    << "restored (" << why << "); starting a new one");
+        }
+
         Opened o;
         OpenResult r = TryOpen(path, o, store->values_);
         if (r == OpenResult::Corrupt) {
@@ -305,8 +439,28 @@ public:
                                                     << "; preferences are kept in memory only this session");
                 return store;
             }
+            std::string outcome;
+            if (copyGood) {
+                std::string restoreWhy;
+                if (Restore(path, copyPath, restoreWhy))
+                    outcome = "restored the last-good copy " + copyPath + " written " + ModifiedStamp(copyPath);
+                else
+                    outcome = "cannot restore the last-good copy " + copyPath + " (" + restoreWhy +
+                              "), so started a new one";
+            } else if (copyExists) {
+                // Both are bad: keep both for whoever looks into it, and start afresh.
+                std::string copyAside, moveWhy;
+                outcome = "the last-good copy " + copyPath + " is unusable too (" + copyWhy + ")";
+                if (MoveAside(copyPath, copyAside, moveWhy))
+                    outcome += ", moved it to " + copyAside;
+                else
+                    outcome += " and " + moveWhy;
+                outcome += "; started a new one";
+            } else {
+                outcome = "started a new one (there is no last-good copy)";
+            }
             GT_LOG_ERROR("preference database " << path << " is unusable (" << o.why << "); moved it to "
-                                                << aside << " and started a new one");
+                                                << aside << " and " << outcome);
             o = Opened{};
             r = TryOpen(path, o, store->values_);
         }
@@ -319,7 +473,20 @@ public:
         }
         store->db_ = o.db;
         store->path_ = path;
+        // Without a good copy the first chance (a save, or quitting) makes one.
+        store->committedSinceCopy_ = !copyGood;
         return store;
+    }
+
+private:
+    static bool Restore(const std::string& path, const std::string& copyPath, std::string& why) {
+        bool read = false;
+        const std::string bytes = ReadBytes(copyPath, read);
+        if (!read) {
+            why = "cannot read " + copyPath;
+            return false;
+        }
+        return WriteFileAtomically(path, bytes, &why);
     }
 };
 
@@ -447,7 +614,39 @@ bool PreferenceStore::Save() {
     if (!Exec(db_, "COMMIT", rc)) return fail("commit");
     pending_.clear();
     clearAll_ = false;
+    committedSinceCopy_ = true;
+    if (lastCopyTime_ < 0 || SteadySeconds() - lastCopyTime_ >= backupInterval_) WriteLastGoodCopy();
     return true;
+}
+
+bool PreferenceStore::SaveForQuit() {
+    const bool saved = Save();
+    if (db_ && committedSinceCopy_) WriteLastGoodCopy();
+    return saved;
+}
+
+bool PreferenceStore::WriteLastGoodCopy() {
+    if (!db_) return false;
+    // A failing copy is retried after the interval, not on every save.
+    lastCopyTime_ = SteadySeconds();
+    std::string why;
+    const std::string copyPath = LastGoodCopyPath();
+    if (!WriteFileAtomically(
+            copyPath, [this](const std::string& temporary, std::string& e) { return WriteCopy(db_, temporary, e); },
+            &why)) {
+        GT_LOG_WARNING("cannot write the last-good copy " << copyPath << " (" << why
+                                                           << "); the previous copy is kept");
+        return false;
+    }
+    committedSinceCopy_ = false;
+    return true;
+}
+
+std::optional<std::string> PreferenceStore::LastGoodString(std::string_view key) const {
+    auto it = lastGood_.find(key);
+    if (it == lastGood_.end()) return std::nullopt;
+    if (auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return std::nullopt;
 }
 
 // ---- Prefs ------------------------------------------------------------------------------------

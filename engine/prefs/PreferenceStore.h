@@ -15,9 +15,12 @@ namespace engine {
 // loaded at open so reads never touch the disk; writes stay in memory until Save(), which
 // commits them in one transaction. Not thread-safe: use it from the main thread.
 //
+// Beside the database sits a last-good copy, <path>.bak, made with SQLite's backup API after a
+// save that committed (at most once every BackupInterval seconds) and at quit (SaveForQuit).
 // A database that is unreadable or corrupt is renamed to <path>.corrupt-<UTC time> (with its
-// -wal and -shm files) and a fresh one is started; when even that fails the store lives in
-// memory only, so the game still runs.
+// -wal and -shm files) and the copy is restored in its place when it passes the integrity
+// check; a bad copy is moved aside the same way and a fresh database is started. When even that
+// fails the store lives in memory only, so the game still runs.
 class PreferenceStore {
 public:
     enum class Type { String, Int, Float };
@@ -49,8 +52,22 @@ public:
     void DeleteAll();
 
     // Writes the pending changes in one transaction. On failure logs, keeps them pending for
-    // the next try and returns false. Always true for an in-memory store.
+    // the next try and returns false. Always true for an in-memory store. A commit refreshes the
+    // last-good copy when the last one is older than the backup interval.
     bool Save();
+    // Save, then refresh the last-good copy if anything was committed since it was written.
+    bool SaveForQuit();
+
+    // Writes the last-good copy now (atomically: a kill leaves the old copy). False, logged, on
+    // failure or for an in-memory store.
+    bool WriteLastGoodCopy();
+    static constexpr double kBackupIntervalSeconds = 30.0;
+    void SetBackupInterval(double seconds) { backupInterval_ = seconds; }
+    // <path>.bak; empty in memory.
+    std::string LastGoodCopyPath() const { return path_.empty() ? std::string() : path_ + ".bak"; }
+    // The key's text as the last-good copy held it when the store opened, for a caller whose
+    // stored text does not parse. nullopt when there is no copy, no such key or not a text.
+    std::optional<std::string> LastGoodString(std::string_view key) const;
     bool HasUnsavedChanges() const { return clearAll_ || !pending_.empty(); }
 
     // False for in-memory stores, including the fallback after a failed open.
@@ -66,6 +83,12 @@ private:
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    // The last-good copy's values as read at open: later copies of this session cannot replace
+    // what a caller falls back to.
+    std::map<std::string, Entry, std::less<>> lastGood_;
+    double backupInterval_ = kBackupIntervalSeconds;
+    double lastCopyTime_ = -1;  // steady seconds; -1: none written this session
+    bool committedSinceCopy_ = false;
     std::map<std::string, Entry, std::less<>> values_;
     // Changed keys since the last save; nullopt marks a delete.
     std::map<std::string, std::optional<Entry>, std::less<>> pending_;
@@ -99,6 +122,9 @@ public:
     static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
     static void DeleteAll() { Current().DeleteAll(); }
     static bool Save() { return Current().Save(); }
+    static std::optional<std::string> LastGoodString(std::string_view key) {
+        return Current().LastGoodString(key);
+    }
 };
 
 }  // namespace engine

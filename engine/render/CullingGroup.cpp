@@ -82,6 +82,14 @@ int CullingGroup::QueryIndices(bool visible, int distanceIndex, int* result, int
     return n;
 }
 
+int CullingGroup::QueryIndices(int distanceIndex, int* result, int resultLength, int firstIndex) const {
+    if (!result || resultLength <= 0) return 0;
+    int n = 0;
+    for (int i = std::max(firstIndex, 0); i < computedCount_ && n < resultLength; ++i)
+        if (band_[i] == distanceIndex) result[n++] = i;
+    return n;
+}
+
 bool CullingGroup::IsVisible(int index) const {
     return index >= 0 && index < computedCount_ && visible_[index] != 0;
 }

@@ -44,6 +44,8 @@ public:
     // (at most resultLength); returns how many were written.
     int QueryIndices(bool visible, int distanceIndex, int* result, int resultLength,
                      int firstIndex = 0) const;
+    // The same, visible or not.
+    int QueryIndices(int distanceIndex, int* result, int resultLength, int firstIndex = 0) const;
     bool IsVisible(int index) const;
     int GetDistance(int index) const;
 

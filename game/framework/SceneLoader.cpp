@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/AppExit.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Singleton.h"
@@ -87,6 +88,18 @@ engine::Routine SceneLoader::IELoadScene(std::vector<std::string> scenes) {
                 if (ui->Fill() == 1.0f) ui->Close();
             }
             co_await engine::WaitForEndOfFrame();
+        }
+        if (mainasync->Failed()) {
+            // Nothing can be played without it: say why and end, rather than load for ever.
+            const std::string message =
+                "the scene '" + scenes[static_cast<size_t>(i)] + "' failed to load: " + mainasync->Error();
+            GT_CLOG_ERROR(message << "; the game ends");
+            if (!engine::World::Get().Config().headless) {
+                if ((ui = sceneLoaderUI.Get())) ui->ShowError(message);
+                co_await engine::WaitForSecondsRealtime(FailureMessageSeconds);
+            }
+            engine::RequestAppExit(1);
+            co_return;
         }
         totalProgress += 0.9f;
     }

@@ -15,6 +15,8 @@ class SceneLoader : public engine::Component {
     GT_TYPE(SceneLoader, engine::Component)
 public:
     static constexpr double RemoteValuesCapSeconds = 3.0;
+    // A scene that fails to load ends the game (exit code 1); a window shows why this long first.
+    static constexpr float FailureMessageSeconds = 3.0f;
 
     engine::Ref<SceneLoaderUI> sceneLoaderUI;
     std::string gameplayScene;

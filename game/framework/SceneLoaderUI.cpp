@@ -34,6 +34,16 @@ void SceneLoaderUI::Close() {
     fadeOut_ = Fade(0).OnComplete([this] { ResetPanel(); });
 }
 
+void SceneLoaderUI::ShowError(const std::string& message) {
+    GetGameObject().SetActive(true);
+    fadeOut_.Kill();
+    fadeIn_.Kill();
+    OnLoading = false;
+    SetAlpha(1);
+    text_ = message;
+    if (engine::Text* label = LoadingText.Get()) label->SetText(text_);
+}
+
 void SceneLoaderUI::Update() {
     if (!OnLoading) return;
     SetFill(engine::math::MoveTowards(fill_, MaxPercent, engine::Time::UnscaledDeltaTime()));

@@ -37,6 +37,8 @@ public:
     void UpdatePercent(float newPercent);
     // Fades the panel out and resets it. A close while one is fading out changes nothing.
     void Close();
+    // Keeps the panel up with message in place of the percentage.
+    void ShowError(const std::string& message);
 
 protected:
     void Awake() override;

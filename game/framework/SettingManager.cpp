@@ -49,11 +49,13 @@ void SettingManager::Start() {
 void SettingManager::LoadSetting() {
     SettingPreset stored;
     std::string error;
-    auto result = SavedRecord::Read(GameConstant::SettingKey, stored, &error);
+    std::string backup;
+    auto result = SavedRecord::Read(GameConstant::SettingKey, stored, &error, &backup);
     if (result == SavedRecord::ReadResult::Unreadable)
         GT_LOG_ERROR("SettingManager: the stored \"" << GameConstant::SettingKey << "\" does not parse ("
-                                                     << error << "); the medium preset is used");
-    if (result != SavedRecord::ReadResult::Read) {
+                                                     << error << "); kept under \"" << backup
+                                                     << "\" and the medium preset is used");
+    if (result != SavedRecord::ReadResult::Read && result != SavedRecord::ReadResult::Restored) {
         SetSetting(SettingType::MEDIUM);
         SaveSetting();
         return;

@@ -30,6 +30,7 @@
 #include "game/framework/entity/IObjectActivator.h"
 #include "game/framework/PointTrafficFollow.h"
 #include "game/framework/profile/ProgressManager.h"
+#include "game/framework/profile/SavedRecord.h"
 #include "game/player/RevivePlayerController.h"
 #include "game/render_tools/GameplayCullingSystem.h"
 #include "game/world/AudioListenerFollowCommand.h"
@@ -100,15 +101,20 @@ void PlayerSpawner::Initialize() {
 void PlayerSpawner::ReadSavePoint() {
     glm::vec3 start = defaultSpawnPoint ? defaultSpawnPoint->GetPosition() : GetTransform().GetPosition();
     savePointPlayer = ::SavePointPlayer(start.x, start.y, start.z);
-    if (engine::Prefs::IsInstalled() && engine::Prefs::HasKey(::SavePointPlayer::kPrefKey)) {
-        const std::string text = engine::Prefs::GetString(::SavePointPlayer::kPrefKey);
+    if (engine::Prefs::IsInstalled()) {
         ::SavePointPlayer stored;
         std::string error;
-        if (engine::FromJson(text, stored, &error)) {
-            savePointPlayer = stored;
-        } else {
-            GT_LOG_WARNING("PlayerSpawner: the stored " << ::SavePointPlayer::kPrefKey << " cannot be read ("
-                                                        << error << "); the default spawn point is used");
+        switch (SavedRecord::Read(::SavePointPlayer::kPrefKey, stored, &error)) {
+            case SavedRecord::ReadResult::Read:
+            case SavedRecord::ReadResult::Restored:
+                savePointPlayer = stored;
+                break;
+            case SavedRecord::ReadResult::Unreadable:
+                GT_LOG_WARNING("PlayerSpawner: the stored " << ::SavePointPlayer::kPrefKey << " cannot be read ("
+                                                            << error << "); the default spawn point is used");
+                break;
+            case SavedRecord::ReadResult::Absent:
+                break;
         }
     }
     savePointPlayer.PointSpawn = FindNearPoint(savePointPlayer.PointSpawn, ListPoints);

@@ -136,10 +136,10 @@ TEST(CityGen, AnotherSeedGivesAnotherCityOnTheSameStreets) {
     const auto a = citygen::GenerateCity(1), b = citygen::GenerateCity(2);
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].address == citygen::kCityTemplate)
-            EXPECT_NE(a[i].text, b[i].text);
+        if (a[i].address == citygen::kCityTemplate || a[i].address == citygen::kPropSpawnerConfig)
+            EXPECT_TRUE(a[i].text != b[i].text) << a[i].address;
         else
-            EXPECT_EQ(a[i].text, b[i].text) << a[i].address;
+            EXPECT_TRUE(a[i].text == b[i].text) << a[i].address;
     }
 }
 
@@ -404,7 +404,8 @@ TEST_F(CityContent, PropsJoinTheDistanceBands) {
     }
     EXPECT_EQ(lightCount, size_t(4 * CityLayout::kBlocks * CityLayout::kBlocks));
     const auto cullables = city->GetComponentsInChildren<BoundCullableObject>();
-    EXPECT_GT(cullables.size(), lightCount) << "the park's trees too";
+    // The park's trees are breakable props of the prop spawner now, not part of the template.
+    EXPECT_EQ(cullables.size(), lightCount);
     for (const BoundCullableObject* c : cullables)
         EXPECT_NE(c->targetRenderer.Get(), nullptr) << c->GetGameObject().GetName();
 }

@@ -57,6 +57,8 @@ std::string MaterialAddress(const std::string& name) {
 // One object of the template; written one line per object, children indented below.
 struct Node {
     std::string id, name, layer, tag;
+    // A template instance when set.
+    std::string tmpl;
     double x = 0, y = 0, z = 0;
     double pitch = 0, yaw = 0;
     double sx = 1, sy = 1, sz = 1;
@@ -99,6 +101,7 @@ struct Node {
     void Write(std::string& out, int indent) const {
         Value v = Value::MakeObject();
         if (!id.empty()) v.Set("id", id);
+        if (!tmpl.empty()) v.Set("template", tmpl);
         v.Set("name", name);
         if (!layer.empty()) v.Set("layer", layer);
         if (!tag.empty()) v.Set("tag", tag);
@@ -569,21 +572,6 @@ Node StreetLights() {
     return root;
 }
 
-Node Tree(int index, const TreePlan& t, double groundY) {
-    Node tree = Named(Numbered("Tree", index), "Prop");
-    tree.At(t.x, groundY, t.z);
-    const std::string crownId = tree.name + "_Crown";
-    tree.components.push_back(Cullable(crownId));
-    Node trunk = Named("Trunk", "Prop");
-    trunk.At(0, t.height * 0.5, 0).Scale(0.4, t.height * 0.5, 0.4).Shape("Cylinder", "Trunk").Box();
-    tree.Add(std::move(trunk));
-    Node crown = Named("Crown", "Prop");
-    crown.id = crownId;
-    crown.At(0, t.height, 0).Scale(t.crown, t.crown * 0.9, t.crown).Shape("Sphere", "Foliage");
-    tree.Add(std::move(crown));
-    return tree;
-}
-
 Node Park(const CityPlan& plan) {
     const Rect lot = L::Lot(L::kParkBlockX, L::kParkBlockZ);
     const double cx = lot.CenterX(), cz = lot.CenterZ(), top = L::kKerbHeight;
@@ -600,8 +588,7 @@ Node Park(const CityPlan& plan) {
     Node spout = Named("FountainSpout", "Prop");
     spout.At(cx, top + 1.2, cz).Scale(0.8, 0.6, 0.8).Shape("Cylinder", "Stone");
     root.Add(std::move(spout));
-    int index = 0;
-    for (const TreePlan& t : plan.trees) root.Add(Tree(index++, t, top));
+    // The trees are breakable props now, placed by the prop spawner.
     // Benches face the paths; bins stand beside them.
     const struct {
         double x, z, yaw;
@@ -714,6 +701,68 @@ Node StartCamera(const PointPlan& spawn) {
     return cam;
 }
 
+// A road-works site of cones, shown only near the player and in view.
+Node RoadWorks(const CityPlan& plan) {
+    Node root = Named("RoadWorks");
+    root.id = "roadWorks";
+    Value list = Value::MakeArray();
+    for (const PointPlan& c : plan.roadWorksCones) {
+        Node cone = Named(c.name);
+        cone.id = c.name;
+        cone.tmpl = kConeTemplate;
+        cone.At(c.x, c.y, c.z);
+        Value ref = Value::MakeObject();
+        ref.Set("ref", c.name);
+        list.Push(ref);
+        root.Add(std::move(cone));
+    }
+    root.components.push_back(Component("IndestructibleObjectsCulling", Fields({{"indestructibleList", list}})));
+    return root;
+}
+
+// Where the prop spawner stands its props, by profile.
+std::string PropSpawnerConfigFile(const CityPlan& plan) {
+    const struct {
+        const char* name;
+        const char* tmpl;
+        double cullY, radius, respawn;
+    } kinds[] = {{"hydrant", "templates/props/Hydrant.json", 0.5, 1, 20},
+                 {"glass pane", "templates/props/GlassPane.json", 1.2, 1.5, 30},
+                 {"bin", "templates/props/Bin.json", 0.5, 0.8, 20},
+                 {"sign post", "templates/props/SignPost.json", 1.4, 1.5, 25},
+                 {"tree", "templates/props/Tree.json", 3, 4, 40},
+                 {"cone", "templates/props/Cone.json", 0.4, 0.5, 15}};
+    std::string out = "{\"type\": \"DestructibleObjectSpawnerConfig\", \"fields\": {\n  \"profiles\": [\n";
+    for (int k = 0; k < 6; ++k) {
+        const auto& d = kinds[k];
+        out += "    " +
+               Text(Fields({{"name", d.name},
+                            {"id", k},
+                            {"template", d.tmpl},
+                            {"cullingLocalPosition", Vec(0, d.cullY, 0)},
+                            {"cullingRadius", d.radius},
+                            {"respawnTime", d.respawn}})) +
+               (k < 5 ? ",\n" : "\n");
+    }
+    out += "  ],\n  \"scenePropByProfiles\": [\n";
+    int id = 0;
+    for (size_t g = 0; g < plan.props.size(); ++g) {
+        const PropGroupPlan& group = plan.props[g];
+        out += "    {\"comment\": \"" + group.comment + "\", \"profileId\": " + std::to_string(group.profileId) +
+               ", \"sceneProps\": [\n";
+        for (size_t n = 0; n < group.props.size(); ++n) {
+            const PointPlan& p = group.props[n];
+            const double half = p.yaw * 3.14159265358979323846 / 360;
+            Value q = Value::MakeArray();
+            for (double c : {0.0, std::sin(half), 0.0, std::cos(half)}) q.Push(c);
+            out += "      " + Text(Fields({{"id", id++}, {"position", Vec(p.x, p.y, p.z)}, {"rotation", q}})) +
+                   (n + 1 < group.props.size() ? ",\n" : "\n");
+        }
+        out += std::string("    ]}") + (g + 1 < plan.props.size() ? ",\n" : "\n");
+    }
+    return out + "  ]\n}}\n";
+}
+
 std::string TemplateFile(const CityPlan& plan) {
     Node root = Named("GeneratedCity");
     root.id = "city";
@@ -729,6 +778,7 @@ std::string TemplateFile(const CityPlan& plan) {
     root.Add(SpawnPoints(plan));
     root.Add(Spots(plan));
     root.Add(DeathCameraTrack());
+    root.Add(RoadWorks(plan));
     std::string out = "{\"root\": ";
     root.Write(out, 0);
     return out + "}\n";
@@ -748,6 +798,7 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     files.push_back({kPedestrianPaths, PedestrianPathsFile()});
     files.push_back({kTrafficLanes, GraphFile(CityGraphs::Traffic(), "from", "to")});
     files.push_back({kCityTemplate, TemplateFile(plan)});
+    files.push_back({kPropSpawnerConfig, PropSpawnerConfigFile(plan)});
     return files;
 }
 

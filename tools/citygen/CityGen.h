@@ -11,7 +11,7 @@ inline constexpr uint64_t kDefaultSeed = 1;
 inline constexpr const char* kCityTemplate = "templates/city/City.json";
 // The folders under content/ that hold nothing but generated files.
 inline const std::vector<std::string> kGeneratedFolders = {"templates/city", "materials/city", "meshes/city",
-                                                          "navigation/city"};
+                                                          "navigation/city", "data/city"};
 // Ground and sidewalk surfaces for baking navigation, as a mesh file.
 inline constexpr const char* kWalkableMesh = "meshes/city/Walkable.json";
 // Sidewalk corners and crossings, two-way links.
@@ -20,6 +20,11 @@ inline constexpr const char* kPedestrianGraph = "navigation/city/PedestrianGraph
 inline constexpr const char* kPedestrianPaths = "navigation/city/PedestrianPaths.json";
 // One lane per direction along every street, one-way links through the intersections.
 inline constexpr const char* kTrafficLanes = "navigation/city/TrafficLanes.json";
+
+// The breakable props' places, by profile, for the prop spawner.
+inline constexpr const char* kPropSpawnerConfig = "data/city/DestructibleObjectSpawnerConfig.json";
+// The road-works site's cones.
+inline constexpr const char* kConeTemplate = "templates/props/Cone.json";
 
 struct GeneratedFile {
     std::string address;  // under content/

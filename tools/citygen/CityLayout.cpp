@@ -156,6 +156,100 @@ void PlanPark(Rng& rng, CityPlan& plan) {
         }
 }
 
+// Breakable props, from their own random stream so everything planned before keeps its place.
+void PlanProps(uint64_t seed, CityPlan& plan) {
+    Rng rng(seed * 0x2545F4914F6CDD1Dull + 0x50524F50ull);
+    plan.props = {{"Hydrants along the kerbs", kPropHydrant, {}}, {"Bus-stop and shop-front glass", kPropGlassPane, {}},
+                  {"Bins", kPropBin, {}},                          {"Sign posts", kPropSignPost, {}},
+                  {"Street and park trees", kPropTree, {}},        {"Kerbside cones", kPropCone, {}}};
+    auto add = [&](int profile, PointPlan p) { plan.props[static_cast<size_t>(profile)].props.push_back(p); };
+    auto kerb = [](const Rect& block, int side, float inward, float along) {
+        PointPlan p = SidewalkPoint(block, side, inward, along);
+        p.yaw = kSideYaw[side];
+        return p;
+    };
+    // Seven slots along each block side, clear of the corner lights and the crossings.
+    for (int j = 0; j < CityLayout::kBlocks; ++j)
+        for (int i = 0; i < CityLayout::kBlocks; ++i) {
+            if (CityLayout::IsPark(i, j)) continue;
+            const Rect block = CityLayout::Block(i, j);
+            for (int side = 0; side < 4; ++side) {
+                std::vector<int> kinds = {kPropHydrant, kPropSignPost, kPropSignPost, kPropBin, kPropBin, kPropTree, -1};
+                rng.Shuffle(kinds);
+                for (int slot = 0; slot < 7; ++slot) {
+                    const float along = Round(-24 + 8.0f * slot + rng.Uniform(-1.5f, 1.5f), 0.1f);
+                    const int kind = kinds[static_cast<size_t>(slot)];
+                    if (kind == kPropTree) {
+                        add(kind, kerb(block, side, 1.0f, along));
+                    } else if (kind >= 0) {
+                        add(kind, kerb(block, side, 0.5f, along));
+                    } else if (rng.Chance(0.25f)) {
+                        add(kPropCone, kerb(block, side, 0.4f, along - 0.6f));
+                        add(kPropCone, kerb(block, side, 0.4f, along + 0.6f));
+                    }
+                }
+            }
+        }
+    // Bus stops: two panes and a bin, set back on the sidewalk of a random block side.
+    std::vector<std::pair<int, int>> sides;
+    for (int b = 0; b < CityLayout::kBlocks * CityLayout::kBlocks; ++b)
+        if (!CityLayout::IsPark(b % CityLayout::kBlocks, b / CityLayout::kBlocks))
+            for (int s = 0; s < 4; ++s) sides.push_back({b, s});
+    rng.Shuffle(sides);
+    for (size_t n = 0; n < 32; ++n) {
+        const auto [b, side] = sides[n];
+        const Rect block = CityLayout::Block(b % CityLayout::kBlocks, b / CityLayout::kBlocks);
+        const float along = rng.Chance(0.5f) ? -11.5f : 11.5f;
+        add(kPropGlassPane, kerb(block, side, 3.0f, along - 1.05f));
+        add(kPropGlassPane, kerb(block, side, 3.0f, along + 1.05f));
+        add(kPropBin, kerb(block, side, 2.2f, along + 2.6f));
+    }
+    // Shop windows either side of every shop front.
+    for (const PointPlan& shop : plan.spots[1].points) {
+        const float rad = shop.yaw * 3.14159265f / 180;
+        // The shop point faces the facade; the window stands just in front of it.
+        const float fx = std::sin(rad), fz = std::cos(rad);
+        for (float offset : {-2.5f, 2.5f}) {
+            PointPlan p;
+            p.x = shop.x + fx * 1.35f + fz * offset;
+            p.z = shop.z + fz * 1.35f - fx * offset;
+            p.y = CityLayout::kKerbHeight;
+            p.yaw = std::fmod(shop.yaw + 180, 360);
+            add(kPropGlassPane, p);
+        }
+    }
+    // The park's trees.
+    for (const TreePlan& t : plan.trees) {
+        PointPlan p;
+        p.x = t.x;
+        p.z = t.z;
+        p.y = CityLayout::kKerbHeight;
+        add(kPropTree, p);
+    }
+    // Across the street from the first spawn, where the parked car stands.
+    PointPlan hydrant;
+    hydrant.x = kSpawnHydrantX;
+    hydrant.z = kSpawnHydrantZ;
+    hydrant.y = CityLayout::kKerbHeight;
+    hydrant.yaw = 270;
+    add(kPropHydrant, hydrant);
+    for (auto& g : plan.props)
+        for (auto& p : g.props) {
+            p.x = Round(p.x, 0.01f);
+            p.z = Round(p.z, 0.01f);
+        }
+    // Road works in the southbound lane south of the parked car: a ring of cones.
+    const float cx = CityLayout::StreetCenter(3) - 3.5f, cz = 95;
+    for (int k = 0; k < 12; ++k) {
+        PointPlan c;
+        c.name = Numbered("RoadWorksCone", static_cast<size_t>(k));
+        const float a = 6.2831853f * k / 12;
+        c.x = Round(cx + 2.2f * std::sin(a), 0.01f);
+        c.z = Round(cz + 5.0f * std::cos(a), 0.01f);
+        plan.roadWorksCones.push_back(c);
+    }
+}
+
 }  // namespace
 
 bool Rect::Overlaps(const Rect& o, float tolerance) const {
@@ -270,6 +364,7 @@ CityPlan PlanCity(uint64_t seed) {
             p.x = Round(p.x, 0.01f);
             p.z = Round(p.z, 0.01f);
         }
+    PlanProps(seed, plan);
     return plan;
 }
 

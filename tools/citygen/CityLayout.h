@@ -74,6 +74,16 @@ struct TreePlan {
     float x = 0, z = 0, height = 0, crown = 0;
 };
 
+// The places of one kind of breakable prop: position (y at its base) and heading.
+struct PropGroupPlan {
+    std::string comment;
+    int profileId = 0;
+    std::vector<PointPlan> props;
+};
+
+// Profile ids of the breakable props, as the spawner's data names them.
+enum PropProfile : int { kPropHydrant = 0, kPropGlassPane = 1, kPropBin = 2, kPropSignPost = 3, kPropTree = 4, kPropCone = 5 };
+
 // Everything random about the city, drawn from one seed; the content is written from this.
 struct CityPlan {
     std::vector<BuildingPlan> buildings;
@@ -81,8 +91,15 @@ struct CityPlan {
     std::vector<PointPlan> spawnPoints;
     PointPlan defaultSpawn;
     std::vector<PointGroupPlan> spots;
+    // Breakable props by profile, placed by the spawner; drawn after everything above.
+    std::vector<PropGroupPlan> props;
+    // The road-works site's cones: scene objects shown by the view culling.
+    std::vector<PointPlan> roadWorksCones;
 };
 
 CityPlan PlanCity(uint64_t seed);
+
+// The hydrant beside the parked car across the street from the player's first spawn.
+inline constexpr float kSpawnHydrantX = -66.6f, kSpawnHydrantZ = 132.0f;
 
 }  // namespace citygen

@@ -33,9 +33,11 @@ void AchievementRewardManager::Load() {
     if (bridgeKey.empty()) GT_LOG_ERROR("AchievementRewardManager: bridgeKey is empty");
     MissionTutorialProgress record;
     std::string error;
-    if (SavedRecord::Read(bridgeKey, record, &error) == SavedRecord::ReadResult::Unreadable)
+    std::string backup;
+    if (SavedRecord::Read(bridgeKey, record, &error, &backup) == SavedRecord::ReadResult::Unreadable)
         GT_LOG_ERROR("AchievementRewardManager: the stored \"" << bridgeKey << "\" does not parse (" << error
-                                                               << "); the tutorial progress starts anew");
+                                                               << "); kept under \"" << backup
+                                                               << "\" and the tutorial progress starts anew");
     subMissionTutorialProgress = std::move(record);
     Save();
 }

@@ -55,16 +55,16 @@ void ProgressManager::Load() {
     }
     PlayerProfile stored;
     std::string error;
-    auto result = SavedRecord::Read(PLAYER_DATA, stored, &error);
+    std::string backup;
+    auto result = SavedRecord::Read(PLAYER_DATA, stored, &error, &backup);
     if (result == SavedRecord::ReadResult::Unreadable) {
-        std::string backup = SavedRecord::BackUp(PLAYER_DATA);
         GT_LOG_ERROR("ProgressManager: the stored \"" << PLAYER_DATA << "\" does not parse (" << error
-                                                      << "); kept under \"" << backup
-                                                      << "\" and a new profile starts");
+                                                      << ") and no last-good copy of it reads either; kept under \""
+                                                      << backup << "\" and a new profile starts");
     }
     currentProfile = PlayerProfile(*shop);
     loaded_ = true;
-    if (result == SavedRecord::ReadResult::Read) {
+    if (result == SavedRecord::ReadResult::Read || result == SavedRecord::ReadResult::Restored) {
         OldProfile = stored;
         Convert(std::move(stored));
     } else {
@@ -131,9 +131,11 @@ void ProgressManager::ForceSave() {
 void ProgressManager::LoadNotification() {
     ::NotificationClicked clicked;
     std::string error;
-    if (SavedRecord::Read(PLAYER_NOTIFICATION, clicked, &error) == SavedRecord::ReadResult::Unreadable)
+    std::string backup;
+    if (SavedRecord::Read(PLAYER_NOTIFICATION, clicked, &error, &backup) == SavedRecord::ReadResult::Unreadable)
         GT_LOG_ERROR("ProgressManager: the stored \"" << PLAYER_NOTIFICATION << "\" does not parse (" << error
-                                                      << "); no badge counts as opened");
+                                                      << "); kept under \"" << backup
+                                                      << "\" and no badge counts as opened");
     notificationClicked = std::move(clicked);
     playerNotification = library ? ::PlayerNotification(library->datas) : ::PlayerNotification();
     if (!notificationClicked.nofClicked.empty())

@@ -9,6 +9,23 @@ bool Write(std::string_view key, std::string_view text) {
     return false;
 }
 
+namespace detail {
+
+std::optional<std::string> StoredText(std::string_view key, std::string& why) {
+    if (engine::Prefs::Current().TypeOf(key) != engine::PreferenceStore::Type::String) {
+        why = "not a text";
+        return std::nullopt;
+    }
+    return engine::Prefs::GetString(key);
+}
+
+void LogRestored(std::string_view key, std::string_view why, std::string_view keptAs) {
+    GT_LOG_WARNING("SavedRecord: the stored \"" << key << "\" does not parse (" << why << "); kept under \""
+                                                 << keptAs << "\" and read from the last-good copy instead");
+}
+
+}  // namespace detail
+
 std::string BackUp(std::string_view key) {
     if (!engine::Prefs::HasKey(key)) return {};
     auto& store = engine::Prefs::Current();

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,7 @@
 // Saved records under preference keys: read leniently, written whole and committed at once.
 namespace SavedRecord {
 
-enum class ReadResult { Absent, Read, Unreadable };
+enum class ReadResult { Absent, Read, Restored, Unreadable };
 
 // Stores the text and commits the store in one transaction.
 bool Write(std::string_view key, std::string_view text);
@@ -18,23 +19,35 @@ bool Write(std::string_view key, std::string_view text);
 // returns that key, or "" when there is nothing to copy.
 std::string BackUp(std::string_view key);
 
-// Absent (no key, or an empty text), Read (out replaced), or Unreadable (logged; out untouched).
+namespace detail {
+// The stored value as a text, or why it is not one.
+std::optional<std::string> StoredText(std::string_view key, std::string& why);
+void LogRestored(std::string_view key, std::string_view why, std::string_view keptAs);
+}  // namespace detail
+
+// Absent: no key, or an empty text. Read: out replaced.
+// A stored value that does not parse is kept aside (BackUp) and the key's text in the store's
+// last-good copy is tried instead: Restored (out replaced from the copy, which is stored under key
+// again; logged) or Unreadable
+// (out untouched; the caller logs what it does instead). *error says why the stored value did not
+// parse, *keptAs where it was kept.
 template <class T>
-ReadResult Read(std::string_view key, T& out, std::string* error = nullptr) {
+ReadResult Read(std::string_view key, T& out, std::string* error = nullptr, std::string* keptAs = nullptr) {
     if (!engine::Prefs::HasKey(key)) return ReadResult::Absent;
-    const auto type = engine::Prefs::Current().TypeOf(key);
-    if (type != engine::PreferenceStore::Type::String) {
-        if (error) *error = "not a text";
-        return ReadResult::Unreadable;
-    }
-    const std::string text = engine::Prefs::GetString(key);
-    if (text.empty()) return ReadResult::Absent;
     std::string why;
-    if (!engine::FromJson(text, out, &why)) {
-        if (error) *error = why;
-        return ReadResult::Unreadable;
+    std::optional<std::string> text = detail::StoredText(key, why);
+    if (text && text->empty()) return ReadResult::Absent;
+    if (text && engine::FromJson(*text, out, &why)) return ReadResult::Read;
+    if (error) *error = why;
+    const std::string kept = BackUp(key);
+    if (keptAs) *keptAs = kept;
+    if (std::optional<std::string> good = engine::Prefs::LastGoodString(key);
+        good && !good->empty() && engine::FromJson(*good, out)) {
+        detail::LogRestored(key, why, kept);
+        Write(key, *good);
+        return ReadResult::Restored;
     }
-    return ReadResult::Read;
+    return ReadResult::Unreadable;
 }
 
 }  // namespace SavedRecord

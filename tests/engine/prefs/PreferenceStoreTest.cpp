@@ -324,6 +324,7 @@ const CorruptCase kCorruptCases[] = {
              for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
              store->Save();
          }  // closing the last connection folds the WAL into the main file
+         fs::remove(p + ".bak");  // restoring the last-good copy has its own tests
          std::string bytes = ReadFile(p);
          ASSERT_GT(bytes.size(), 6 * 4096u);
          for (size_t i = 2 * 4096; i < 5 * 4096; ++i) bytes[i] = static_cast<char>(i * 31);

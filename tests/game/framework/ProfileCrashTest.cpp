@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <thread>
@@ -86,12 +88,15 @@ bool WriteAll(int fd, const void* data, size_t n) {
 // Kills the playing game at random moments; every restart must find a whole profile that was
 // written, and load it unchanged.
 TEST(ProfileCrashTest, EveryRestartLoadsAProfileThatWasWritten) {
-    constexpr int kRounds = 50;
+    // scripts/soak asks for many more rounds through GRIDTOWN_KILL_ROUNDS.
+    const char* wanted = std::getenv("GRIDTOWN_KILL_ROUNDS");
+    const int kRounds = wanted && std::atoi(wanted) > 0 ? std::atoi(wanted) : 50;
     engine::testing::TempDir dir;
     const std::string path = dir / "prefs.db";
     std::mt19937 rng(20240612);
     std::string previous;  // what the last restart found
     int killedMidGame = 0;
+    int badProfiles = 0;  // restarts that found a profile nobody wrote, or none after one was
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int fds[2];
@@ -133,6 +138,7 @@ TEST(ProfileCrashTest, EveryRestartLoadsAProfileThatWasWritten) {
         engine::Prefs::Install(engine::PreferenceStore::Open(path));
         ASSERT_TRUE(engine::Prefs::Current().IsPersistent());
         const std::string stored = engine::Prefs::GetString(ProgressManager::PLAYER_DATA);
+        const int failuresBefore = ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count();
         if (stored.empty()) {
             EXPECT_TRUE(previous.empty()) << "a profile was written before and is gone";
         } else {
@@ -144,12 +150,15 @@ TEST(ProfileCrashTest, EveryRestartLoadsAProfileThatWasWritten) {
             ProgressManager* pm = BootProfile(world, cat);
             EXPECT_EQ(pm->CurrentProfile(), onDisk) << "the restart changed the profile it found";
         }
+        badProfiles += ::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() > failuresBefore;
         engine::Prefs::Install(nullptr);
         previous = stored;
     }
     EXPECT_GT(killedMidGame, kRounds / 2) << "most kills should land in the middle of play";
     RecordProperty("rounds", kRounds);
     RecordProperty("killedMidGame", killedMidGame);
+    std::printf("kill soak: %d kills, %d in the middle of play, %d bad profiles\n", kRounds, killedMidGame,
+                badProfiles);
 }
 
 }  // namespace
