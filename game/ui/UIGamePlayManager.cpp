@@ -115,7 +115,11 @@ void UIGamePlayManager::Update() {
     // Escape pauses, and continues when the pause popup is up.
     if (engine::TouchControls::GetKeyDown("Pause")) {
         UIpopupPause* pause = PopupPause.Get();
-        if (pause && pause->GetGameObject().ActiveSelf())
+        TableSettingContext* settings = settingContext.Get();
+        // An open settings screen closes first (it hides the HUD while open).
+        if (settings && settings->GetGameObject().ActiveSelf())
+            settings->CloseSetting();
+        else if (pause && pause->GetGameObject().ActiveSelf())
             pause->Continue();
         else if (UITopGamePlay* top = TopGamePlay.Get())
             top->ClickPause();

@@ -289,6 +289,12 @@ TEST_F(HudRoot, GameplayUiSwitchAndTheSettingsScreenHideTheHud) {
     EXPECT_TRUE(shown());
     hud->settingContext->CloseSetting();
     EXPECT_TRUE(shown());
+    // Escape closes an open settings screen rather than pausing.
+    hud->TopGamePlay->BtnSetting.button->Press();
+    EXPECT_TRUE(hidden());
+    Tap("Pause");
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
 
     // The mission panel hides it while open.
     hud->missionDetailsUIController->OnSetDetailsAndActiveDetails.Raise("Rob", "Take the car");
