@@ -76,6 +76,7 @@ int main(int argc, char** argv) {
     std::vector<double> frameMs;
     std::vector<double> drawCalls;  // per drawn frame, in a rendered run
     engine::RenderStats lastDrawn;
+    engine::CanvasStats lastUi;  // the canvases' share, drawn after the 3D view
     auto wallStart = std::chrono::steady_clock::now();
     double simulated = 0;
     std::string systems;  // ms per frame of each system and component phase (--stats)
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
                         rs && !rs->Backend().IsNull() && rs->LastRenderedFrame() >= 0) {
                         lastDrawn = rs->LastFrameStats();
                         drawCalls.push_back(lastDrawn.drawCalls);
+                        if (engine::CanvasSystem* ui = engine::CanvasSystem::Current()) lastUi = ui->LastFrameStats();
                     }
                     // The soak's baseline: memory once the first minute of play has settled in.
                     if (rssFirstMinute == 0 && engine::Time::UnscaledTime() >= 60.0) rssFirstMinute = StatusMegabytes();
@@ -143,11 +145,11 @@ int main(int argc, char** argv) {
         if (!drawCalls.empty())
             std::printf("render: frame_ms_p50=%.3f frame_ms_p99=%.3f draw_calls_p50=%.0f draw_calls_max=%.0f "
                         "draw_calls_last=%d instances_last=%d triangles_last=%lld visible_last=%d "
-                        "culled_last=%d\n",
+                        "culled_last=%d ui_draw_calls_last=%d ui_graphics_last=%d\n",
                         Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Percentile(drawCalls, 0.5),
                         *std::max_element(drawCalls.begin(), drawCalls.end()), lastDrawn.drawCalls,
                         lastDrawn.instances, static_cast<long long>(lastDrawn.triangles),
-                        lastDrawn.visibleRenderers, lastDrawn.culledRenderers);
+                        lastDrawn.visibleRenderers, lastDrawn.culledRenderers, lastUi.drawCalls, lastUi.graphics);
     }
     return exitCode;
 }

@@ -69,7 +69,8 @@ constexpr std::string_view kBuiltInTable = R"json(
     {"name": "ExitVehicle", "keys": ["G"]},
     {"name": "SpecialAction", "keys": ["LeftShift"]},
     {"name": "StabilizeHelicopter", "inputButton": "StabilizeHelicopter"},
-    {"name": "Pause", "keys": ["Escape"]}
+    {"name": "Pause", "keys": ["Escape"]},
+    {"name": "Tab", "keys": ["Tab"]}
   ]
 }
 )json";

@@ -15,7 +15,8 @@ namespace engine {
 // by name. The names the engine's binding table uses:
 //   axes "Horizontal", "Vertical" (move stick), "Mouse X", "Mouse Y" (look pad), "Steering" (-1..1),
 //        "Throttle", "Brake", "Handbrake" (0..1), "Pitch", "Roll" (-1..1)
-//   keys "Fire", "Jump", "Sprint", "Interact", "Reload", "SwitchWeapon", "StabilizeHelicopter", "Pause"
+//   keys "Fire", "Jump", "Sprint", "Interact", "Reload", "SwitchWeapon", "StabilizeHelicopter", "Pause",
+//        "Tab"
 // Any other name works too: a control exists once something writes or reads it.
 //
 // A control rig is a named set of controls shown together (on foot, in a car...). Controls that

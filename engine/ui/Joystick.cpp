@@ -5,6 +5,8 @@
 #include "engine/core/Transform.h"
 #include "engine/input/TouchControls.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/TouchButton.h"
 
 namespace engine {
@@ -19,6 +21,8 @@ GT_DEFINE_TYPE(Joystick, "Joystick") {
 
 GT_DEFINE_TYPE(TouchButton, "TouchButton") {
     t.Field("keyName", &TouchButton::keyName);
+    t.Field("neutralSprite", &TouchButton::neutralSprite);
+    t.Field("pressedSprite", &TouchButton::pressedSprite);
 }
 
 void Joystick::OnPointerDown(PointerEventData& e) {
@@ -67,18 +71,43 @@ void Joystick::Send(glm::vec2 v) {
 }
 
 void TouchButton::OnPointerDown(PointerEventData&) {
-    if (pressed_++ == 0) Hold(true);
+    if (pressed_++ == 0) {
+        Hold(true);
+        ShowState();
+    }
 }
 
 void TouchButton::OnPointerUp(PointerEventData&) {
-    if (pressed_ > 0 && --pressed_ == 0) Hold(false);
+    if (pressed_ > 0 && --pressed_ == 0) {
+        Hold(false);
+        ShowState();
+    }
+}
+
+void TouchButton::Start() {
+    ShowState();
 }
 
 void TouchButton::OnDisable() {
     if (pressed_ > 0) {
         pressed_ = 0;
         Hold(false);
+        ShowState();
     }
+}
+
+void TouchButton::SetNeutralSprite(std::shared_ptr<Sprite> sprite) {
+    neutralSprite = std::move(sprite);
+    spritesSet_ = true;
+    ShowState();
+}
+
+void TouchButton::ShowState() {
+    // Without state sprites the image keeps whatever the content gave it.
+    if (!neutralSprite && !pressedSprite && !spritesSet_) return;
+    Image* image = GetComponent<Image>();
+    if (!image) return;
+    image->sprite = pressed_ > 0 && pressedSprite ? pressedSprite : neutralSprite;
 }
 
 void TouchButton::Hold(bool held) {

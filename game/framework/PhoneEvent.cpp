@@ -3,3 +3,4 @@
 engine::Event<float> PhoneEvent::OnCallVehicle;
 engine::Event<> PhoneEvent::OnPhoneOpen;
 engine::Event<> PhoneEvent::OnPhoneClose;
+engine::Event<> PhoneEvent::OnNavigationOpen;

@@ -8,4 +8,6 @@ public:
     static engine::Event<float> OnCallVehicle;
     static engine::Event<> OnPhoneOpen;
     static engine::Event<> OnPhoneClose;
+    // The phone's navigation button.
+    static engine::Event<> OnNavigationOpen;
 };

@@ -14,15 +14,20 @@
 #include "engine/core/World.h"
 #include "engine/prefs/JsonRecord.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/characters/CharacterCombat.h"
+#include "game/characters/CharacterInteractor.h"
 #include "game/characters/CharacterInventory.h"
+#include "game/characters/EntityHealth.h"
 #include "game/characters/InputManager.h"
 #include "game/characters/PlayerCharacterController.h"
+#include "game/framework/ActivitySystem.h"
 #include "game/framework/CameraManager.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/commands/CommandManager.h"
 #include "game/framework/commands/Commands.h"
 #include "game/framework/items/DataManager.h"
 #include "game/framework/entity/EntityManager.h"
+#include "game/framework/entity/IObjectActivator.h"
 #include "game/framework/PointTrafficFollow.h"
 #include "game/framework/profile/ProgressManager.h"
 #include "game/framework/profile/SavedRecord.h"
@@ -89,7 +94,8 @@ void PlayerSpawner::Initialize() {
     ReadSavePoint();
     SpawnCharacterPlayer(savePointPlayer.PointSpawn);
     isRespawnDone_ = true;
-    // The police response and the HUD are initialised here once those subsystems exist.
+    // The police response is initialised here once it exists.
+    if (IGameplayHUD* hud = engine::SceneSingleton<IGameplayHUD>::Instance()) hud->Initialize();
     revivePlayerController = GetComponent<RevivePlayerController>();
     if (RevivePlayerController* revive = revivePlayerController.Get()) revive->Initialize();
 }
@@ -142,10 +148,14 @@ void PlayerSpawner::SetUpPlayer(engine::GameObject& player) {
     if (PlayerCharacterController* controller = playerCharacterController.Get())
         controller->SetCharacter(&player);
     if (EntityManager* registry = EntityManager::Instance()) registry->SetLocalCharacter(character);
-    // The HUD's weapon, ammo, health, death-popup and interact displays subscribe here once the
-    // HUD offers them.
+    IGameplayHUD* hud = engine::SceneSingleton<IGameplayHUD>::Instance();
+    CharacterInventory* inventory = character ? character->InventoryController() : nullptr;
+    if (hud) WireHud(*hud, character);
     if (PointTrafficFollow* follow = pointTrafficFollow.Get()) follow->PointFollow = &player;
-    // The HUD's ammo purchase reaches the inventory here once the HUD offers it.
+    // Bound to the inventory, so it ends when this player is removed.
+    if (hud && inventory)
+        hud->OnBuyAmmoEvent().Add(
+            inventory, [inventory](const std::string& id, int count) { inventory->AddAmmo(id, count); });
     engine::Transform& root = player.GetTransform();
     engine::Transform* points = root.GetChild(1);
     if (CameraManager* cameras = CameraManager::Instance()) {
@@ -159,7 +169,6 @@ void PlayerSpawner::SetUpPlayer(engine::GameObject& player) {
         listener->tfs = &root;
         commands->AddCommand(listener);
     }
-    CharacterInventory* inventory = character ? character->InventoryController() : nullptr;
     if (inventory) {
         GetWeaponequip(*inventory);
         // After the give-back, so giving the weapons back does not mark the profile for saving.
@@ -167,10 +176,31 @@ void PlayerSpawner::SetUpPlayer(engine::GameObject& player) {
         // After the subscriptions, so the profile records the weapon and follows its ammunition.
         if (!ProfileHoldsWeapon()) GrantStartWeapon(*inventory);
     }
-    // The mission service's player, the police rating and the pedestrian system are told here
-    // once those subsystems exist.
+    if (ActivitySystem* activity = ActivitySystem::Instance())
+        if (MissionSystem* missions = activity->missionSystem.Get()) missions->player = &root;
+    // The police rating and the pedestrian system are told here once those subsystems exist.
     if (inventory) inventory->Initialize();
     StartRoutine(TrackPoint());
+}
+
+void PlayerSpawner::WireHud(IGameplayHUD& hud, Character* character) {
+    if (!character) return;
+    // Bound to the HUD: a HUD destroyed before the player is never called.
+    engine::Object* owner = hud.HudObject();
+    if (CharacterInventory* inventory = character->InventoryController())
+        inventory->OnWeaponChangeEvt.Add(owner, [&hud](const std::string& id, int current, int total) {
+            hud.OnWeaponChange(id, current, total);
+        });
+    if (CharacterCombat* combat = character->CombatController())
+        combat->OnUpdateWeaponStatEvent.Add(
+            owner, [&hud](int current, int total) { hud.OnWeaponStat(current, total); });
+    if (EntityHealth* health = character->CharacterHealth()) {
+        health->OnUpdateHealth.Add(owner, [&hud](float current, float max) { hud.SetHealUI(current, max); });
+        health->OnDeathEvt().Add(owner, [&hud] { hud.ShowPopupDeath(); });
+    }
+    if (CharacterInteractor* interactor = character->InteractorController())
+        interactor->OnCanInteract.Add(
+            owner, [&hud](bool active, DetectionType type) { hud.ShowInteract(active, type); });
 }
 
 engine::Routine PlayerSpawner::TrackPoint() {

@@ -15,8 +15,10 @@
 #include "game/framework/profile/SavePointPlayer.h"
 #include "game/framework/profile/WeaponInventoryPlayer.h"
 
+class Character;
 class CharacterInventory;
 class PlayerCarController;
+class IGameplayHUD;
 class PlayerCharacterController;
 class PointTrafficFollow;
 class RevivePlayerController;
@@ -87,6 +89,8 @@ protected:
 private:
     void ReadSavePoint();
     void SetUpPlayer(engine::GameObject& player);
+    // The HUD's weapon, ammo, health, death-popup and interact displays.
+    void WireHud(IGameplayHUD& hud, Character* character);
     CharacterInventory* PlayerInventory() const;
     bool ProfileHoldsWeapon() const;
     void GrantStartWeapon(CharacterInventory& inventory);

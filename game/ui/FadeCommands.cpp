@@ -9,19 +9,20 @@ GT_DEFINE_TYPE(FadeOutCommand, "FadeOutCommand") {}
 namespace {
 UIFade* HudFade() {
     UIGamePlayManager* hud = UIGamePlayManager::Instance();
-    return hud ? hud->uIFade.Get() : nullptr;
+    return hud ? hud->GetUIFade() : nullptr;
 }
 }  // namespace
 
 void FadeInCommand::Start() {
     UIFade* fade = HudFade();
-    if (!fade || !fade->imgFade || !fade->IsActiveAndEnabled()) {
-        GT_CLOG_ERROR("no HUD fade to run; skipping the fade");
+    if (!fade || !fade->imgFade) {
+        GT_CLOG_WARNING("no HUD fade to run; skipping the fade");
         *isComplete_ = true;
         return;
     }
     std::shared_ptr<bool> done = isComplete_;
-    fade->FFadeIn(1, [done] { *done = true; });
+    fade_ = fade->FFadeIn(1, [done] { *done = true; });
+    started_ = true;
 }
 
 void FadeOutCommand::Start() {

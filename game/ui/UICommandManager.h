@@ -15,4 +15,8 @@ public:
     // The first row with that id.
     bool TryGetControlUI(const std::string& func, engine::GameObject*& objControl) const;
     void ActiveObject(const std::string& id, bool enable) override;
+
+protected:
+    // Warns about repeated ids: only the first row of an id is ever used.
+    void Awake() override;
 };

@@ -2,24 +2,38 @@
 #include <functional>
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Routine.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 
-// Owns the HUD's full-screen fade image. Until the UI toolkit and tweens exist the fade is a
-// timed alpha value in unscaled time; every Fade replaces the running one without its callbacks.
+namespace engine {
+class Image;
+}
+
+// Owns the HUD's full-screen fade image and its tween. All fades run in unscaled time (they go
+// on while the game is paused). Every Fade replaces the running one, whose end callbacks (and
+// so the rest of its sequence) are dropped.
 class UIFade : public engine::Component {
     GT_TYPE(UIFade, engine::Component)
 public:
-    engine::Ref<engine::GameObject> imgFade;
-    float alpha = 0;
+    engine::Ref<engine::Image> imgFade;
+    engine::Tween fadeTween;
 
-    void Fade(float endvalue, float duration, std::function<void()> onEnd);
-    // Shows the image and fades it to opaque; it stays opaque.
-    void FFadeIn(float duration, std::function<void()> callback);
-    // Fades to clear, then hides the image.
+    // The primitive the others use. Without a fade image onEnd runs at once (logged), so a
+    // caller waiting on it is never stranded.
+    engine::Tween Fade(float endvalue, float duration, std::function<void()> onEnd);
+    // Opaque over duration, callback, 0.3 s hold, clear over duration, image hidden.
+    void FadeIn(float duration, std::function<void()> callback);
+    // Opaque over duration, then callback; the image stays opaque. Returns the fade's tween.
+    engine::Tween FFadeIn(float duration, std::function<void()> callback);
+    void FadeIn(float duration);
+    // Clear over duration, then the image is hidden.
     void FadeOut(float duration);
+    // FadeIn(1, callback).
+    void FadeUI(std::function<void()> callback);
+
+    // The fade image's opacity (0 without one).
+    float Alpha() const;
 
 private:
-    engine::Routine FadeRoutine(float endvalue, float duration, std::function<void()> onEnd);
-    engine::RoutineHandle fadeTween_;
+    void ShowImage(bool show);
 };

@@ -20,8 +20,8 @@
 #include "game/framework/entity/EntityManager.h"
 #include "game/framework/SceneLoaderUI.h"
 #include "game/player/FrameTrace.h"
+#include "game/ui/UIGamePlayManager.h"
 #include "tests/support/TraceFrame.h"
-#include "game/ui/OnFootStatusHud.h"
 #include "tests/support/BootToCity.h"
 #include "tests/support/WorldFixture.h"
 #include "tools/citygen/CityLayout.h"
@@ -117,8 +117,10 @@ TEST_F(BootToStreet, StepsOffTheKerbWalksThirtyMetresJumpsBackUpAndPunches) {
         if (f.position.y > CityLayout::kKerbHeight + 0.1f) {
             EXPECT_EQ(landings, 0) << "landing event in the air, frame " << frame << " y " << f.position.y;
         }
-        if (!f.grounded) airborne = true;
-        else if (airborne) landed = true;
+        if (!f.grounded)
+            airborne = true;
+        else if (airborne)
+            landed = true;
     }
     TouchControls::SetAxis("Horizontal", 0);
     for (int settle = 0; settle < 20; ++settle) f = Step();
@@ -146,46 +148,17 @@ TEST_F(BootToStreet, StepsOffTheKerbWalksThirtyMetresJumpsBackUpAndPunches) {
     EXPECT_TRUE(attacked);
     EXPECT_EQ(Step().input, "CHARACTER");
 
-    // The interim HUD shows the player's health and no ammo for bare hands.
-    OnFootStatusHud* hud = World().FindObjectOfType<OnFootStatusHud>();
+    // The HUD shows the player's health on its ring and no ammo for bare hands.
+    UIGamePlayManager* hud = UIGamePlayManager::Instance();
     ASSERT_NE(hud, nullptr);
-    ASSERT_NE(hud->healthText.Get(), nullptr);
+    CharacterUIController* ui = hud->GetCharacterUIController();
+    ASSERT_NE(ui, nullptr);
     EntityHealth* hp = Local()->CharacterHealth();
     ASSERT_NE(hp, nullptr);
-    EXPECT_EQ(hud->healthText->GetText(), OnFootStatusHud::HealthLabel(hp->currentHP(), hp->GetCurrentMaxHP()));
-    EXPECT_EQ(hud->healthText->GetText().rfind("HP ", 0), 0u);
-    ASSERT_NE(hud->ammoText.Get(), nullptr);
-    EXPECT_EQ(hud->ammoText->GetText(), "");
-    ASSERT_NE(hud->GetComponent<engine::Image>(), nullptr);
-    EXPECT_TRUE(hud->GetComponent<engine::Image>()->IsEnabled());
+    EXPECT_FLOAT_EQ(ui->CurrentHealUI->fillAmount, hp->currentHP() / hp->GetCurrentMaxHP() * ui->rateByUI);
+    EXPECT_EQ(ui->AmmoText->GetText(), "");
+    EXPECT_TRUE(ui->MeleeRegion->ActiveInHierarchy());
     EXPECT_TRUE(Errors().empty()) << Errors().front();
-}
-
-TEST(OnFootStatusHudLabels, ReadSafelyForOddValues) {
-    const struct {
-        float current, max;
-        const char* text;
-    } health[] = {{100, 100, "HP 100/100"},
-                  {0.2f, 100, "HP 1/100"},  // alive on a fraction: not shown as dead
-                  {0, 100, "HP 0/100"},
-                  {-30, 100, "HP 0/100"},
-                  {std::nanf(""), 100, "HP 0/100"},
-                  {73.5f, 150, "HP 74/150"}};
-    for (const auto& c : health) EXPECT_EQ(OnFootStatusHud::HealthLabel(c.current, c.max), c.text) << c.current;
-    EXPECT_EQ(OnFootStatusHud::AmmoLabel(true, 12, 48), "12 / 48");
-    EXPECT_EQ(OnFootStatusHud::AmmoLabel(true, -1, 0), "0 / 0");
-    EXPECT_EQ(OnFootStatusHud::AmmoLabel(false, 12, 48), "");
-}
-
-// Nobody on foot (here no player at all, as while driving): the labels and their panel go.
-class OnFootStatusHudPanel : public gridtown::testing::WorldFixture {};
-
-TEST_F(OnFootStatusHudPanel, HiddenWhileNobodyIsOnFoot) {
-    engine::GameObject* go = CreateObject("StatusHud");
-    auto* panel = go->AddComponent<engine::Image>();
-    go->AddComponent<OnFootStatusHud>();
-    StepFrames(2);
-    EXPECT_FALSE(panel->IsEnabled());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/TouchButton.h"
 #include "tests/engine/ui/UiTestUtil.h"
 
@@ -221,6 +222,34 @@ TEST_F(PointerTest, JoystickAndTouchButtonFeedTheTouchControls) {
     EXPECT_EQ(TouchControls::GetAxis("StickY"), 0);
     Input::OnMouseButton(0, false);
     Step();
+}
+
+TEST_F(PointerTest, TouchButtonShowsItsStateSpritesAndTakesANewNeutralOne) {
+    Image* img = Box(canvasObject, "interact", {0, 0}, {80, 80});  // centre (400, 300)
+    auto* button = img->GetGameObject().AddComponent<TouchButton>();
+    auto neutral = Sprite::Create(nullptr), pressed = Sprite::Create(nullptr), other = Sprite::Create(nullptr);
+    button->neutralSprite = neutral;
+    button->pressedSprite = pressed;
+    Step();
+    EXPECT_EQ(img->sprite, neutral);
+    Input::OnMouseMove(400, 300);
+    Input::OnMouseButton(0, true);
+    Step();
+    EXPECT_EQ(img->sprite, pressed);
+    button->SetNeutralSprite(other);  // while held the pressed one stays
+    EXPECT_EQ(img->sprite, pressed);
+    Input::OnMouseButton(0, false);
+    Step();
+    EXPECT_EQ(img->sprite, other);
+    button->SetNeutralSprite(nullptr);
+    EXPECT_EQ(img->sprite, nullptr) << "no neutral sprite shows none";
+
+    // Without state sprites the image keeps the sprite content gave it.
+    Image* plain = Box(canvasObject, "plain", {200, 0}, {80, 80});
+    plain->sprite = neutral;
+    plain->GetGameObject().AddComponent<TouchButton>();
+    Step();
+    EXPECT_EQ(plain->sprite, neutral);
 }
 
 TEST_F(PointerTest, ScreenPointToLocalPoint) {

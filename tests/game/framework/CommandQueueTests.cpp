@@ -4,6 +4,8 @@
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/Scene.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/Image.h"
 #include "game/characters/CharacterInventory.h"
 #include "game/characters/UnequipWeapon.h"
 #include "game/framework/CameraManager.h"
@@ -185,10 +187,13 @@ TEST_F(HudFixture, FadeOutThenShowHudTakeTwoFrames) {
 }
 
 TEST_F(HudFixture, FadeInHoldsTheQueueUntilTheFadeEnds) {
+    engine::InstallTweens(world);
     GameObject* cover = world.CreateObject("Cover");
+    auto* image = cover->AddComponent<engine::Image>();
+    image->SetAlpha(0);
     cover->SetActive(false);
     auto* fade = hud->GetGameObject().AddComponent<UIFade>();
-    fade->imgFade = cover;
+    fade->imgFade = image;
     hud->uIFade = fade;
     auto fadeIn = std::make_shared<FadeInCommand>();
     auto after = Probe();

@@ -1,0 +1,3 @@
+#include "game/ui/CanvasManager.h"
+
+GT_DEFINE_TYPE(CanvasManager, "CanvasManager") {}

@@ -1,0 +1,3 @@
+#include "game/ui/MissionDetailsUIController.h"
+
+GT_DEFINE_TYPE(MissionDetailsUIController, "MissionDetailsUIController") {}

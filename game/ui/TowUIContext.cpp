@@ -1,0 +1,3 @@
+#include "game/ui/TowUIContext.h"
+
+GT_DEFINE_TYPE(TowUIContext, "TowUIContext") {}

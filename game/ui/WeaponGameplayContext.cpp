@@ -1,0 +1,3 @@
+#include "game/ui/WeaponGameplayContext.h"
+
+GT_DEFINE_TYPE(WeaponGameplayContext, "WeaponGameplayContext") {}
