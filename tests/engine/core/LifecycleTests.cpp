@@ -348,7 +348,7 @@ TEST_F(LifecycleTest, ChurnDuringAPassAndReusedSlotsRunEachComponentOncePerFrame
     EXPECT_EQ(counts[kRecreated], 1);
     for (int i : {0, 2, 4}) EXPECT_EQ(counts[i], 2) << i;
     EXPECT_EQ(counts[1] + counts[3], 1);
-    EXPECT_EQ(world.PhaseSize(1), 6u);  // churn, the re-created one, row 0, 2, 4 and the reuse
+    EXPECT_EQ(world.PhaseSize(Phase::Update), 6u);  // churn, the re-created one, row 0, 2, 4 and the reuse
 }
 
 TEST_F(LifecycleTest, SceneSingletonFindsAgainAfterDestroy) {

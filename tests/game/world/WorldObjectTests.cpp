@@ -51,7 +51,7 @@ protected:
         p.inventory->InventorySlots = {InventorySlot{}, InventorySlot{}, InventorySlot{}};
         p.interactor = go->AddComponent<CharacterInteractor>();
         StepFrames(1);
-        p.health->SetcurrentHP(50);
+        p.health->SetCurrentHPUnclamped(50);
         return p;
     }
     ProgressManager* Progress() {
@@ -174,7 +174,7 @@ TEST_F(WorldObjects, CoinAndHealthPickupsPayTheLocalPlayerAndGo) {
     player.interactor->Interact(pack);
     EXPECT_EQ(player.health->currentHP(), 75);
     StepFrames(1);
-    player.health->SetcurrentHP(0);
+    player.health->SetCurrentHPUnclamped(0);
     auto* late = Pickup<ItemSpawn>(ItemDrop::HEALTH, 25);
     player.interactor->Interact(late);
     EXPECT_EQ(player.health->currentHP(), 0) << "no health for the dead";
