@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <vector>
+
 #include "engine/anim/ActiveRagdoll.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -52,18 +54,40 @@ bool IsUnder(const engine::GameObject& body, const engine::GameObject* root) {
     return false;
 }
 
+IObjectHealth* HealthOf(const engine::RaycastHit& h) {
+    return h.body ? h.body->GetComponentInParent<IObjectHealth>() : nullptr;
+}
+
+bool IsHitCollider(const engine::RaycastHit& h) {
+    return h.collider && h.collider->GetComponent<DamageMultiplier>();
+}
+
+// A character's hit colliders sit inside its capsule, so the ray meets the capsule first: the
+// body part is the first hit collider of the same health further along the ray, when the ray
+// crosses one; a ray that only grazes the capsule keeps the capsule hit.
+engine::RaycastHit ResolveBodyPart(const std::vector<engine::RaycastHit>& hits, size_t first) {
+    const engine::RaycastHit& h = hits[first];
+    IObjectHealth* health = HealthOf(h);
+    if (!health || IsHitCollider(h)) return h;
+    for (size_t i = first + 1; i < hits.size(); ++i)
+        if (IsHitCollider(hits[i]) && HealthOf(hits[i]) == health) return hits[i];
+    return h;
+}
+
 // The shot's ray. The local player's ray starts at the camera, which can sit further behind the
 // character than the ray's offset: the shooter's own body is then looked through, or every shot
-// would stop on it.
+// would stop on it. Any shooter's own hit colliders (around the gun) are looked through.
 bool CastShot(const glm::vec3& start, const glm::vec3& direction, float distance, uint32_t mask,
-              bool fromCamera, int owner, engine::RaycastHit& hit) {
-    if (!fromCamera) return engine::Physics::Raycast(start, direction, hit, distance, mask);
-    const engine::GameObject* ownRagdoll = OwnRagdoll(owner);
-    for (const engine::RaycastHit& h : engine::Physics::RaycastAll(start, direction, distance, mask)) {
-        const IObjectHealth* health = h.body ? h.body->GetComponentInParent<IObjectHealth>() : nullptr;
-        if (health && health->ID() == owner) continue;
-        if (h.body && IsUnder(*h.body, ownRagdoll)) continue;
-        hit = h;
+              bool fromCamera, int owner, bool bodyPart, engine::RaycastHit& hit) {
+    const engine::GameObject* ownRagdoll = fromCamera ? OwnRagdoll(owner) : nullptr;
+    const std::vector<engine::RaycastHit> hits = engine::Physics::RaycastAll(start, direction, distance, mask);
+    for (size_t i = 0; i < hits.size(); ++i) {
+        const engine::RaycastHit& h = hits[i];
+        const IObjectHealth* health = HealthOf(h);
+        const bool own = health && health->ID() == owner;
+        if (own && (fromCamera || IsHitCollider(h))) continue;
+        if (fromCamera && h.body && IsUnder(*h.body, ownRagdoll)) continue;
+        hit = bodyPart ? ResolveBodyPart(hits, i) : h;
         return true;
     }
     return false;
@@ -96,14 +120,14 @@ void RifleGunMechanic::Attack() {
     const glm::vec3 start = RayStart(direction, local);
 
     engine::RaycastHit hit;
-    if (!CastShot(start, direction, AttackDist, AttackLayerMask, local, Owner, hit)) {
+    if (!CastShot(start, direction, AttackDist, AttackLayerMask, local, Owner, true, hit)) {
         if (local) GameWorldEvent::OnReactionEvent.Raise(ReactionEventType::GUN_FIRE, start);
         AttackEvent.Raise(muzzle, muzzle + direction * AttackDist, glm::vec3(0));
         return;
     }
 
     const float bonus = BodyPartBonus(hit.collider, local);
-    IObjectHealth* health = hit.body ? hit.body->GetComponentInParent<IObjectHealth>() : nullptr;
+    IObjectHealth* health = HealthOf(hit);
     // The shooter's own health is spared like a friend's.
     if (health && health->IsAlive() && health->ID() != Owner &&
         !(registry && registry->IsAFriend(Owner, health->ID()))) {
@@ -121,7 +145,7 @@ void RifleGunMechanic::AimAtTarget() {
     if (!OwnerIsLocal(registry, Owner)) return;
     const glm::vec3 direction = NormalizeOrZero(AttackDirection);
     engine::RaycastHit hit;
-    if (!CastShot(RayStart(direction, true), direction, AttackDist, AttackLayerMask, true, Owner, hit)) return;
+    if (!CastShot(RayStart(direction, true), direction, AttackDist, AttackLayerMask, true, Owner, false, hit)) return;
     if (!hit.body) return;
     if (IObjectHealth* health = hit.body->GetComponent<IObjectHealth>())
         GameWorldEvent::OnAimAtTarget.Raise(Owner, health->ID());

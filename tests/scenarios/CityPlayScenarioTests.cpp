@@ -3,12 +3,15 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/content/Instantiate.h"
 #include "engine/cinema/FreeLookCamera.h"
 #include "engine/core/Time.h"
 #include "engine/core/Value.h"
@@ -19,12 +22,15 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/characters/CharacterController.h"
 #include "game/characters/CharacterRagdollController.h"
+#include "game/characters/DamageMultiplier.h"
 #include "game/characters/EntityHealth.h"
+#include "game/characters/RifleGunMechanic.h"
 #include "game/characters/RifleGunVisual.h"
 #include "game/framework/audio/AudioPoolObj.h"
 #include "game/framework/CameraManager.h"
 #include "game/framework/profile/ProgressManager.h"
 #include "game/framework/SettingManager.h"
+#include "game/framework/UIEvent.h"
 #include "game/framework/audio/SoundManager.h"
 #include "game/player/FrameTrace.h"
 #include "game/player/PlayerSpawner.h"
@@ -260,3 +266,78 @@ TEST_F(CityPlay, TheResolutionSettingChangesTheRenderSize) {
 }
 
 }  // namespace
+
+// A rifle hit finds the body part inside the victim's capsule: the head adds the head-shot bonus
+// and announces it, the chest its smaller bonus, a leg none.
+TEST_F(CityPlay, RifleHitsFindTheBodyPartStruck) {
+    TakeRifle();
+    auto* rifle = world_->FindObjectOfType<RifleGunMechanic>();
+    ASSERT_NE(rifle, nullptr);
+    const engine::Transform& me = Local()->GetTransform();
+    engine::GameObject* victim =
+        engine::Instantiate(engine::TemplateRef{"templates/npc/TrafficPedestrian.json"},
+                            me.GetPosition() + me.Forward() * 6.0f + glm::vec3(0, 0.1f, 0),
+                            glm::quatLookAt(me.Forward(), glm::vec3(0, 1, 0)));
+    ASSERT_NE(victim, nullptr);
+    StepFrames(2);
+    victim->GetComponent<Character>()->Initialize();  // as its spawner does: an id of its own
+    StepSeconds(0.5f);
+    auto* health = victim->GetComponent<EntityHealth>();
+    ASSERT_NE(health, nullptr);
+    engine::Transform* hitSkeleton = victim->GetTransform().Find("HitSkeleton");
+    ASSERT_NE(hitSkeleton, nullptr) << "the character has no hit skeleton";
+    std::vector<std::string> notices;
+    const auto token = UIEvent::OnDropableNotif.Add([&](const std::string& text) { notices.push_back(text); });
+
+    struct Case {
+        const char* bone;
+        float bonus;
+        bool headshot;
+    } cases[] = {{"Head", 120, true}, {"Chest", 20, false}, {"LeftLowerLeg", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bone);
+        engine::Collider* part = nullptr;
+        for (auto* m : hitSkeleton->GetGameObject().GetComponentsInChildren<DamageMultiplier>(true))
+            if (m->GetGameObject().GetName() == c.bone) part = m->GetComponent<engine::Collider>();
+        ASSERT_NE(part, nullptr);
+        glm::vec3 origin;
+        ASSERT_TRUE(RifleGunMechanic::CameraRayOrigin(origin));
+        const glm::vec3 target = part->GetBounds().center;
+        health->SetCurrentHPUnclamped(1000);
+        notices.clear();
+        rifle->AttackDirection = target - origin;
+        rifle->Attack();
+        EXPECT_FLOAT_EQ(1000 - health->currentHP(), rifle->AttackDmg + c.bonus);
+        EXPECT_EQ(std::count(notices.begin(), notices.end(), "HEADSHOT"), c.headshot ? 1 : 0);
+        StepSeconds(0.6f);
+    }
+    UIEvent::OnDropableNotif.Remove(token);
+}
+
+// The scripted drive in content/input plays in the real city: from the spawn the player walks to
+// the parked car, drives it, brakes into reverse and gets out.
+class CityScriptedDrive : public CityPlay {
+protected:
+    void SetUp() override {
+        inputScript = "input/EnterDriveExit.json";
+        CityPlay::SetUp();
+    }
+};
+
+TEST_F(CityScriptedDrive, EnterDriveExitDrivesTheParkedCar) {
+    const float dt = engine::Time::FixedDeltaTime();
+    float enteredAt = -1, leftAt = -1, top = 0, lowest = 0;
+    for (int frame = 0; frame < int(16.0f / dt) && leftAt < 0; ++frame) {
+        const Frame f = Step();
+        if (enteredAt < 0 && f.input == "CAR") enteredAt = frame * dt;
+        if (enteredAt >= 0 && f.input == "CAR") {
+            top = std::max(top, f.speed);
+            lowest = std::min(lowest, f.speed);
+        }
+        if (enteredAt >= 0 && f.input == "CHARACTER") leftAt = frame * dt;
+    }
+    ASSERT_GE(enteredAt, 0) << "the script never got the player into a car";
+    EXPECT_GT(top, 3.0f);
+    EXPECT_LT(lowest, 0.0f) << "never reversed";
+    EXPECT_GT(leftAt, enteredAt) << "never got out";
+}

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
+#include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentScenes.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
@@ -31,7 +33,12 @@ protected:
 
     void Boot() {
         engine::PhysicsWorld::Install(World());
-        World().AddSystem(std::make_unique<engine::InputSystem>());
+        auto* input = World().AddSystem(std::make_unique<engine::InputSystem>());
+        // A script plays from the first boot frame, as the game's --input does.
+        if (!inputScript.empty()) {
+            const std::string path = (engine::ContentDatabase::Get().Root() / inputScript).string();
+            ASSERT_TRUE(input->RunScriptFile(path)) << path;
+        }
         ASSERT_NE(World().Scenes().LoadScene("Boot"), nullptr);
         sawLoading = false;
         for (int frame = 0; frame < 600 && !Local(); ++frame) {
@@ -68,6 +75,7 @@ protected:
     }
 
     bool sawLoading = false;
+    std::string inputScript;  // under content/, set before SetUp
 };
 
 }  // namespace gridtown::testing

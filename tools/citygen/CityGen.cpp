@@ -349,7 +349,8 @@ std::string LayersFile() {
     // Unity's built-in layers stay at 0..5; the game's start at 8.
     const char* names[32] = {
         "Default", "TransparentFX", "Ignore Raycast", "",       "Water",     "UI",      "",        "",
-        "Ground",  "Building",      "Prop",           "Player", "Character", "Vehicle", "Trigger", "Ragdoll", "Pickup"};
+        "Ground",  "Building",      "Prop",           "Player", "Character", "Vehicle", "Trigger", "Ragdoll", "Pickup",
+        "HitBox"};
     std::string out = "{\n  \"layers\": [";
     for (int i = 0; i < 32; ++i) out += std::string(i ? ", " : "") + Value(names[i] ? names[i] : "").ToJson();
     // Pairs that never collide, by name.
@@ -361,6 +362,9 @@ std::string LayersFile() {
         out += std::string(first ? "" : ", ") + "{\"a\": \"" + p[0] + "\", \"b\": \"" + p[1] + "\"}";
         first = false;
     }
+    // A character's hit colliders answer queries only: they touch nothing, themselves included.
+    for (const char* n : names)
+        if (n && *n) out += std::string(", {\"a\": \"HitBox\", \"b\": \"") + n + "\"}";
     return out + "]\n}\n";
 }
 

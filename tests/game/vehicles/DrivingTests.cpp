@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "EntryTestUtil.h"
 #include "engine/cinema/VehicleFollowCamera.h"
-#include "engine/content/ContentDatabase.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Time.h"
 #include "engine/core/Value.h"
@@ -346,9 +346,19 @@ protected:
 
         auto script = std::make_unique<engine::ScriptedInput>();
         std::string error;
-        ASSERT_TRUE(script->LoadFile(
-            (engine::ContentDatabase::Get().Root() / "input/EnterDriveExit.json").string(), error))
-            << error;
+        // The car is beside the player from the start, so interact goes at once.
+        constexpr std::string_view kEnterDriveExit = R"([
+          {"frame": 0, "rig": "OnFoot"},
+          {"frame": 5, "virtualKey": "Interact", "down": true},
+          {"frame": 6, "virtualKey": "Interact", "down": false},
+          {"time": 3.0, "axis": "Throttle", "value": 1},
+          {"time": 5.0, "axis": "Throttle", "value": 0},
+          {"time": 5.0, "axis": "Brake", "value": 1},
+          {"time": 6.5, "axis": "Brake", "value": 0},
+          {"time": 7.0, "virtualKey": "ExitVehicle", "down": true},
+          {"time": 7.1, "virtualKey": "ExitVehicle", "down": false}
+        ])";
+        ASSERT_TRUE(script->LoadText(kEnterDriveExit, "EnterBesideCar", error)) << error;
         World().GetSystem<engine::InputSystem>()->SetScript(std::move(script));
     }
     struct Frame {
