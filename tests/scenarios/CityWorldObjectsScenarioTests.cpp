@@ -23,6 +23,7 @@
 #include "game/world/rewards/ItemSpawn.h"
 #include "game/world/rewards/WeaponSpawn.h"
 #include "tests/support/TraceFrame.h"
+#include "tests/support/BootToCity.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -31,15 +32,11 @@ using engine::TouchControls;
 
 // From the boot scene into the city, then on foot from the start to the nearest hinged door
 // and on west into the park over its pickups, read back through the frame trace.
-class CityWorldObjects : public gridtown::testing::WorldFixture {
+class CityWorldObjects : public gridtown::testing::BootToCity {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
-        engine::PhysicsWorld::Install(World());
-        World().AddSystem(std::make_unique<engine::InputSystem>());
-        ASSERT_NE(World().Scenes().LoadScene("Boot"), nullptr);
-        for (int frame = 0; frame < 600 && !Local(); ++frame) StepFrames(1);
-        ASSERT_NE(Local(), nullptr) << "no player after the boot";
+        BootToCity::SetUp();
+        if (HasFatalFailure()) return;
         // From the city's first start, beside the central crossing and across from the park.
         engine::GameObject* start = World().FindObjectByName("DefaultSpawnPoint");
         ASSERT_NE(start, nullptr);
@@ -53,7 +50,7 @@ protected:
         TouchControls::SetAxis("Vertical", 0);
         TouchControls::ReleaseKey("Jump");
         TouchControls::ReleaseKey("Interact");
-        WorldFixture::TearDown();
+        BootToCity::TearDown();
     }
     Character* Local() const {
         return EntityManager::Instance() ? EntityManager::Instance()->LocalCharacter() : nullptr;

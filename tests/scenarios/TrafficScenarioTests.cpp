@@ -21,6 +21,7 @@
 #include "game/vehicles/TrafficVehicleSystem.h"
 #include "game/vehicles/VehicleInteractive.h"
 #include "tests/support/TraceFrame.h"
+#include "tests/support/BootToCity.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -28,22 +29,17 @@ namespace {
 using engine::TouchControls;
 using engine::TrafficSystem;
 
-class TrafficInTheCity : public gridtown::testing::WorldFixture {
+class TrafficInTheCity : public gridtown::testing::BootToCity {
 protected:
     void SetUp() override {
-        WorldFixture::SetUp();
-        engine::PhysicsWorld::Install(World());
-        World().AddSystem(std::make_unique<engine::InputSystem>());
-        ASSERT_NE(World().Scenes().LoadScene("Boot"), nullptr);
-        for (int frame = 0; frame < 600 && !Local(); ++frame) StepFrames(1);
-        ASSERT_NE(Local(), nullptr);
-        StepSeconds(1.0f);
+        BootToCity::SetUp();
+        if (HasFatalFailure()) return;
         theft_ = GameWorldEvent::OnVehicleTheftEvent.Add([this](int seat, int) { thefts_.push_back(seat); });
     }
     void TearDown() override {
         GameWorldEvent::OnVehicleTheftEvent.Remove(theft_);
         TouchControls::SetAxis("Throttle", 0);
-        WorldFixture::TearDown();
+        BootToCity::TearDown();
     }
     Character* Local() const {
         return EntityManager::Instance() ? EntityManager::Instance()->LocalCharacter() : nullptr;
