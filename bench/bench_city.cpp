@@ -2,11 +2,14 @@
 // content/input/WalkRoute.json, and extra agents on top. Prints the per-frame simulation time
 // (p50/p99), each system's and component phase's share of a frame, and the memory.
 //
-//   bench_city [--frames N] [--agents N | --agents KIND=N[,KIND=N...]] [--input FILE]
+//   bench_city [--frames N] [--agents N | --agents KIND=N[,KIND=N...]] [--without NAME[,NAME...]]
+//              [--input FILE]
 //
-// Agents are spawned once the city is running; a bare count is parked cars. Later kinds
-// (traffic, pedestrians, police) join the table below. Google Benchmark flags (scripts/bench
-// passes them to every program) are ignored.
+// Agents are spawned once the city is running; a bare count is parked cars, traffic=N sets the
+// city traffic's car count (0: no traffic). Later kinds (pedestrians, police) join the table
+// below. --without destroys the named City objects as the city starts (PropSpawner,Props: the
+// city without its props), for runs with and without a system. Google Benchmark flags
+// (scripts/bench passes them to every program) are ignored.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -25,6 +28,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/physics/RaycastVehicle.h"
+#include "engine/traffic/TrafficSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -52,12 +56,32 @@ int SpawnParkedCars(engine::World& world, int count) {
     return made;
 }
 
+// The city's traffic keeps `count` cars around the player; cars above a lowered count are pooled
+// now rather than waiting for them to drive out of range.
+int SetTrafficCount(engine::World& world, int count) {
+    int kept = 0;
+    for (auto* traffic : world.FindObjectsOfType<engine::TrafficSystem>(true)) {
+        traffic->count = count;
+        std::vector<engine::GameObject*> extra;
+        int active = 0;
+        for (const auto& car : traffic->Cars()) {
+            const bool driving = car.state == engine::TrafficSystem::CarState::Driving ||
+                                 car.state == engine::TrafficSystem::CarState::Stopped;
+            if (driving && car.object && ++active > count) extra.push_back(car.object.Get());
+        }
+        for (engine::GameObject* go : extra) traffic->RemoveVehicle(go);
+        kept += count;
+    }
+    return kept;
+}
+
 struct AgentKind {
     const char* name;
     std::function<int(engine::World&, int)> spawn;  // returns how many it made
 };
 const AgentKind kAgentKinds[] = {
     {"car", SpawnParkedCars},
+    {"traffic", SetTrafficCount},
 };
 
 struct AgentRequest {
@@ -91,6 +115,7 @@ int main(int argc, char** argv) {
     int64_t frames = 3000;
     std::string input = (engine::ContentDatabase::Get().Root() / "input/WalkRoute.json").string();
     std::vector<AgentRequest> agents;
+    std::vector<std::string> without;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--benchmark_", 0) == 0) continue;
@@ -101,11 +126,18 @@ int main(int argc, char** argv) {
             input = argv[++i];
         } else if (a == "--agents" && hasValue) {
             if (!ParseAgents(argv[++i], agents)) {
-                std::fprintf(stderr, "bench_city: bad --agents '%s' (N or KIND=N,...; kinds: car)\n", argv[i]);
+                std::fprintf(stderr, "bench_city: bad --agents '%s' (N or KIND=N,...; kinds: car, traffic)\n", argv[i]);
                 return 2;
             }
+        } else if (a == "--without" && hasValue) {
+            const std::string names = argv[++i];
+            for (size_t at = 0; at <= names.size();) {
+                const size_t comma = std::min(names.find(',', at), names.size());
+                if (comma > at) without.push_back(names.substr(at, comma - at));
+                at = comma + 1;
+            }
         } else {
-            std::fprintf(stderr, "usage: bench_city [--frames N] [--agents N|KIND=N,...] [--input FILE]\n");
+            std::fprintf(stderr, "usage: bench_city [--frames N] [--agents N|KIND=N,...] [--without NAME,...] [--input FILE]\n");
             return 2;
         }
     }
@@ -120,7 +152,7 @@ int main(int argc, char** argv) {
     engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
 
     std::vector<double> frameMs;
-    std::string systems, spawned;
+    std::string systems, spawned, removed;
     double rss = 0, peak = 0, wall = 0, simulated = 0;
     int exitCode = 0;
     {
@@ -148,6 +180,15 @@ int main(int argc, char** argv) {
             engine::Scene* active = world.Scenes().GetActiveScene();
             if (!inCity && active && active->Name() == "City") {
                 inCity = true;
+                for (const std::string& name : without) {
+                    engine::GameObject* go = world.FindObjectByName(name, true);
+                    if (!go) {
+                        std::fprintf(stderr, "bench_city: --without %s: no such object in the city\n", name.c_str());
+                        continue;
+                    }
+                    engine::World::Destroy(go);
+                    removed += (removed.empty() ? "" : ",") + name;
+                }
                 for (const AgentRequest& r : agents) {
                     const int made = r.kind->spawn(world, r.count);
                     spawned += (spawned.empty() ? "" : ",") + std::string(r.kind->name) + ":" + std::to_string(made);
@@ -168,9 +209,10 @@ int main(int argc, char** argv) {
             exitCode = 1;
         }
     }
-    std::printf("bench_city: frames=%zu agents=%s sim_ms_p50=%.3f sim_ms_p99=%.3f realtime_factor=%.2f "
+    std::printf("bench_city: frames=%zu agents=%s without=%s sim_ms_p50=%.3f sim_ms_p99=%.3f realtime_factor=%.2f "
                 "rss_mb=%.1f rss_peak_mb=%.1f\n",
-                frameMs.size(), spawned.empty() ? "none" : spawned.c_str(), Percentile(frameMs, 0.5),
+                frameMs.size(), spawned.empty() ? "none" : spawned.c_str(),
+                removed.empty() ? "none" : removed.c_str(), Percentile(frameMs, 0.5),
                 Percentile(frameMs, 0.99), wall > 0 ? simulated / wall : 0.0, rss, peak);
     std::printf("systems: %s\n", systems.c_str());
     return exitCode;

@@ -3,7 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <string>
 
+#include "engine/content/ContentScenes.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -18,6 +20,12 @@ void BM_TrafficStep(benchmark::State& state) {
     engine::Log::SetLevel(engine::LogLevel::Error);
     const int cars = static_cast<int>(state.range(0));
     engine::World world;
+    // The car and city templates name the project's layers.
+    std::string error;
+    if (!engine::ApplyLayerSettings(error)) {
+        state.SkipWithError(("layer settings: " + error).c_str());
+        return;
+    }
     engine::PhysicsWorld::Install(world);
     engine::Instantiate(engine::TemplateRef{"templates/city/City.json"});
     engine::GameObject* anchor = world.CreateObject("Anchor");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -358,8 +359,12 @@ TEST_F(TrafficTest, ListenerHearsOfEachCarOnceAndRemovalIsNotRepeated) {
     EXPECT_EQ(traffic->ActiveCount(), 1);
 }
 
-// 40 cars on the city lanes for 20 s of game time: no two ever touch.
+// 40 cars on the city lanes for 20 s of game time (scripts/soak asks for longer through
+// GRIDTOWN_TRAFFIC_SOAK_SECONDS): no two ever touch, and none stands still for over 30 s, as
+// nothing but traffic is on these lanes.
 TEST_F(TrafficTest, SoakFortyCarsNeverTouch) {
+    const char* wanted = std::getenv("GRIDTOWN_TRAFFIC_SOAK_SECONDS");
+    const int seconds = wanted && std::atoi(wanted) > 0 ? std::atoi(wanted) : 20;
     traffic->count = 40;
     traffic->spawnRadiusMin = 0;
     traffic->spawnRadiusMax = 400;
@@ -392,13 +397,14 @@ TEST_F(TrafficTest, SoakFortyCarsNeverTouch) {
             }
         return false;
     };
-    int contacts = 0;
+    int contacts = 0, longestStill = 0;
     float moved = 0;
-    for (int step = 0; step < 1000; ++step) {
+    for (int step = 0; step < seconds * 50; ++step) {
         StepFrames(1);
         const auto& cars = traffic->Cars();
         for (size_t i = 0; i < cars.size(); ++i) {
             moved += cars[i].speed * 0.02f;
+            longestStill = std::max(longestStill, cars[i].stillSteps);
             for (size_t k = i + 1; k < cars.size(); ++k) {
                 const GameObject* a = cars[i].object.Get();
                 const GameObject* b = cars[k].object.Get();
@@ -411,7 +417,8 @@ TEST_F(TrafficTest, SoakFortyCarsNeverTouch) {
         }
     }
     EXPECT_EQ(contacts, 0);
-    EXPECT_GT(moved / 40, 100.0f) << "cars drive, on average, more than 100 m in 20 s";
+    EXPECT_LE(longestStill, 30 * 50) << "a car stood still for over 30 s";
+    EXPECT_GT(moved / 40, 5.0f * seconds) << "cars drive, on average, more than 5 m a second";
 }
 
 }  // namespace
