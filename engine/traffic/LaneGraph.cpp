@@ -26,7 +26,20 @@ float PointSegmentDistance(const glm::vec3& p, const glm::vec3& a, const glm::ve
     return glm::length(p - (a + ab * t));
 }
 
+// Whether two pieces cross in the ground plane; their end points can lie far from each other
+// (two straight paths through a junction), so end-point distances alone miss the crossing.
+bool PiecesCross(const glm::vec3& a0, const glm::vec3& a1, const glm::vec3& b0, const glm::vec3& b1) {
+    auto side = [](const glm::vec3& o, const glm::vec3& p, const glm::vec3& q) {
+        return (p.x - o.x) * (q.z - o.z) - (p.z - o.z) * (q.x - o.x);
+    };
+    const float d1 = side(b0, b1, a0), d2 = side(b0, b1, a1), d3 = side(a0, a1, b0), d4 = side(a0, a1, b1);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
 float PolylineGap(const std::vector<glm::vec3>& a, const std::vector<glm::vec3>& b) {
+    for (size_t i = 1; i < a.size(); ++i)
+        for (size_t k = 1; k < b.size(); ++k)
+            if (PiecesCross(a[i - 1], a[i], b[k - 1], b[k])) return 0.0f;
     float best = 1e9f;
     for (const glm::vec3& p : a)
         for (size_t i = 1; i < b.size(); ++i) best = std::min(best, PointSegmentDistance(p, b[i - 1], b[i]));

@@ -215,6 +215,42 @@ TEST_F(TrafficTest, FollowersKeepTheirGap) {
 }
 
 // Cars arriving together on paths that cross take them one at a time, and all get through.
+// Junction paths that meet anywhere along their length conflict, also two straight paths whose
+// end points are far apart (an X through the middle of a crossing).
+TEST_F(TrafficTest, JunctionPathsThatMeetConflict) {
+    traffic->Initialize();
+    const LaneGraph& g = traffic->Graph();
+    auto samples = [&](int segment) {
+        std::vector<glm::vec3> out;
+        glm::vec3 p, t;
+        for (float s = 0; s < g.At(segment).Length(); s += 0.25f) {
+            g.Sample(segment, s, p, t);
+            out.push_back(p);
+        }
+        g.Sample(segment, g.At(segment).Length(), p, t);
+        out.push_back(p);
+        return out;
+    };
+    int crossingPairs = 0;
+    for (int i = 0; i < g.Count(); ++i) {
+        if (g.At(i).kind != LaneGraph::Kind::Junction) continue;
+        const auto a = samples(i);
+        for (int j = i + 1; j < g.Count(); ++j) {
+            if (g.At(j).kind != LaneGraph::Kind::Junction) continue;
+            if (glm::length(g.At(i).points.front() - g.At(j).points.front()) > 30) continue;
+            const auto b = samples(j);
+            float gap = 1e9f;
+            for (const glm::vec3& p : a)
+                for (const glm::vec3& q : b) gap = std::min(gap, glm::length(glm::vec2(p.x - q.x, p.z - q.z)));
+            if (gap > 0.5f) continue;
+            ++crossingPairs;
+            const auto& c = g.At(i).conflicts;
+            EXPECT_NE(std::find(c.begin(), c.end(), j), c.end()) << "paths " << i << " and " << j << " meet";
+        }
+    }
+    EXPECT_GT(crossingPairs, 0);
+}
+
 TEST_F(TrafficTest, CrossingPathsAreTakenOneAtATime) {
     traffic->Initialize();
     const LaneGraph& g = traffic->Graph();
