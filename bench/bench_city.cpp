@@ -89,11 +89,11 @@ struct AgentRequest {
     int count;
 };
 
-bool ParseAgents(const std::string& spec, std::vector<AgentRequest>& out) {
+bool ParseAgents(const std::string& list, std::vector<AgentRequest>& out) {
     size_t at = 0;
-    while (at <= spec.size()) {
-        const size_t comma = std::min(spec.find(',', at), spec.size());
-        const std::string item = spec.substr(at, comma - at);
+    while (at <= list.size()) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        const std::string item = list.substr(at, comma - at);
         const size_t eq = item.find('=');
         const std::string name = eq == std::string::npos ? "car" : item.substr(0, eq);
         const std::string number = eq == std::string::npos ? item : item.substr(eq + 1);
