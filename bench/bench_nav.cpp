@@ -5,17 +5,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <vector>
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBakeSettings.h"
+#include "engine/nav/NavMeshStore.h"
 #include "engine/nav/WalkableGeometry.h"
 
 namespace {
 
 using engine::NavMesh;
+
+// As the City's surface prices its sidewalks.
+constexpr float kRaisedCost = 3;
 
 struct City {
     engine::WalkableGeometry geometry;
@@ -56,7 +63,7 @@ void BM_FindPath(benchmark::State& state) {
         const glm::vec3& a = c.points[i % c.points.size()];
         const glm::vec3& b = c.points[(i * 7 + 3) % c.points.size()];
         const auto t0 = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(c.mesh->FindPath(a, b, box, 10, corners));
+        benchmark::DoNotOptimize(c.mesh->FindPath(a, b, box, kRaisedCost, corners));
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         ++i;
     }
@@ -94,6 +101,22 @@ void BM_LoadBakedCity(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(NavMesh::FromBytes(c.bytes, hash, error));
 }
 BENCHMARK(BM_LoadBakedCity)->Unit(benchmark::kMillisecond);
+
+// As a scene load does it: the mesh file read and hashed, the baked file read and checked.
+void BM_LoadCityThroughTheStore(benchmark::State& state) {
+    City& c = TheCity();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "gt_bench_nav";
+    std::filesystem::create_directories(dir);
+    setenv("GRIDTOWN_NAV_DIR", dir.c_str(), 1);
+    std::ofstream(engine::NavMeshStore::BakedFilePath("meshes/city/Walkable.json"), std::ios::binary) << c.bytes;
+    std::string error;
+    for (auto _ : state) {
+        engine::NavMeshStore::ClearCache();
+        benchmark::DoNotOptimize(engine::NavMeshStore::Load("meshes/city/Walkable.json", *c.settings, error));
+    }
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LoadCityThroughTheStore)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -321,7 +321,7 @@ TEST(CityNavMesh, EveryLaneNodeIsReachableFromTheDefaultSpawn) {
         const glm::vec3 at(static_cast<float>(p[0].AsDouble()), static_cast<float>(p[1].AsDouble()),
                            static_cast<float>(p[2].AsDouble()));
         std::vector<glm::vec3> corners;
-        EXPECT_EQ(mesh->FindPath(spawn, at, kBox, 10, corners), NavPathStatus::Complete) << at.x << "," << at.z;
+        EXPECT_EQ(mesh->FindPath(spawn, at, kBox, 3, corners), NavPathStatus::Complete) << at.x << "," << at.z;
         ++checked;
     }
     EXPECT_GT(checked, 0);
