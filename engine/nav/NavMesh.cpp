@@ -210,8 +210,12 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const WalkableGeometry& g, const NavMeshB
     auto mesh = std::make_unique<NavMesh>();
     mesh->hash_ = BakeHash(g, s);
     if (g.TriangleCount() == 0) return mesh;
-    if (!(s.cellSize > 0) || !(s.cellHeight > 0) || s.tileSize < 16 || !(s.agentMaxSlope > 0 && s.agentMaxSlope < 90)) {
-        error = "bake settings out of range (cell sizes above 0, tileSize 16 or more, slope between 0 and 90)";
+    const auto within = [](float v, float lo, float hi) { return v >= lo && v <= hi; };
+    if (!within(s.cellSize, 0.01f, 10) || !within(s.cellHeight, 0.01f, 10) || s.tileSize < 16 || s.tileSize > 2048 ||
+        !(s.agentMaxSlope > 0 && s.agentMaxSlope < 90) || !within(s.agentRadius, 0, 100) ||
+        !within(s.agentHeight, 0, 100) || !within(s.agentMaxClimb, 0, 100) || !std::isfinite(s.raisedAbove)) {
+        error = "bake settings out of range (cell sizes 0.01 to 10, tileSize 16 to 2048, slope between 0 and 90, "
+                "agent sizes 0 to 100)";
         return nullptr;
     }
 

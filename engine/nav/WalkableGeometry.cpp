@@ -11,6 +11,8 @@
 namespace engine {
 
 namespace {
+constexpr double kMaxCoordinate = 100000;
+
 bool Fail(std::string_view name, const std::string& path, const std::string& what, std::string& error) {
     error = std::string(name) + ": " + path + ": " + what;
     return false;
@@ -42,7 +44,9 @@ bool WalkableGeometry::FromValue(const Value& doc, std::string_view name, Walkab
         glm::vec3 p;
         for (int k = 0; k < 3; ++k) {
             const Value& c = v.Items()[static_cast<size_t>(k)];
-            if (!c.IsNumber() || !std::isfinite(c.AsDouble())) return Fail(name, path, "not three finite numbers", error);
+            // Beyond 100 km a bake's grid would not fit; also keeps every value a finite float.
+            if (!c.IsNumber() || !(std::fabs(c.AsDouble()) <= kMaxCoordinate))
+                return Fail(name, path, "not three numbers within 100 km of the origin", error);
             p[k] = static_cast<float>(c.AsDouble());
         }
         g.vertices.push_back(p);

@@ -156,6 +156,26 @@ TEST(NavMeshBake, SameInputSameBytesAndChangedSettingsMakeAStaleFile) {
     EXPECT_FALSE(NavMesh::FromBytes("not a mesh", 0, error));
 }
 
+TEST(NavMeshBake, SettingsOutOfRangeAreRefusedWithAReason) {
+    const auto bad = [](auto change) {
+        engine::NavMeshBakeSettings s;
+        change(s);
+        std::string error;
+        const bool refused = !NavMesh::Bake(Rooms(false), s, error);
+        return refused && error.find("out of range") != std::string::npos;
+    };
+    EXPECT_TRUE(bad([](auto& s) { s.cellSize = 0; }));
+    EXPECT_TRUE(bad([](auto& s) { s.tileSize = 100000; }));
+    EXPECT_TRUE(bad([](auto& s) { s.agentMaxSlope = 90; }));
+    EXPECT_TRUE(bad([](auto& s) { s.agentRadius = std::numeric_limits<float>::quiet_NaN(); }));
+    EXPECT_FALSE(bad([](auto&) {}));
+    WalkableGeometry g;
+    std::string error;
+    EXPECT_FALSE(WalkableGeometry::FromText("{\"vertices\": [[1e300, 0, 0], [1, 0, 0], [0, 0, 1]], \"triangles\": [0, 1, 2]}",
+                                            "far.json", g, error));
+    EXPECT_NE(error.find("$.vertices[0]"), std::string::npos) << error;
+}
+
 TEST(WalkableGeometryRead, BadFilesNameTheFileAndPath) {
     struct Case {
         const char* text;
