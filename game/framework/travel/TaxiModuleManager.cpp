@@ -7,12 +7,6 @@
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
 
-GT_DEFINE_TYPE(TaxiPointController, "TaxiPointController") {}
-
-glm::vec3 TaxiPointController::PointPos() const {
-    return GetTransform().GetPosition();
-}
-
 GT_DEFINE_TYPE(TaxiModuleManager, "TaxiModuleManager") {
     t.Field("listLocationOnMap", &TaxiModuleManager::listLocationOnMap);
 }
