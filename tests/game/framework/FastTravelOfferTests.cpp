@@ -20,6 +20,7 @@
 #include "game/framework/travel/PopupEventManager.h"
 #include "game/services/DummyThirdParty.h"
 #include "game/services/ThirdPartyPlugin.h"
+#include "game/world/PopupEventPicker.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -232,5 +233,26 @@ TEST_P(PopupEvents, ThePopupIsOfferedOnFootOnlyAndOnlyWhenPopupsAreSwitchedOn) {
     EXPECT_EQ(ads->interstitials, 1);
 }
 INSTANTIATE_TEST_SUITE_P(Flags, PopupEvents, ::testing::Values(0, 6, 1, 7));
+
+TEST_F(FastTravelOffer, ThePickerOpensTheOfferAfterEveryThreeMinutesOnFoot) {
+    auto config = std::make_shared<GameConfig>();
+    config->EventManagerConfig.Flag = EventManagerConfig::POPUP_EVENT;
+    config->Initialize();
+    GameObject* go = CreateObject("Popups");
+    go->SetActive(false);
+    auto* manager = go->AddComponent<PopupEventManager>();
+    manager->popupEvents = {PopupEventEntry{"FAST_TRAVEL", engine::TemplateRef{"ui/FastTravelPopup.json"}}};
+    go->AddComponent<PopupEventPicker>();
+    go->SetActive(true);
+    player->SetControlComponent(Character::ControlFlag(0));
+    StepSeconds(200);
+    EXPECT_TRUE(manager->IsFinished("FAST_TRAVEL")) << "time in a vehicle does not count";
+    player->SetControlComponent(Character::kOnFoot);
+    StepSeconds(179);
+    EXPECT_TRUE(manager->IsFinished("FAST_TRAVEL"));
+    StepSeconds(1.1f);
+    EXPECT_FALSE(manager->IsFinished("FAST_TRAVEL"));
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+}
 
 }  // namespace
