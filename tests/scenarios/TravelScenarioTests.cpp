@@ -228,3 +228,24 @@ TEST_F(TravelScenario, ThroughTheHideoutDoorAndBackThenByTaxiAndTheFastTravelOff
 }
 
 }  // namespace
+
+namespace {
+
+// A first run: the gameplay tutorial is not finished, so every door stays hidden and locked.
+class FreshProfileTravel : public gridtown::testing::BootToCity {};
+
+TEST_F(FreshProfileTravel, DoorsAreHiddenAndLockedWhileTheTutorialIsUnfinished) {
+    TeleportManager* teleports = TeleportManager::Instance();
+    ASSERT_NE(teleports, nullptr);
+    ASSERT_EQ(teleports->listTeleports.size(), 2u) << "the hideout's entry and exit";
+    for (const auto& ref : teleports->listTeleports) {
+        TeleportInteractive* door = ref.Get();
+        ASSERT_NE(door, nullptr);
+        EXPECT_TRUE(door->lockTele);
+        EXPECT_FALSE(door->teleGraphic->ActiveInHierarchy());
+    }
+    std::shared_ptr<TeleportData> street;
+    EXPECT_TRUE(teleports->TryGetTeleprortDataById("TRAVEL_PARK", street)) << "street entries are there all the same";
+}
+
+}  // namespace
