@@ -7,6 +7,7 @@
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Value.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBakeSettings.h"
@@ -269,6 +270,24 @@ TEST_F(NavSurfaceTest, NearestSurfaceToTheStartAnswers) {
     EXPECT_EQ(engine::Navigation::FindPath({102, 0, 5}, {118, 0, 5}).status, NavPathStatus::Complete);
     // From the first mesh, the far one's end lies off its box.
     EXPECT_EQ(engine::Navigation::FindPath({2, 0, 5}, {118, 0, 5}).status, NavPathStatus::None);
+}
+
+TEST_F(NavSurfaceTest, ZoneSceneSurfaceJoinsAndLeavesWithItsScene) {
+    WalkableGeometry zone;
+    Quad(zone, 100, 0, 120, 10, 0);
+    Write("meshes/Zone.json", zone);
+    World().Scenes().RegisterCodeScene("Zone", [](engine::Scene& scene) {
+        scene.CreateObject("ZoneNav")->AddComponent<engine::NavMeshSurface>()->mesh = "meshes/Zone.json";
+    });
+    Surface("meshes/Rooms.json");
+    ASSERT_NE(World().Scenes().LoadScene("Zone", engine::LoadSceneMode::Additive), nullptr);
+    EXPECT_EQ(engine::Navigation::SurfaceCount(), 2);
+    EXPECT_EQ(engine::Navigation::FindPath({102, 0, 5}, {118, 0, 5}).status, NavPathStatus::Complete);
+    World().Scenes().UnloadSceneAsync("Zone");
+    StepFrames(2);
+    EXPECT_EQ(engine::Navigation::SurfaceCount(), 1);
+    EXPECT_EQ(engine::Navigation::FindPath({102, 0, 5}, {118, 0, 5}).status, NavPathStatus::None);
+    EXPECT_EQ(engine::Navigation::FindPath({2, 0, 5}, {20, 0, 5}).status, NavPathStatus::Complete);
 }
 
 TEST_F(NavSurfaceTest, MeshReplacedFromFileAndKeptWhenTheFileIsBad) {
