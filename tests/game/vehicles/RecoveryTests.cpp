@@ -278,6 +278,19 @@ TEST_F(ResetModuleTest, AResetPutsTheCarOnTheRouteFacingAlongItThenCoolsDownInPh
     ExpectNear(car.go->GetTransform().Forward(), {0, 0, 1}, 1e-2f);
 }
 
+TEST_F(ResetModuleTest, NoCoolDownLengthMeansTheButtonIsReadyAtTheNextStep) {
+    MakeRoute({{0, 0, 0}, {40, 0, 0}});
+    Seat();
+    for (float length : {0.0f, -3.0f}) {
+        module->timeToCountDown = length;
+        module->resetBtn->Press();
+        EXPECT_FALSE(module->resetBtn->IsInteractable());
+        StepFrames(1);
+        EXPECT_TRUE(Ready()) << length;
+        EXPECT_FALSE(std::isnan(module->coolDown->fillAmount));
+    }
+}
+
 TEST_F(ResetModuleTest, VisibilityFollowsTheTutorialTheSeatAndCutscenes) {
     Seat();
     EXPECT_TRUE(Shown());
