@@ -3,6 +3,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -84,6 +86,13 @@ TEST_F(RecoveryScenario, ACrashedCarIsTowedBackAndThePhoneBringsTheOwnedCar) {
     auto* reset = world_->FindObjectOfType<ResetPosNDirectionCarModule>();
     ASSERT_NE(reset, nullptr);
     EXPECT_TRUE(reset->uiForThisModule->ActiveSelf());
+    // R puts the car on the street route's centre line, facing along it (north up the spawn's street).
+    StepFrames(5);
+    Tap(ResetPosNDirectionCarModule::kResetKey);
+    StepFrames(1);
+    EXPECT_LT(std::abs(car->GetTransform().GetPosition().x), 0.3f);
+    EXPECT_GT(car->GetTransform().Forward().z, 0.99f);
+    EXPECT_FALSE(reset->resetBtn->IsInteractable()) << "cooling down";
 
     // Drive 80 m up the street.
     TouchControls::SetAxis("Throttle", 1);
