@@ -6,15 +6,18 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/core/Value.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/ui/Image.h"
 #include "game/characters/CharacterController.h"
 #include "game/framework/items/ItemData.h"
 #include "game/framework/profile/ProgressManager.h"
+#include "game/player/FrameTrace.h"
 #include "game/ui/PhoneModuleUI.h"
 #include "game/ui/TowUIContext.h"
 #include "game/ui/UIGamePlayManager.h"
@@ -63,6 +66,27 @@ protected:
             if (Step().input == "CHARACTER") return true;
         return false;
     }
+    // The trace's "recovery" member this frame.
+    struct Recovery {
+        float towFill = -1;
+        bool towCooling = false;
+        std::optional<glm::vec3> savePoint, calledCar;
+    };
+    Recovery Traced() const {
+        const engine::Value frame = FrameTrace::Sample(*world_);
+        Recovery r;
+        const engine::Value* v = frame.Find("recovery");
+        if (!v) return r;
+        auto vec = [](const engine::Value* p) -> std::optional<glm::vec3> {
+            if (!p || !p->IsArray()) return std::nullopt;
+            return glm::vec3(p->At(0).AsDouble(), p->At(1).AsDouble(), p->At(2).AsDouble());
+        };
+        if (const engine::Value* f = v->Find("towFill"); f && !f->IsNull()) r.towFill = float(f->AsDouble());
+        if (const engine::Value* c = v->Find("towCooling")) r.towCooling = c->IsBool() && c->AsBool();
+        r.savePoint = vec(v->Find("savePoint"));
+        r.calledCar = vec(v->Find("calledCar"));
+        return r;
+    }
     engine::GameObject* TutorialCar() const {
         for (auto* c : world_->FindObjectsOfType<ActiveAllCarNonTrafficController>())
             if (!c->listVehicleInteractives.empty() && c->listVehicleInteractives[0])
@@ -79,8 +103,8 @@ TEST_F(RecoveryScenario, ACrashedCarIsTowedBackAndThePhoneBringsTheOwnedCar) {
     ASSERT_NE(car->GetComponent<VehicleInteractive>()->id, 0) << "a new player's tutorial car is usable";
     ASSERT_TRUE(EnterCar(*car));
     Step();
-    ASSERT_TRUE(manager->inCar);
-    const glm::vec3 start = manager->savePoint.position;
+    ASSERT_TRUE(Traced().savePoint.has_value());
+    const glm::vec3 start = *Traced().savePoint;
     EXPECT_LT(glm::distance(start, car->GetTransform().GetPosition()), 0.5f);
     // The reset button is there for a player who has not finished the tutorial.
     auto* reset = world_->FindObjectOfType<ResetPosNDirectionCarModule>();
@@ -99,7 +123,9 @@ TEST_F(RecoveryScenario, ACrashedCarIsTowedBackAndThePhoneBringsTheOwnedCar) {
     for (int frame = 0; frame < 1500 && glm::distance(car->GetTransform().GetPosition(), start) < 80; ++frame) Step();
     TouchControls::SetAxis("Throttle", 0);
     ASSERT_GE(glm::distance(car->GetTransform().GetPosition(), start), 80.0f);
-    const positionVehice saved = manager->savePoint;
+    ASSERT_TRUE(Traced().savePoint.has_value());
+    const glm::vec3 saved = *Traced().savePoint;
+    EXPECT_GT(glm::distance(saved, start), 50.0f) << "80 m moves the save point at a check";
 
     // Rolled over, then T.
     car->GetTransform().SetEulerAngles({0, 30, 180});
@@ -111,13 +137,17 @@ TEST_F(RecoveryScenario, ACrashedCarIsTowedBackAndThePhoneBringsTheOwnedCar) {
     StepFrames(1);  // the key is read in this frame's update
     TouchControls::ReleaseKey(TowUIContext::kTowKey);
     StepFrames(1);  // the next physics step
-    EXPECT_LT(glm::distance(car->GetTransform().GetPosition(), saved.position), 0.3f);
+    EXPECT_LT(glm::distance(car->GetTransform().GetPosition(), saved), 0.3f);
     EXPECT_GT(car->GetTransform().Up().y, 0.99f) << "upright";
     EXPECT_LT(glm::length(car->GetComponent<engine::Rigidbody>()->GetVelocity()), 0.5f);
-    EXPECT_TRUE(tow->isTowed);
-    const float fill = tow->towController->CoolDown->fillAmount;
-    StepSeconds(2);
-    EXPECT_GT(tow->towController->CoolDown->fillAmount, fill) << "the cool-down fills";
+    ASSERT_TRUE(Traced().towCooling);
+    float fill = Traced().towFill;
+    EXPECT_LT(fill, 0.01f);
+    for (int frame = 0; frame < 50; ++frame) {
+        Step();
+        EXPECT_GT(Traced().towFill, fill) << "the cool-down fills every frame";
+        fill = Traced().towFill;
+    }
 
     // On foot, C calls the owned car 5 m ahead and 3 m up; it lands on its wheels.
     ASSERT_TRUE(LeaveCar());
@@ -136,8 +166,8 @@ TEST_F(RecoveryScenario, ACrashedCarIsTowedBackAndThePhoneBringsTheOwnedCar) {
     TouchControls::ReleaseKey(PhoneModuleUI::kCallKey);
     engine::GameObject* owned = phone->currentSharedVehicle.Get();
     ASSERT_NE(owned, nullptr);
-    EXPECT_TRUE(owned->ActiveSelf());
-    EXPECT_LT(glm::distance(owned->GetTransform().GetPosition(), expected), 0.6f);
+    ASSERT_TRUE(Traced().calledCar.has_value());
+    EXPECT_LT(glm::distance(*Traced().calledCar, expected), 0.6f);
     StepSeconds(3);
     EXPECT_GT(owned->GetTransform().Up().y, 0.95f) << "on its wheels";
     EXPECT_LT(owned->GetTransform().GetPosition().y, 1.0f);
