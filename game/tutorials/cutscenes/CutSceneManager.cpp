@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Singleton.h"
 #include "engine/render/Camera.h"
+#include "game/render_tools/CustomRenderingFixedSize.h"
 #include "game/tutorials/cutscenes/FadeEffectCameraController.h"
 #include "game/tutorials/cutscenes/SubUIController.h"
 
@@ -40,6 +42,9 @@ void CutSceneManager::Initialize() {
     }
     if (FadeEffectCameraController* fade = _fadeEffectCameraController.Get())
         fade->SetAlpha(fade->startFadedOut ? 1.0f : 0.0f);
+    // The gameplay scene draws through one fixed-size target; the cutscene camera draws into it too.
+    if (engine::Camera* c = cam())
+        if (auto* fixed = engine::SceneSingleton<CustomRenderingFixedSize>::Instance()) fixed->AddCustomCamera(c);
 }
 
 void CutSceneManager::SecActiveObjsOfCutscene(bool value) {
