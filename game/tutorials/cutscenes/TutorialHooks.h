@@ -10,4 +10,6 @@ struct TutorialHooks {
     // Shows (true) or hides the HUD's mission info card with a title and a description.
     static inline std::function<void(bool show, const std::string& title, const std::string& description)>
         showMissionInfo;
+    // The id of the weapon chosen for the current shooting-range lesson (the range installs it).
+    static inline std::function<std::string()> shootingRangeWeaponId;
 };

@@ -13,9 +13,14 @@
 #include "engine/timeline/TimelinePlayer.h"
 #include "game/framework/GameWorldEvent.h"
 #include "game/framework/TeleportManager.h"
+#include "game/framework/items/ItemData.h"
+#include "game/framework/items/ResourceLibaryData.h"
+#include "game/framework/items/ShopItemManager.h"
 #include "game/tutorials/cutscenes/DestinationIntroController.h"
 #include "game/tutorials/cutscenes/DirectorIntroController.h"
+#include "game/tutorials/cutscenes/ShootingRangeDirectorDataFeeder.h"
 #include "game/tutorials/cutscenes/TrackIntroController.h"
+#include "game/tutorials/cutscenes/TutorialHooks.h"
 #include "tests/support/EventTape.h"
 #include "tests/support/WorldFixture.h"
 
@@ -222,4 +227,26 @@ TEST_F(IntroTimerTest, InvalidIntrosAreNotRegistered) {
     EXPECT_TRUE(controller->destinationIntroArr.empty());
     EXPECT_TRUE(Logged("intro 'broken_director' not registered: no timeline player"));
     EXPECT_TRUE(Logged("intro 'broken_track' not registered: its camera's dolly has no smooth path"));
+}
+
+TEST_F(IntroTimerTest, RangeSetUpTwiceLeavesOneWeaponPerHolderAndNoEarlierSubscriber) {
+    auto library = std::make_shared<ResourceLibaryData>();
+    auto item = std::make_shared<ItemData>();
+    item->ItemId = "PISTOL";
+    item->AssetRef = "templates/tutorials/Mannequin.json";  // any template stands for the model
+    library->ItemDatas.push_back(item);
+    CreateObject("Shop")->AddComponent<ShopItemManager>()->resourceLibaryData = library;
+    TutorialHooks::shootingRangeWeaponId = [] { return std::string("PISTOL"); };
+    auto* feeder = CreateObject("Range intro")->AddComponent<ShootingRangeDirectorDataFeeder>();
+    for (int i = 0; i < 2; ++i) feeder->weaponHolders.emplace_back(CreateChildAt(nullptr, {float(i), 1, 0}, "holder"));
+    StepFrames(1);
+    int raised = 0;
+    feeder->OnEndEvent.Add([&] { ++raised; });
+    feeder->SetUp();
+    feeder->SetUp();
+    StepFrames(1);
+    for (auto& holder : feeder->weaponHolders) EXPECT_EQ(holder->ChildCount(), 1u);
+    feeder->OnEndEvent.Raise();
+    EXPECT_EQ(raised, 0);
+    TutorialHooks::shootingRangeWeaponId = nullptr;
 }
