@@ -104,8 +104,21 @@ void DestinationIntroController::OnLoadAddictiveSceneCallback(const std::string&
     currentLoadedScene = scene;
 }
 
+bool DestinationIntroController::Alive(const IDestinationIntro* intro) const {
+    for (size_t i = 0; i < destinationIntroArr.size(); ++i)
+        if (destinationIntroArr[i] == intro) return static_cast<bool>(lives_[i]);
+    return false;
+}
+
 void DestinationIntroController::Update() {
     if (!currentIntro) return;
+    if (!Alive(currentIntro)) {
+        GT_CLOG_WARNING("the running intro is gone; the request ends");
+        currentIntro = nullptr;
+        std::erase_if(sequence, [this](IDestinationIntro* intro) { return !Alive(intro); });
+        StopIntro();
+        return;
+    }
     currentIntro->UpdateTime(engine::Time::DeltaTime(), [this] { OnEnd(); });
 }
 
@@ -125,8 +138,9 @@ void DestinationIntroController::StopIntro() {
     IDestinationIntro* running = currentIntro;
     currentIntro = nullptr;
     // A single intro cut short has not put itself back yet.
-    if (running && sequenceIndex == -1 && running->IsRunning()) running->Reset();
-    for (IDestinationIntro* intro : sequence) intro->Reset();
+    if (running && Alive(running) && sequenceIndex == -1 && running->IsRunning()) running->Reset();
+    for (IDestinationIntro* intro : sequence)
+        if (Alive(intro)) intro->Reset();
     sequence.clear();
     sequenceIndex = -1;
     engine::World* world = engine::World::Current();

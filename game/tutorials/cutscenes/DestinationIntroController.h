@@ -39,6 +39,8 @@ protected:
 
 private:
     void OnEnd();
+    // False once the intro's component is gone (intros are held by plain pointers).
+    bool Alive(const IDestinationIntro* intro) const;
     std::vector<engine::Ref<engine::Component>> lives_;  // the intros' components, to drop dead ones
     bool introPlaying_ = false;
 };

@@ -194,3 +194,12 @@ TEST_F(CutsceneTest, ACutsceneSceneThatFailsToLoadIsLoggedOnceAndNothingPlays) {
     EXPECT_FALSE(cinematic->isLoaded);
     EXPECT_FALSE(cinematic->isPlaying());
 }
+
+TEST(SubDataLoad, ALineThatStartsAfterItEndsIsLogged) {
+    gridtown::testing::LogCapture log;
+    SubData data;
+    data.SetAddress("data/logs/Bad.json");
+    data.listDataLog = {{0, 2, "A", "fine"}, {5, 3, "B", "backwards"}};
+    data.OnLoaded();
+    EXPECT_TRUE(log.Contains("data/logs/Bad.json': listDataLog[1] starts at 5 after it ends at 3"));
+}

@@ -250,3 +250,12 @@ TEST_F(IntroTimerTest, RangeSetUpTwiceLeavesOneWeaponPerHolderAndNoEarlierSubscr
     EXPECT_EQ(raised, 0);
     TutorialHooks::shootingRangeWeaponId = nullptr;
 }
+
+TEST_F(IntroRequestTest, AnIntroDestroyedMidRunEndsTheRequestOnce) {
+    Request({"b"}, "nav");
+    StepFrames(1);
+    engine::World::Destroy(&dynamic_cast<Component*>(controller->GetIntro("b"))->GetGameObject());
+    StepFrames(3);
+    EXPECT_EQ(tape.entries, (std::vector<std::string>{"play b", "true", "stop nav", "false"}));
+    EXPECT_TRUE(Logged("the running intro is gone"));
+}
