@@ -845,6 +845,37 @@ std::string PropSpawnerConfigFile(const CityPlan& plan) {
     return out + "  ]\n}}\n";
 }
 
+// The destination intros' dolly paths, 6 to 9 m out in the street along the gym's and the
+// arcade's fronts, and the stage of the tutorial's cutscenes in the street before the first start.
+Node IntroStages(const CityPlan& plan) {
+    Node root = Named("IntroStages");
+    root.id = "introStages";
+    auto path = [&](const PointGroupPlan& group, size_t index, const char* id, double half) {
+        Node track = Named(std::string(id));
+        track.id = id;
+        if (index >= group.points.size()) return track;
+        const PointPlan& spot = group.points[index];
+        const double yaw = spot.yaw * 3.14159265358979 / 180;
+        // The spot faces its facade: the street lies behind it.
+        const double fx = std::sin(yaw), fz = std::cos(yaw), rx = std::cos(yaw), rz = -std::sin(yaw);
+        Value points = Value::MakeArray();
+        const double along[5] = {-half, -half / 2, 0, half / 2, half}, back[5] = {9, 7, 6, 7, 9}, up[5] = {3.5, 2.6, 2.2, 2.6, 3.5};
+        for (int i = 0; i < 5; ++i)
+            points.Push(Vec(std::round((spot.x + rx * along[i] - fx * back[i]) * 100) / 100, spot.y + up[i],
+                            std::round((spot.z + rz * along[i] - fz * back[i]) * 100) / 100));
+        track.components.push_back(Component("DollyTrack", Fields({{"waypoints", points}, {"smooth", true}})));
+        return track;
+    };
+    root.Add(path(plan.spots[6], 1, "gymDolly", 18));
+    root.Add(path(plan.spots[5], 0, "arcadeDolly", 14));
+    PointPlan stage = plan.defaultSpawn;
+    stage.name = "CutsceneStage";
+    stage.x = 0;
+    stage.z += 15;
+    root.Add(Point(stage, "cutsceneStage"));
+    return root;
+}
+
 std::string TemplateFile(const CityPlan& plan) {
     Node root = Named("GeneratedCity");
     root.id = "city";
@@ -862,6 +893,7 @@ std::string TemplateFile(const CityPlan& plan) {
     root.Add(DeathCameraTrack());
     root.Add(RoadWorks(plan));
     root.Add(WorldObjects(plan));
+    root.Add(IntroStages(plan));
     std::string out = "{\"root\": ";
     root.Write(out, 0);
     return out + "}\n";
