@@ -156,11 +156,18 @@ struct Reader {
             return Fail(std::string("\"") + name + "\" is not a whole number");
         out = static_cast<I>(v->AsInt());
     }
+    // False for what is no finite float (1e300 would turn into infinity).
+    static bool ToFloat(const Value& v, float& out) {
+        if (!v.IsNumber()) return false;
+        const float f = static_cast<float>(v.AsDouble());
+        if (!std::isfinite(f)) return false;
+        out = f;
+        return true;
+    }
     void Float(const Value& obj, const char* name, float& out) {
         const Value* v = Member(obj, name);
         if (!v) return;
-        if (!v->IsNumber()) return Fail(std::string("\"") + name + "\" is not a number");
-        out = static_cast<float>(v->AsDouble());
+        if (!ToFloat(*v, out)) return Fail(std::string("\"") + name + "\" is not a finite number");
     }
     void Bool(const Value& obj, const char* name, bool& out) {
         const Value* v = Member(obj, name);
@@ -175,8 +182,7 @@ struct Reader {
         for (int i = 0; i < 3; ++i) {
             const Value* n = v.Find(names[i]);
             if (!n) continue;
-            if (!n->IsNumber()) return Fail(what + "." + names[i] + " is not a number");
-            *c[i] = static_cast<float>(n->AsDouble());
+            if (!ToFloat(*n, *c[i])) return Fail(what + "." + names[i] + " is not a finite number");
         }
     }
     void Vec(const Value& obj, const char* name, glm::vec3& out) {

@@ -199,6 +199,7 @@ TEST_F(MissionLoadTest, ABadEntryIsDroppedAndTheRestLoads) {
         {"no $type", R"("bad": {"Id": "bad", "tasks": [{"IdTask": "task0"}]})", "no known kind"},
         {"no tasks", R"("bad": {"Id": "bad", "tasks": []})", "no tasks"},
         {"vector of the wrong kind", R"("bad": {"Id": "bad", "tasks": [{"$type": "MissionCore.KillTargetTask, Gridtown", "spawnPosition": [1, 2, 3]}]})", "spawnPosition"},
+        {"a coordinate past a float", R"("bad": {"Id": "bad", "tasks": [{"$type": "MissionCore.KillTargetTask, Gridtown", "spawnPosition": {"x": 1e300}}]})", "finite"},
         {"an id met again", R"("bad": {"Id": "good", "statusMission": 0, "tasks": [{"$type": "MissionCore.SurvivalTask, Gridtown"}]})", "met again"},
     };
     for (const auto& c : cases) {
