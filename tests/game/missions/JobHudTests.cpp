@@ -219,5 +219,35 @@ TEST_F(JobHudTest, AnAdThatDoesNotPayLeavesTheLeaveButton) {
     EXPECT_EQ(tape.entries, (std::vector<std::string>{"ad"}));
 }
 
+
+// The result board on its own: the leave countdown runs in game time, and a board pays out once.
+TEST_F(JobHudTest, TheResultBoardCountsDownInGameTimeAndLeavesOnce) {
+    EventTape tape;
+    tape.Watch(board->OnLeaveEvt, "leave");
+    board->ShowTableSection(true, 12.5f, 0, false);
+    EXPECT_FALSE(Shown(board->BtnAds.button.Get()));
+    engine::Time::SetTimeScale(0);
+    Wait(3);
+    EXPECT_EQ(board->BtnLeave.textButton->GetText(), "5");
+    engine::Time::SetTimeScale(1);
+    Wait(4.5f);
+    EXPECT_EQ(board->BtnLeave.textButton->GetText(), "1");
+    EXPECT_FALSE(LeaveReady());
+    Wait(0.7f);
+    ASSERT_TRUE(LeaveReady());
+    EXPECT_EQ(board->BtnLeave.textButton->GetText(), "12.5");
+    EXPECT_TRUE(Shown(board->recieve.Get()));
+    PressLeave();
+    PressLeave();
+    EXPECT_FALSE(Shown(board->WinSection.Get()));
+
+    board->ShowTableSection(false, 0, 0, false);
+    EXPECT_TRUE(Shown(board->LoseSection.Get()));
+    board->BtnClose.button->Press();
+    board->BtnClose.button->Press();
+    EXPECT_FALSE(Shown(board->LoseSection.Get()));
+    EXPECT_EQ(tape.entries, (std::vector<std::string>{"leave", "leave"}));
+}
+
 }  // namespace
 }  // namespace gridtown::testing
