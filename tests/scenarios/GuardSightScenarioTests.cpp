@@ -11,6 +11,9 @@
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/Value.h"
 #include "engine/input/InputSystem.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Collider.h"
+#include "engine/core/Layers.h"
 #include "game/characters/CharacterController.h"
 #include "game/npc/NPCBrainStateMachine.h"
 #include "game/npc/NPCDetectTargetController.h"
@@ -30,6 +33,31 @@ protected:
         bool seesPlayer = false;
         glm::vec3 position{0};
     };
+    struct Sight {
+        bool seen = false;
+        bool plain = false;  // clear of the cone's edge, the range's edge and the player's own limbs
+        float angle = 0;
+        std::string meets;
+    };
+    // What the guard's sensor should answer with the player standing there: in the cone, in
+    // range and not behind anything (a sign post on the kerb hides him for a moment).
+    Sight Expect(NPCDetectTargetController& sensor, const glm::vec3& guard, const glm::vec3& player) {
+        Sight s;
+        const glm::vec3 to = player - guard;
+        s.angle = glm::degrees(std::acos(glm::dot(glm::normalize(to), sensor.GetTransform().Forward())));
+        engine::RaycastHit hit;
+        const bool hits = engine::Physics::Linecast(sensor.theEyesOfBot->GetPosition(), player + sensor.deviationOfPoint,
+                                                    hit, engine::LayerMask::Everything()) &&
+                          hit.collider;
+        s.meets = hits ? hit.collider->GetGameObject().GetName() : "nothing";
+        const bool clear = hits && hit.collider->GetGameObject().CompareTag("Player");
+        // The player's ragdoll bodies follow his animation, after the sensor ran.
+        const bool ownBody = hits && hit.collider->GetTransform().Root()->GetGameObject().GetName() ==
+                                         Local()->GetGameObject().GetName() + " Ragdoll";
+        s.plain = !ownBody && std::abs(s.angle - 45) > 2 && std::abs(glm::length(to) - 15) > 1;
+        s.seen = s.angle < 45 && glm::length(to) < 15 && clear;
+        return s;
+    }
     static std::vector<Guard> ReadGuards(const engine::Value& trace) {
         std::vector<Guard> out;
         const engine::Value* list = trace.Find("npcSight");
@@ -49,13 +77,10 @@ protected:
 };
 
 TEST_F(GuardSight, GuardsPickThePlayerUpAndLoseHimFrameByFrame) {
-    std::vector<NPCDetectTargetController*> sensors;
-    for (const char* name : {"Guard_00", "Guard_01"}) {
-        engine::GameObject* guard = World().FindObjectByName(name);
-        ASSERT_NE(guard, nullptr) << name;
-        sensors.push_back(guard->GetComponent<NPCDetectTargetController>());
-        ASSERT_NE(sensors.back(), nullptr);
-        const NPCBrainStateMachine* brain = guard->GetComponent<NPCBrainStateMachine>();
+    const std::vector<NPCDetectTargetController*> sensors = World().FindObjectsOfType<NPCDetectTargetController>();
+    ASSERT_EQ(sensors.size(), 2u);
+    for (NPCDetectTargetController* sensor : sensors) {
+        const NPCBrainStateMachine* brain = sensor->GetComponent<NPCBrainStateMachine>();
         ASSERT_NE(brain, nullptr);
         EXPECT_TRUE(brain->IsInitialized()) << "hand-placed brains start themselves";
     }
@@ -69,6 +94,7 @@ TEST_F(GuardSight, GuardsPickThePlayerUpAndLoseHimFrameByFrame) {
     ASSERT_TRUE(input->RunScriptFile(script)) << script;
 
     std::vector<bool> previous(2, false);
+    glm::vec3 lastPlayer(0);
     int pickedUp[2] = {0, 0}, lost[2] = {0, 0}, checked = 0;
     for (int frame = 0; frame < 60 * 19; ++frame) {
         StepFrames(1);
@@ -76,6 +102,7 @@ TEST_F(GuardSight, GuardsPickThePlayerUpAndLoseHimFrameByFrame) {
         const std::vector<Guard> guards = ReadGuards(trace);
         ASSERT_EQ(guards.size(), 2u);
         const glm::vec3 player = Local()->GetTransform().GetPosition();
+        if (frame == 0) lastPlayer = player;
         for (size_t g = 0; g < 2; ++g) {
             const Guard& guard = guards[g];
             EXPECT_EQ(guard.state, 13) << guard.name << " runs its patrol state, frame " << frame;
@@ -84,12 +111,12 @@ TEST_F(GuardSight, GuardsPickThePlayerUpAndLoseHimFrameByFrame) {
             if (!searched) {
                 EXPECT_EQ(guard.seesPlayer, previous[g]) << guard.name << " keeps its list between searches, frame " << frame;
             } else {
-                const glm::vec3 to = player - guard.position;
-                const float angle = glm::degrees(std::acos(glm::dot(glm::normalize(to), sensor->GetTransform().Forward())));
-                // Away from the cone's edge the answer is plain: inside within range, or not.
-                if (std::abs(angle - 45) > 2 && std::abs(glm::length(to) - 15) > 1) {
-                    const bool expected = angle < 45 && glm::length(to) < 15;
-                    EXPECT_EQ(guard.seesPlayer, expected) << guard.name << " at frame " << frame << ", angle " << angle;
+                // The player moves in the frame update, before or after the sensor, so a plain
+                // answer is one that holds at the last frame's position and at this one.
+                const Sight now = Expect(*sensor, guard.position, player), before = Expect(*sensor, guard.position, lastPlayer);
+                if (now.plain && before.plain && now.seen == before.seen) {
+                    EXPECT_EQ(guard.seesPlayer, now.seen) << guard.name << " at frame " << frame << ", angle " << now.angle
+                                                          << ", sight line meets " << now.meets;
                     ++checked;
                 }
             }
@@ -97,10 +124,13 @@ TEST_F(GuardSight, GuardsPickThePlayerUpAndLoseHimFrameByFrame) {
             if (!guard.seesPlayer && previous[g]) ++lost[g];
             previous[g] = guard.seesPlayer;
         }
+        lastPlayer = player;
     }
     for (int g = 0; g < 2; ++g) {
-        EXPECT_EQ(pickedUp[g], 2) << "guard " << g << " sees the player pass north and back south";
-        EXPECT_EQ(lost[g], 2) << "guard " << g;
+        // North past them and back south: picked up and lost at least once each way.
+        EXPECT_GE(pickedUp[g], 2) << "guard " << g;
+        EXPECT_GE(lost[g], 2) << "guard " << g;
+        EXPECT_FALSE(previous[g]) << "guard " << g << " has lost him at the end";
     }
     EXPECT_GT(checked, 100);
 }
