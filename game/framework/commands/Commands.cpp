@@ -19,8 +19,22 @@ GT_DEFINE_TYPE(TeleportObjectCommand, "TeleportObjectCommand") {
         .Field("PosCamera", &TeleportObjectCommand::PosCamera);
 }
 
+std::shared_ptr<IObjectCommand> MakeRegisteredCommand(std::string_view typeName) {
+    const engine::TypeInfo* type = engine::TypeRegistry::Find(typeName);
+    std::unique_ptr<engine::Record> record = type && type->createRecord ? type->createRecord() : nullptr;
+    auto* cmd = dynamic_cast<IObjectCommand*>(record.get());
+    if (!cmd) {
+        GT_LOG_ERROR("MakeRegisteredCommand: no command kind '" << typeName << "'");
+        return nullptr;
+    }
+    record.release();
+    return std::shared_ptr<IObjectCommand>(cmd);
+}
+
 void TeleportObjectCommand::Start() {
-    if (engine::Transform* t = transform.Get()) {
+    if (CanMove && !CanMove()) {
+        // The caller logged why.
+    } else if (engine::Transform* t = transform.Get()) {
         t->SetPosition(position);
         t->SetEulerAngles(rotation);
     } else {

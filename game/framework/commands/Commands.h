@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -13,6 +14,10 @@
 #include "game/framework/TeleportManager.h"
 
 // The command kinds of the framework. Every UpdateCommand does nothing.
+
+// A new command of a kind registered by name (the fade commands live in the UI library, above
+// this one); null, logged, when no such command kind is linked.
+std::shared_ptr<IObjectCommand> MakeRegisteredCommand(std::string_view typeName);
 
 class ActionWrapperCommand : public IObjectCommand {
     GT_TYPE(ActionWrapperCommand, IObjectCommand)
@@ -34,6 +39,9 @@ public:
     glm::vec3 position{0};
     glm::vec3 rotation{0};   // Euler degrees
     glm::vec2 PosCamera{0};  // orbit pose: degrees, 0..1
+    // Set by code only: when it returns false the transform stays where it is (the camera is
+    // still posed).
+    std::function<bool()> CanMove;
 
     void Start() override;
     bool IsComplete() const override { return true; }
@@ -78,6 +86,8 @@ public:
     void Start() override;
     bool IsComplete() const override { return refused_ || (opt && opt->IsDone()); }
     void UpdateCommand() override {}
+    // Refused, or done without a scene.
+    bool LoadFailed() const { return refused_ || (opt && opt->IsDone() && opt->Failed()); }
 
 private:
     bool refused_ = false;

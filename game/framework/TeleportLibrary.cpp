@@ -1,0 +1,5 @@
+#include "game/framework/TeleportLibrary.h"
+
+GT_DEFINE_TYPE(TeleportLibrary, "TeleportLibrary") {
+    t.Field("datas", &TeleportLibrary::datas);
+}
