@@ -178,8 +178,9 @@ TEST_F(TrafficInTheCity, PlayerTakesATrafficCarAsADrivableCopy) {
 
 }  // namespace
 
-// Traffic cars rev their engines with their speed, and their bodies are drawn where the physics
-// left them near the camera and between the last two physics poses further out.
+// Traffic cars rev their engines with their speed (sounding only near the camera), and their
+// bodies are drawn where the physics left them near the camera and between the last two physics
+// poses further out.
 TEST_F(TrafficInTheCity, TrafficCarsSoundTheirEnginesAndDrawSmoothly) {
     StepSeconds(4.0f);
     const TrafficSystem* traffic = TrafficSystem::Instance();
@@ -199,6 +200,7 @@ TEST_F(TrafficInTheCity, TrafficCarsSoundTheirEnginesAndDrawSmoothly) {
             if (frame == 0) {
                 EXPECT_GT(synth->rpm, audio->minRPM) << go.GetName() << " idles at " << car.speed << " m/s";
                 EXPECT_TRUE(synth->gasPedal);
+                if (car.band > 0) EXPECT_FALSE(synth->IsEnabled()) << go.GetName() << " sounds out of earshot";
                 ++revving;
             }
             const glm::vec3 drawn = smooth->interpolatorTarget->GetPosition();
