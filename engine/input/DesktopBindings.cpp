@@ -40,7 +40,7 @@ constexpr std::string_view kBuiltInTable = R"json(
      "keys": ["Fire", "Jump", "Sprint", "Interact", "Reload", "SwitchWeapon", "AutoRun", "Alpha1"]},
     {"name": "Car",
      "axes": ["Steering", "Throttle", "Brake", "Handbrake", "Mouse X", "Mouse Y", "TurretAim"],
-     "keys": ["Interact", "ExitVehicle", "SpecialAction", "CannonFire"]},
+     "keys": ["Interact", "ExitVehicle", "SpecialAction", "ResetCar", "CannonFire"]},
     {"name": "Helicopter",
      "axes": ["Horizontal", "Vertical", "Pitch", "Roll", "Mouse X", "Mouse Y"],
      "keys": ["Interact", "StabilizeHelicopter"]}
@@ -73,7 +73,10 @@ constexpr std::string_view kBuiltInTable = R"json(
     {"name": "CannonFire", "keys": ["Mouse0", "LeftControl"]},
     {"name": "StabilizeHelicopter", "inputButton": "StabilizeHelicopter"},
     {"name": "Pause", "keys": ["Escape"]},
-    {"name": "Tab", "keys": ["Tab"]}
+    {"name": "Tab", "keys": ["Tab"]},
+    {"name": "ResetCar", "keys": ["R"]},
+    {"name": "Tow", "keys": ["T"]},
+    {"name": "CallCar", "keys": ["C"]}
   ]
 }
 )json";
