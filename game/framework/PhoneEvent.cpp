@@ -4,3 +4,7 @@ engine::Event<float> PhoneEvent::OnCallVehicle;
 engine::Event<> PhoneEvent::OnPhoneOpen;
 engine::Event<> PhoneEvent::OnPhoneClose;
 engine::Event<> PhoneEvent::OnNavigationOpen;
+engine::Event<> PhoneEvent::OnOpenShopWeapon;
+engine::Event<> PhoneEvent::OnOpenSetting;
+engine::Event<> PhoneEvent::OnClickCloseButton;
+engine::Event<> PhoneEvent::OnOpenLuckySpin;

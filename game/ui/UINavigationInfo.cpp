@@ -1,10 +1,12 @@
 #include "game/ui/UINavigationInfo.h"
 
 #include "engine/core/GameObject.h"
+#include "game/framework/PhoneEvent.h"
 
 GT_DEFINE_TYPE(UINavigationInfo, "UINavigationInfo") {}
 
 void UINavigationInfo::Open() {
+    PhoneEvent::OnPhoneClose.Raise();
     GetGameObject().SetActive(true);
     UIElement::Open();
 }
