@@ -40,7 +40,7 @@ constexpr std::string_view kBuiltInTable = R"json(
      "keys": ["Fire", "Jump", "Sprint", "Interact", "Reload", "SwitchWeapon", "AutoRun", "Alpha1"]},
     {"name": "Car",
      "axes": ["Steering", "Throttle", "Brake", "Handbrake", "Mouse X", "Mouse Y"],
-     "keys": ["Interact", "ExitVehicle", "SpecialAction"]},
+     "keys": ["Interact", "ExitVehicle", "SpecialAction", "ResetCar"]},
     {"name": "Helicopter",
      "axes": ["Horizontal", "Vertical", "Pitch", "Roll", "Mouse X", "Mouse Y"],
      "keys": ["Interact", "StabilizeHelicopter"]}
@@ -70,7 +70,10 @@ constexpr std::string_view kBuiltInTable = R"json(
     {"name": "SpecialAction", "keys": ["LeftShift"]},
     {"name": "StabilizeHelicopter", "inputButton": "StabilizeHelicopter"},
     {"name": "Pause", "keys": ["Escape"]},
-    {"name": "Tab", "keys": ["Tab"]}
+    {"name": "Tab", "keys": ["Tab"]},
+    {"name": "ResetCar", "keys": ["R"]},
+    {"name": "Tow", "keys": ["T"]},
+    {"name": "CallCar", "keys": ["C"]}
   ]
 }
 )json";

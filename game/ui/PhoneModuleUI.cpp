@@ -1,6 +1,7 @@
 #include "game/ui/PhoneModuleUI.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/TouchControls.h"
 #include "game/framework/PhoneEvent.h"
 #include "game/framework/profile/ProgressManager.h"
 #include "game/ui/UIGamePlayManager.h"
@@ -28,6 +29,19 @@ void SetInteractable(engine::Button* button, bool on) {
     if (button) button->SetInteractable(on);
 }
 }  // namespace
+
+void PhoneModuleUI::Awake() {
+    PhoneEvent::OnCallVehicleAvailable.AddOnce(this, &PhoneModuleUI::OnCallVehicleAvailable);
+}
+
+void PhoneModuleUI::OnCallVehicleAvailable(bool available) {
+    if (engine::Button* button = TankBtn.button.Get()) button->SetInteractable(available);
+}
+
+void PhoneModuleUI::Update() {
+    if (!engine::TouchControls::GetKeyDown(kCallKey)) return;
+    if (engine::Button* button = TankBtn.button.Get()) button->Press();
+}
 
 void PhoneModuleUI::Start() {
     TankBtn.ClickButton([this] { OnClickVehicle(); });
@@ -61,7 +75,7 @@ void PhoneModuleUI::OnDestroy() {
 }
 
 void PhoneModuleUI::OnClickVehicle() {
-    PhoneEvent::OnCallVehicle.Raise(5.0f);
+    PhoneEvent::OnCallVehicle.Raise(kCallRange);
     ClearBadge(TankBtn.id);
 }
 

@@ -12,6 +12,10 @@
 class PhoneModuleUI : public engine::Component {
     GT_TYPE(PhoneModuleUI, engine::Component)
 public:
+    static constexpr float kCallRange = 5.0f;
+    // The desktop key that presses the vehicle button.
+    static constexpr const char* kCallKey = "CallCar";
+
     ButtonNoti TankBtn;
     engine::Ref<engine::Button> HelicopterBtn;
     engine::Ref<engine::Button> GarageBtn;
@@ -34,8 +38,12 @@ public:
     void OnClickOpen();
     void OnClosePhone();
     void ShowNotification();
+    // The vehicle summon says whether the owned car can be called.
+    void OnCallVehicleAvailable(bool available);
 
 protected:
+    void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 };

@@ -34,6 +34,7 @@
 #include "game/framework/profile/PlayerProfile.h"
 #include "game/framework/profile/SavePointPlayer.h"
 #include "game/framework/SettingManager.h"
+#include "game/missions/side/MissionRegistryJson.h"
 #include "tests/fuzz/Mutator.h"
 #include "tests/support/LogCapture.h"
 
@@ -200,6 +201,24 @@ Outcome ReadRecord(const std::string& text) {
     return o;
 }
 
+// The side-mission registry's own stored form; what reads must write and read back the same.
+Outcome ReadMissionRegistry(const std::string& text) {
+    Outcome o;
+    MissionCore::MissionRegistry registry;
+    MissionCore::RegistryJson::ReadReport report;
+    o.ok = MissionCore::RegistryJson::Read(text, registry, report, o.error);
+    if (o.ok) {
+        const std::string written = MissionCore::RegistryJson::Write(registry);
+        MissionCore::MissionRegistry again;
+        MissionCore::RegistryJson::ReadReport second;
+        std::string error;
+        EXPECT_TRUE(MissionCore::RegistryJson::Read(written, again, second, error)) << error;
+        EXPECT_TRUE(second.dropped.empty()) << "a written registry drops entries: " << written;
+        EXPECT_EQ(MissionCore::RegistryJson::Write(again), written);
+    }
+    return o;
+}
+
 TEST(LoaderFuzz, StoredRecords) {
     Fuzz("records", fuzz::Shape::Json, 5000, [](const Seed& seed, const std::string& bytes) {
         if (seed.name == "PLAYER_DATA.json") return ReadRecord<PlayerProfile>(bytes);
@@ -207,6 +226,7 @@ TEST(LoaderFuzz, StoredRecords) {
         if (seed.name == "G_Setting.json") return ReadRecord<SettingPreset>(bytes);
         if (seed.name == "SAVE_POINT_PLAYER.json") return ReadRecord<SavePointPlayer>(bytes);
         if (seed.name == "PLAYER_NOTIFICATION.json") return ReadRecord<NotificationClicked>(bytes);
+        if (seed.name == "missions.json") return ReadMissionRegistry(bytes);
         ADD_FAILURE() << "no record type for seed " << seed.name;
         return Outcome{};
     });

@@ -1,5 +1,6 @@
 #include "tools/citygen/CityGen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -844,6 +845,37 @@ std::string PropSpawnerConfigFile(const CityPlan& plan) {
     return out + "  ]\n}}\n";
 }
 
+// The destination intros' dolly paths, 6 to 9 m out in the street along the gym's and the
+// arcade's fronts, and the stage of the tutorial's cutscenes in the street before the first start.
+Node IntroStages(const CityPlan& plan) {
+    Node root = Named("IntroStages");
+    root.id = "introStages";
+    auto path = [&](const PointGroupPlan& group, size_t index, const char* id, double half) {
+        Node track = Named(std::string(id));
+        track.id = id;
+        if (index >= group.points.size()) return track;
+        const PointPlan& spot = group.points[index];
+        const double yaw = spot.yaw * 3.14159265358979 / 180;
+        // The spot faces its facade: the street lies behind it.
+        const double fx = std::sin(yaw), fz = std::cos(yaw), rx = std::cos(yaw), rz = -std::sin(yaw);
+        Value points = Value::MakeArray();
+        const double along[5] = {-half, -half / 2, 0, half / 2, half}, back[5] = {9, 7, 6, 7, 9}, up[5] = {3.5, 2.6, 2.2, 2.6, 3.5};
+        for (int i = 0; i < 5; ++i)
+            points.Push(Vec(std::round((spot.x + rx * along[i] - fx * back[i]) * 100) / 100, spot.y + up[i],
+                            std::round((spot.z + rz * along[i] - fz * back[i]) * 100) / 100));
+        track.components.push_back(Component("DollyTrack", Fields({{"waypoints", points}, {"smooth", true}})));
+        return track;
+    };
+    root.Add(path(plan.spots[6], 1, "gymDolly", 18));
+    root.Add(path(plan.spots[5], 0, "arcadeDolly", 14));
+    PointPlan stage = plan.defaultSpawn;
+    stage.name = "CutsceneStage";
+    stage.x = 0;
+    stage.z += 15;
+    root.Add(Point(stage, "cutsceneStage"));
+    return root;
+}
+
 std::string TemplateFile(const CityPlan& plan) {
     Node root = Named("GeneratedCity");
     root.id = "city";
@@ -861,9 +893,69 @@ std::string TemplateFile(const CityPlan& plan) {
     root.Add(DeathCameraTrack());
     root.Add(RoadWorks(plan));
     root.Add(WorldObjects(plan));
+    root.Add(IntroStages(plan));
     std::string out = "{\"root\": ";
     root.Write(out, 0);
     return out + "}\n";
+}
+
+// Recovery aids by the first start: the anti-stuck route (street centres round the spawn's block,
+// in driving order, no point twice) and two parked cars for the tutorial.
+std::vector<GeneratedFile> RecoveryFiles(const CityPlan& plan) {
+    const PointPlan& spawn = plan.defaultSpawn;
+    auto blockOf = [](double v) {
+        const int k = static_cast<int>(std::floor((v + L::HalfExtent() - L::kStreetWidth * 0.5) / L::Pitch()));
+        return std::clamp(k, 0, L::kBlocks - 1);
+    };
+    const double x0 = L::StreetCenter(blockOf(spawn.x)), x1 = L::StreetCenter(blockOf(spawn.x) + 1);
+    const double z0 = L::StreetCenter(blockOf(spawn.z)), z1 = L::StreetCenter(blockOf(spawn.z) + 1);
+    constexpr int kPerSide = 4;
+    struct Corner {
+        double x, z;
+    };
+    // North up the west street, east, south, then west back towards the start.
+    const Corner corners[5] = {{x0, z0}, {x0, z1}, {x1, z1}, {x1, z0}, {x0, z0}};
+    Node route = Named("AntiStuckRoute");
+    Value refs = Value::MakeArray();
+    int index = 0;
+    for (int side = 0; side < 4; ++side)
+        for (int k = 0; k < kPerSide; ++k) {
+            const double f = static_cast<double>(k) / kPerSide;
+            const Corner& a = corners[side];
+            const Corner& b = corners[side + 1];
+            char id[32];
+            std::snprintf(id, sizeof id, "route_%02d", index++);
+            Node p = Named(id);
+            p.id = id;
+            p.At(Round2(a.x + (b.x - a.x) * f), 0, Round2(a.z + (b.z - a.z) * f));
+            route.Add(std::move(p));
+            refs.Push(Ref(id));
+        }
+    route.components.push_back(Component("ListPointForAntiStuckManager", Fields({{"points", refs}})));
+
+    // At the kerb of the spawn's street, facing the right-hand lane's way, ahead of the start.
+    Node cars = Named("TutorialCars");
+    Value seats = Value::MakeArray();
+    const double kerbX = L::StreetCenter(blockOf(spawn.x)) + L::kStreetWidth * 0.5 - 1.3;
+    for (int i = 0; i < 2; ++i) {
+        char id[32];
+        std::snprintf(id, sizeof id, "tutorialCar_%02d", i);
+        Node car = Named(id);
+        car.id = id;
+        car.tmpl = "templates/vehicles/Car.json";
+        car.At(Round2(kerbX), 0, Round2(spawn.z + 8 + 8 * i));
+        cars.Add(std::move(car));
+        seats.Push(Ref(std::string(id) + "/seat"));
+    }
+    cars.components.push_back(Component("ActiveAllCarNonTrafficController", Fields({{"listVehicleInteractives", seats}})));
+
+    std::vector<GeneratedFile> files;
+    for (auto& [address, node] : {std::pair<const char*, Node*>{kAntiStuckRoute, &route}, {kTutorialCars, &cars}}) {
+        std::string out = "{\"root\": ";
+        node->Write(out, 0);
+        files.push_back({address, out + "}\n"});
+    }
+    return files;
 }
 
 }  // namespace
@@ -882,6 +974,7 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     files.push_back({kCityTemplate, TemplateFile(plan)});
     for (GeneratedFile& f : AmbientFiles(plan)) files.push_back(std::move(f));
     files.push_back({kPropSpawnerConfig, PropSpawnerConfigFile(plan)});
+    for (GeneratedFile& f : RecoveryFiles(plan)) files.push_back(std::move(f));
     return files;
 }
 

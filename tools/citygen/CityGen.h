@@ -25,6 +25,10 @@ inline constexpr const char* kTrafficLanes = "navigation/city/TrafficLanes.json"
 
 // The breakable props' places, by profile, for the prop spawner.
 inline constexpr const char* kPropSpawnerConfig = "data/city/DestructibleObjectSpawnerConfig.json";
+// The anti-stuck reset's street route and the tutorial's parked cars, by the first start.
+inline constexpr const char* kAntiStuckRoute = "templates/city/AntiStuckRoute.json";
+inline constexpr const char* kTutorialCars = "templates/city/TutorialCars.json";
+
 // The road-works site's cones.
 inline constexpr const char* kConeTemplate = "templates/props/Cone.json";
 

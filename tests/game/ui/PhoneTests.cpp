@@ -59,6 +59,7 @@ TEST_F(Phone, EachBadgeButtonRaisesItsEventThenClearsItsBadgeAndThePhoneStaysOpe
                 {&PhoneModuleUI::NavigationBtn, "PHONE_NAVIGATION", "navigation"},
                 {&PhoneModuleUI::ShopWeaponBtn, "PHONE_SHOP", "shop"},
                 {&PhoneModuleUI::LuckySpinBtn, "PHONE_SPIN", "spin"}};
+    PhoneEvent::OnCallVehicleAvailable.Raise(true);  // the owned car exists
     for (const Row& row : rows) {
         const ButtonNoti& b = phone->*row.button;
         EXPECT_EQ(b.id, row.badge);
@@ -95,6 +96,7 @@ TEST_F(Phone, DisabledButtonsStayDisabledAndOpeningClearsThePhoneBadge) {
     Tap("Tab");
     EXPECT_EQ(tape.entries, std::vector<std::string>{"badges"}) << "opening clears the phone's badge";
     EXPECT_TRUE(ui->phoneNotification->ActiveSelf()) << "its four buttons are still new";
+    PhoneEvent::OnCallVehicleAvailable.Raise(true);
     for (ButtonNoti* b : {&phone->TankBtn, &phone->ShopWeaponBtn, &phone->LuckySpinBtn, &phone->NavigationBtn})
         b->button->Press();
     EXPECT_FALSE(ui->phoneNotification->ActiveSelf());
