@@ -67,7 +67,11 @@ std::vector<std::string> CheckAllContent() {
                 GT_LOG_ERROR("template did not instantiate");
         } else if (StartsWith(address, "data/")) {
             std::string error;
-            if (!db.LoadAsset(address, Asset::StaticType(), error)) GT_LOG_ERROR(error);
+            if (db.IsGraphFile(address)) {
+                if (!db.LoadGraph(address, error)) GT_LOG_ERROR(error);
+            } else if (!db.LoadAsset(address, Asset::StaticType(), error)) {
+                GT_LOG_ERROR(error);
+            }
         } else {
             Value v;
             std::string error;

@@ -169,15 +169,14 @@ std::shared_ptr<Asset> ContentDatabase::LoadAsset(const std::string& address, co
             return nullptr;
         }
     } else {
-        if (std::find(loading_.begin(), loading_.end(), address) != loading_.end()) {
-            std::string chain;
-            for (const auto& a : loading_) chain += a + " -> ";
-            error = address + ": assets refer to each other in a cycle: " + chain + address;
-            return nullptr;
+        if (const size_t hash = address.find('#'); hash != std::string::npos) {
+            asset = LoadGraphEntry(address, hash, error);
+        } else {
+            if (RefuseCycle(address, error)) return nullptr;
+            loading_.push_back(address);
+            asset = LoadAssetFile(address, error);
+            loading_.pop_back();
         }
-        loading_.push_back(address);
-        asset = LoadAssetFile(address, error);
-        loading_.pop_back();
         assets_[address] = AssetEntry{asset, error};
         if (!asset) return nullptr;
     }
@@ -196,6 +195,10 @@ std::shared_ptr<Asset> ContentDatabase::LoadAssetFile(const std::string& address
     if (!file.IsObject()) {
         detail::TypeError(file, "object {\"type\": ..., \"fields\": {...}}", ctx);
         error = Join(ctx.Errors());
+        return nullptr;
+    }
+    if (file.Find("entries")) {
+        error = address + ": is a graph file; name one of its entries as '" + address + "#<id>'";
         return nullptr;
     }
     for (const auto& [key, v] : file.Members()) {
@@ -254,10 +257,193 @@ std::shared_ptr<Asset> ContentDatabase::GetLoaded(const std::string& address) co
 void ContentDatabase::ClearCaches() {
     json_.clear();
     assets_.clear();
+    graphs_.clear();
+}
+
+bool ContentDatabase::RefuseCycle(const std::string& address, std::string& error) const {
+    if (std::find(loading_.begin(), loading_.end(), address) == loading_.end()) return false;
+    std::string chain;
+    for (const auto& a : loading_) chain += a + " -> ";
+    error = address + ": assets refer to each other in a cycle: " + chain + address;
+    return true;
+}
+
+namespace {
+
+std::vector<GraphCheck>& GraphChecks() {
+    static std::vector<GraphCheck> checks;
+    return checks;
+}
+
+// Reads the entries of one graph file: {"ref": "id"} and "<this file>#<id>" resolve to its own
+// entries without owning them, so cycles inside the file hold no ownership loop.
+class GraphReadContext : public ContentReadContext {
+public:
+    const AssetGraph* graph = nullptr;
+    std::string entryId;  // the entry whose fields are being read
+
+    std::shared_ptr<Asset> LoadAsset(const std::string& address, const TypeInfo& type,
+                                     std::string& error) override {
+        std::string id;
+        if (address.starts_with('#'))
+            id = address.substr(1);
+        else if (address.size() > file.size() && address.starts_with(file) && address[file.size()] == '#')
+            id = address.substr(file.size() + 1);
+        else
+            return ContentReadContext::LoadAsset(address, type, error);
+        Asset* target = graph->Find(id);
+        if (!target) {
+            error = "entry '" + entryId + "' names '" + id + "', which this file does not hold";
+            return nullptr;
+        }
+        if (!target->GetType().IsA(type)) {
+            error = "entry '" + entryId + "' names '" + id + "', a " + target->GetType().Name() + ", not a " +
+                    type.Name();
+            return nullptr;
+        }
+        return std::shared_ptr<Asset>(std::shared_ptr<Asset>(), target);
+    }
+};
+
+}  // namespace
+
+Asset* AssetGraph::Find(std::string_view id) const {
+    for (const Entry& e : entries)
+        if (e.id == id) return e.asset.get();
+    return nullptr;
+}
+
+void ContentDatabase::AddGraphCheck(GraphCheck check) {
+    GraphChecks().push_back(std::move(check));
+}
+
+bool ContentDatabase::IsGraphFile(const std::string& address) {
+    std::string error;
+    std::shared_ptr<const Value> v = LoadJson(address, error);
+    return v && v->IsObject() && v->Find("entries");
+}
+
+std::shared_ptr<const AssetGraph> ContentDatabase::LoadGraph(const std::string& address, std::string& error) {
+    if (auto it = graphs_.find(address); it != graphs_.end()) {
+        error = it->second.error;
+        return it->second.graph;
+    }
+    if (RefuseCycle(address, error)) return nullptr;
+    loading_.push_back(address);
+    std::shared_ptr<const AssetGraph> graph = LoadGraphFile(address, error);
+    loading_.pop_back();
+    graphs_[address] = GraphEntry{graph, error};
+    return graph;
+}
+
+std::shared_ptr<Asset> ContentDatabase::LoadGraphEntry(const std::string& address, size_t hash,
+                                                       std::string& error) {
+    const std::string file = address.substr(0, hash), id = address.substr(hash + 1);
+    std::shared_ptr<const AssetGraph> graph = LoadGraph(file, error);
+    if (!graph) return nullptr;
+    Asset* entry = graph->Find(id);
+    if (!entry) {
+        error = file + ": no entry '" + id + "' (named as '" + address + "')";
+        return nullptr;
+    }
+    // Shares the graph's ownership, so the entry keeps its whole graph alive.
+    return std::shared_ptr<Asset>(graph, entry);
+}
+
+std::shared_ptr<AssetGraph> ContentDatabase::LoadGraphFile(const std::string& address, std::string& error) {
+    Value file;
+    if (!ReadJson(address, file, error)) return nullptr;
+    GraphReadContext ctx;
+    ctx.file = address;
+    const Value* entries = file.IsObject() ? file.Find("entries") : nullptr;
+    if (!entries || !entries->IsArray()) {
+        detail::TypeError(file, "object {\"entries\": [...]}", ctx);
+        error = Join(ctx.Errors());
+        return nullptr;
+    }
+    for (const auto& [key, v] : file.Members()) {
+        if (key == "entries") continue;
+        ctx.PushPath(key);
+        ctx.Error("unknown key '" + key + "'");
+        ctx.PopPath();
+    }
+    auto graph = std::make_shared<AssetGraph>();
+    graph->address = address;
+    // Every entry exists before any field is read, so entries may name each other freely.
+    std::vector<const TypeInfo*> types(entries->Size(), nullptr);
+    ctx.PushPath("entries");
+    for (size_t i = 0; i < entries->Size(); ++i) {
+        const Value& e = entries->At(i);
+        ctx.PushIndex(i);
+        const Value* id = e.IsObject() ? e.Find("id") : nullptr;
+        const Value* typeName = e.IsObject() ? e.Find("type") : nullptr;
+        if (!e.IsObject()) {
+            detail::TypeError(e, "object {\"id\", \"type\", \"fields\"}", ctx);
+        } else if (!id || !id->IsString() || id->AsString().empty() ||
+                   id->AsString().find_first_of("#/") != std::string::npos) {
+            ctx.PushPath("id");
+            ctx.Error("every entry needs an \"id\": a non-empty string without '#' or '/'");
+            ctx.PopPath();
+        } else if (graph->Find(id->AsString())) {
+            ctx.PushPath("id");
+            ctx.Error("entry id '" + id->AsString() + "' is used twice");
+            ctx.PopPath();
+        } else {
+            for (const auto& [key, v] : e.Members())
+                if (key != "id" && key != "type" && key != "fields") {
+                    ctx.PushPath(key);
+                    ctx.Error("unknown key '" + key + "'");
+                    ctx.PopPath();
+                }
+            const TypeInfo* type = typeName && typeName->IsString() ? TypeRegistry::Find(typeName->AsString()) : nullptr;
+            ctx.PushPath("type");
+            if (!typeName || !typeName->IsString()) {
+                ctx.Error("missing \"type\" naming the asset type");
+            } else if (!type || type->Kind() != TypeKind::Asset) {
+                ctx.Error("unknown asset type '" + typeName->AsString() + "'");
+            } else if (!type->createAsset || !type->fromObject) {
+                ctx.Error("asset type '" + type->Name() + "' is abstract");
+            } else {
+                std::shared_ptr<Asset> asset = type->createAsset();
+                asset->SetAddress(address + "#" + id->AsString());
+                graph->entries.push_back({id->AsString(), std::move(asset)});
+                types[i] = type;
+            }
+            ctx.PopPath();
+        }
+        ctx.PopPath();
+    }
+    ctx.graph = graph.get();
+    for (size_t i = 0, made = 0; i < entries->Size(); ++i) {
+        if (!types[i]) continue;
+        AssetGraph::Entry& entry = graph->entries[made++];
+        if (const Value* fields = entries->At(i).Find("fields")) {
+            ctx.entryId = entry.id;
+            ctx.PushIndex(i);
+            ctx.PushPath("fields");
+            types[i]->ReadFields(types[i]->fromObject(entry.asset.get()), *fields, ctx);
+            ctx.PopPath();
+            ctx.PopPath();
+        }
+    }
+    ctx.PopPath();
+    if (ctx.Ok())
+        for (const GraphCheck& check : GraphChecks()) check(*graph, ctx);
+    if (!ctx.Ok()) {
+        error = Join(ctx.Errors());
+        return nullptr;
+    }
+    for (AssetGraph::Entry& entry : graph->entries) entry.asset->OnLoaded();
+    return graph;
 }
 
 std::shared_ptr<Asset> ContentReadContext::LoadAsset(const std::string& address, const TypeInfo& type,
                                                      std::string& error) {
+    if (address.starts_with('#')) {
+        error = "{\"ref\": \"" + address.substr(1) +
+                "\"} names an entry of the same graph file; this file is not one";
+        return nullptr;
+    }
     return ContentDatabase::Get().LoadAsset(address, type, error);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -11,6 +12,27 @@
 #include "engine/core/Value.h"
 
 namespace engine {
+
+// A graph file ({"entries": [{"id", "type", "fields"}, ...]}): data assets that refer to each
+// other in any pattern, cycles included. Every entry is made before any field is read; inside
+// the file an entry names another as {"ref": "id"}, other files name it as "<file>#<id>".
+// The graph owns its entries: references between them do not, references from outside keep the
+// whole graph alive.
+struct AssetGraph {
+    struct Entry {
+        std::string id;
+        std::shared_ptr<Asset> asset;
+    };
+    std::string address;
+    std::vector<Entry> entries;
+
+    // Null when the file holds no such entry.
+    Asset* Find(std::string_view id) const;
+};
+
+// A rule over a whole graph that single entries cannot see (numbers unique across the file);
+// reports through ctx.Error with the entry's path pushed.
+using GraphCheck = std::function<void(const AssetGraph&, ReadContext&)>;
 
 // The content folder. Files are named by address, their path under content/
 // ("scenes/Boot.json", "data/GameConfig.json"). Parsed files and data assets are cached by address.
@@ -53,6 +75,13 @@ public:
         return std::dynamic_pointer_cast<T>(GetLoaded(address));
     }
 
+    // A graph file, loaded on first use and then shared. Null with the reasons when it fails.
+    std::shared_ptr<const AssetGraph> LoadGraph(const std::string& address, std::string& error);
+    // Whether the file parses as a graph file (its top level holds "entries").
+    bool IsGraphFile(const std::string& address);
+    // Checks run on every graph after its fields are read, before any entry's OnLoaded.
+    static void AddGraphCheck(GraphCheck check);
+
     void ClearCaches();
 
 private:
@@ -60,11 +89,19 @@ private:
         std::shared_ptr<Asset> asset;
         std::string error;
     };
+    struct GraphEntry {
+        std::shared_ptr<const AssetGraph> graph;
+        std::string error;
+    };
     std::shared_ptr<Asset> LoadAssetFile(const std::string& address, std::string& error);
+    std::shared_ptr<Asset> LoadGraphEntry(const std::string& address, size_t hash, std::string& error);
+    std::shared_ptr<AssetGraph> LoadGraphFile(const std::string& address, std::string& error);
+    bool RefuseCycle(const std::string& address, std::string& error) const;
 
     std::string root_;
     std::map<std::string, std::shared_ptr<const Value>, std::less<>> json_;
     std::map<std::string, AssetEntry, std::less<>> assets_;
+    std::map<std::string, GraphEntry, std::less<>> graphs_;
     std::vector<std::string> loading_;  // addresses being read, to refuse cycles
 };
 

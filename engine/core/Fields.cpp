@@ -453,18 +453,21 @@ Value WritePolymorphic(const Record* r, WriteContext& ctx) {
 bool ReadAsset(const Value& v, std::shared_ptr<Asset>& out, const TypeInfo& type, ReadContext& ctx) {
     out.reset();
     if (v.IsNull() || (v.IsString() && v.AsString().empty())) return true;
-    if (!v.IsString()) {
+    // {"ref": "id"} names an entry of the same graph file; the loader resolves it as "#id".
+    const Value* ref = v.IsObject() && v.Size() == 1 ? v.Find("ref") : nullptr;
+    if (!v.IsString() && !(ref && ref->IsString() && !ref->AsString().empty())) {
         TypeError(v, "asset address", ctx);
         return false;
     }
+    const std::string address = ref ? "#" + ref->AsString() : v.AsString();
     std::string error;
-    std::shared_ptr<Asset> a = ctx.LoadAsset(v.AsString(), type, error);
+    std::shared_ptr<Asset> a = ctx.LoadAsset(address, type, error);
     if (!a) {
-        ctx.Error(error.empty() ? "asset '" + v.AsString() + "' did not load" : error);
+        ctx.Error(error.empty() ? "asset '" + address + "' did not load" : error);
         return false;
     }
     if (!a->GetType().IsA(type)) {
-        ctx.Error("asset '" + v.AsString() + "' is a " + a->GetType().Name() + ", not a " + type.Name());
+        ctx.Error("asset '" + address + "' is a " + a->GetType().Name() + ", not a " + type.Name());
         return false;
     }
     out = std::move(a);

@@ -39,8 +39,8 @@ constexpr std::string_view kBuiltInTable = R"json(
      "axes": ["Horizontal", "Vertical", "Mouse X", "Mouse Y"],
      "keys": ["Fire", "Jump", "Sprint", "Interact", "Reload", "SwitchWeapon", "AutoRun", "Alpha1"]},
     {"name": "Car",
-     "axes": ["Steering", "Throttle", "Brake", "Handbrake", "Mouse X", "Mouse Y"],
-     "keys": ["Interact", "ExitVehicle", "SpecialAction", "ResetCar"]},
+     "axes": ["Steering", "Throttle", "Brake", "Handbrake", "Mouse X", "Mouse Y", "TurretAim"],
+     "keys": ["Interact", "ExitVehicle", "SpecialAction", "ResetCar", "CannonFire"]},
     {"name": "Helicopter",
      "axes": ["Horizontal", "Vertical", "Pitch", "Roll", "Mouse X", "Mouse Y"],
      "keys": ["Interact", "StabilizeHelicopter"]}
@@ -55,7 +55,9 @@ constexpr std::string_view kBuiltInTable = R"json(
     {"name": "Brake", "positive": ["S", "DownArrow"]},
     {"name": "Handbrake", "positive": ["Space"]},
     {"name": "Pitch", "inputAxis": "Pitch"},
-    {"name": "Roll", "inputAxis": "Roll"}
+    {"name": "Roll", "inputAxis": "Roll"},
+    {"name": "TurretAim", "positive": ["X"], "negative": ["Z"]},
+    {"name": "TurretAim", "inputAxis": "Mouse X", "look": true}
   ],
   "virtualKeys": [
     {"name": "Fire", "keys": ["Mouse0"]},
@@ -68,6 +70,7 @@ constexpr std::string_view kBuiltInTable = R"json(
     {"name": "Alpha1", "keys": ["Alpha1"]},
     {"name": "ExitVehicle", "keys": ["G"]},
     {"name": "SpecialAction", "keys": ["LeftShift"]},
+    {"name": "CannonFire", "keys": ["Mouse0", "LeftControl"]},
     {"name": "StabilizeHelicopter", "inputButton": "StabilizeHelicopter"},
     {"name": "Pause", "keys": ["Escape"]},
     {"name": "Tab", "keys": ["Tab"]},

@@ -58,6 +58,9 @@ struct PhysicsBody {
     size_t seenColliderComponents = ~size_t(0);
     bool listens = false;
     glm::vec3 preVelocity{0};
+    // Kinematic: the travel over the last MovePosition step; cleared by a teleport.
+    glm::vec3 kinematicVelocity{0};
+    bool hasKinematicVelocity = false;
     // Interpolation (dynamic bodies that ask for it).
     glm::vec3 prevPos{0}, curPos{0};
     glm::quat prevRot{1, 0, 0, 0}, curRot{1, 0, 0, 0};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/PhysicsWorldImpl.h"
 
@@ -145,6 +146,7 @@ glm::vec3 Rigidbody::GetWorldCenterOfMass() const {
 }
 
 glm::vec3 Rigidbody::GetVelocity() const {
+    if (kinematic_ && body_ && body_->hasKinematicVelocity) return body_->kinematicVelocity;
     if (btRigidBody* b = const_cast<Rigidbody*>(this)->NativeBody()) return ToGlm(b->getLinearVelocity());
     return velocity_;
 }
@@ -201,6 +203,7 @@ void Rigidbody::SetRotation(const glm::quat& q) {
 }
 
 void Rigidbody::TeleportNow() {
+    if (body_) body_->hasKinematicVelocity = false;
     if (!NativeBody()) return;
     if (auto* pw = PhysicsWorld::Find()) {
         pw->Impl().Teleport(*body_);
@@ -214,7 +217,12 @@ void Rigidbody::MovePosition(const glm::vec3& p) {
         SetPosition(p);
         return;
     }
-    // The body travels over the next step; the transform shows the goal at once.
+    // The body travels over the next step; the transform shows the goal at once. Its velocity
+    // reads as that travel (engine sounds and hit reactions ask a moved kinematic body for it);
+    // Bullet is not told, so contacts stay as they were.
+    const float step = Time::FixedDeltaTime();
+    body_->kinematicVelocity = step > 0 ? (p - GetTransform().GetPosition()) / step : glm::vec3(0);
+    body_->hasKinematicVelocity = true;
     const glm::quat rot = ToGlm(b->getWorldTransform().getRotation());
     b->setWorldTransform(btTransform(ToBt(rot), ToBt(p + rot * body_->comOffset)));
     Transform& t = GetTransform();

@@ -62,10 +62,12 @@ void BotMovementController::MoveToDestination(const glm::vec3& destination) {
 
 void BotMovementController::Stop(bool value) {
     isStop = value;
-    if (value)
-        isSprint_ = false;  // the navigation system's turn-to-path flag is cleared by its own Stop hook
-    else
+    if (value) {
+        isSprint_ = false;
+        OnStopEvt.Raise();
+    } else {
         isInternalUpdate = true;
+    }
 }
 
 void BotMovementController::SetPositionAndRotation(const glm::vec3& position, const glm::quat& rotation) {

@@ -19,6 +19,8 @@ public:
     void DisableMovingPhysics(bool isDisable);
 
     glm::vec3 lastPosition{0};
+    // Raised by every Stop(true): the NPC's navigation drops its turn-while-moving flag.
+    engine::Event<> OnStopEvt;
 
 protected:
     void Awake() override;

@@ -1,6 +1,7 @@
 #include "game/characters/CharacterEventController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/characters/CharacterInventory.h"
 #include "game/characters/ICharacterCustomize.h"
@@ -25,7 +26,8 @@ void CharacterEventController::OnDestroy() {
 void CharacterEventController::OnReceiveItemCallback(const std::vector<std::string>& items) {
     Character* owner = character.Get();
     characterCustomize = GetComponent<ICharacterCustomize>();
-    if (!owner || !characterCustomize) return;
+    // A weapon reward needs no outfit applier; only the outfit is skipped without one.
+    if (!owner) return;
     ShopItemManager* shop = ShopItemManager::Instance();
     std::vector<std::string> weapons, outfits;
     for (const std::string& id : items) {
@@ -47,7 +49,9 @@ void CharacterEventController::OnReceiveItemCallback(const std::vector<std::stri
             inventory->SwitchIndex(1);
         }
     }
-    if (!outfits.empty()) {
+    if (!outfits.empty() && !characterCustomize) {
+        GT_CLOG_WARNING("no outfit applier on the character; outfit reward not worn");
+    } else if (!outfits.empty()) {
         const std::string& id =
             outfits[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(outfits.size())))];
         if (!id.empty()) {

@@ -5,6 +5,7 @@
 #include "game/framework/entity/EntityManager.h"
 #include "game/framework/entity/Interactor.h"
 #include "game/vehicles/TankKit.h"
+#include "game/vehicles/VehicleHealth.h"
 
 GT_DEFINE_TYPE(TankInteractive, "TankInteractive") {
     t.Field("SitPos", &TankInteractive::SitPos)
@@ -29,4 +30,24 @@ void TankInteractive::OnInteract(Interactor* interactor) {
     if (auto* c = aimControl.Get()) c->SetEnabled(true);
     if (auto* c = fireControl.Get()) c->SetEnabled(true);
     if (engine::GameObject* camera = targetCamera.Get()) camera->SetActive(true);
+}
+
+void TankInteractive::Awake() {
+    VehicleInteractive::Awake();
+    // Left on, the kit would keep driving and firing from the on-foot keys after the exit.
+    OnReleaseControlEvt.AddOnce(this, &TankInteractive::StandDown);
+    if (VehicleHealth* health = vehicleHealth.Get()) health->OnDeathEvt().AddOnce(this, &TankInteractive::OnWrecked);
+}
+
+void TankInteractive::StandDown() {
+    if (auto* c = driveControl.Get()) c->SetEnabled(false);
+    if (auto* c = aimControl.Get()) c->SetEnabled(false);
+    if (auto* c = fireControl.Get()) c->SetEnabled(false);
+    if (engine::GameObject* camera = targetCamera.Get()) camera->SetActive(false);
+    if (engine::Transform* marker = SitPos.Get()) marker->GetGameObject().SetActive(true);
+}
+
+void TankInteractive::OnWrecked() {
+    StandDown();
+    if (engine::Transform* marker = SitPos.Get()) marker->GetGameObject().SetActive(false);
 }

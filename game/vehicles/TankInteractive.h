@@ -6,7 +6,7 @@ class TankAimControl;
 class TankFireControl;
 
 // The tank's seat: no hijack, health test or traffic swap; the player's entry switches on the
-// tank kit and its camera.
+// tank kit and its camera, and the driver leaving (or the wreck) switches them off again.
 class TankInteractive : public VehicleInteractive {
     GT_TYPE(TankInteractive, VehicleInteractive)
 public:
@@ -17,4 +17,11 @@ public:
     engine::Ref<engine::GameObject> targetCamera;
 
     void OnInteract(Interactor* interactor) override;
+
+protected:
+    void Awake() override;
+
+private:
+    void StandDown();
+    void OnWrecked();
 };

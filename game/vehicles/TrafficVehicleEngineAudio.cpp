@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/vehicles/VehicleCullBand.h"
 
 GT_DEFINE_TYPE(TrafficVehicleEngineAudio, "TrafficVehicleEngineAudio") {
     t.Field("minRPM", &TrafficVehicleEngineAudio::minRPM)
@@ -21,6 +22,12 @@ void TrafficVehicleEngineAudio::Start() {
     rb = GetGameObject().GetComponentInParent<engine::Rigidbody>(true);
     tf = &GetTransform();
     if (engine::EngineSoundSynth* s = synth.Get()) s->rpmLimit = maxRPM;
+    if (engine::Event<int>* band = FindLODChangedEvent(GetGameObject()))
+        band->AddOnce(this, &TrafficVehicleEngineAudio::OnLODChanged);
+}
+
+void TrafficVehicleEngineAudio::OnLODChanged(int band) {
+    if (engine::EngineSoundSynth* s = synth.Get()) s->SetEnabled(band == 0);
 }
 
 float TrafficVehicleEngineAudio::EvaluateCurve(float x) const {

@@ -13,6 +13,8 @@ class Transform;
 }  // namespace engine
 
 // Drives a traffic car's engine-sound synthesiser from its forward velocity each physics step.
+// The synthesiser only runs while the car is near the camera (band 0): further out it would be
+// rendered sample by sample for nobody to hear.
 class TrafficVehicleEngineAudio : public engine::Component {
     GT_TYPE(TrafficVehicleEngineAudio, engine::Component)
 public:
@@ -29,6 +31,8 @@ public:
     float EvaluateCurve(float ratio) const;
     // One step with the given forward velocity (m/s, signed).
     void Feed(float forwardVelocity);
+
+    void OnLODChanged(int band);
 
 protected:
     void Start() override;

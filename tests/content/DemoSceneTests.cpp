@@ -19,6 +19,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RaycastVehicle.h"
+#include "game/framework/ResetPosition.h"
 #include "tests/content/DemoSceneFixture.h"
 
 namespace gridtown {
@@ -74,6 +75,22 @@ TEST_F(DemoSceneTest, PhysicsDemoDrivesTheCarForwardThenWalksTheCapsule) {
     auto* vehicle = car->GetComponent<engine::RaycastVehicle>();
     ASSERT_NE(vehicle, nullptr);
     EXPECT_LT(std::abs(vehicle->ForwardSpeed()), 0.5f);
+}
+
+// A crate knocked 12 m or more from its place comes back to it, so the course stays set up.
+TEST_F(DemoSceneTest, PhysicsDemoCratesComeBackWhenKnockedFarAway) {
+    Boot("PhysicsDemo");
+    auto* reset = Find<ResetPosition>();
+    ASSERT_NE(reset, nullptr);
+    StepFrames(5);
+    engine::Transform& crate = reset->GetTransform();
+    const glm::vec3 home = crate.GetPosition();
+    crate.SetPosition(home + glm::vec3(11, 0, 0));
+    StepFrames(1);
+    EXPECT_GT(glm::distance(crate.GetPosition(), home), 5.0f) << "11 m away is still in reach";
+    crate.SetPosition(home + glm::vec3(13, 0, 0));
+    StepFrames(1);
+    EXPECT_LT(glm::distance(crate.GetPosition(), home), 0.5f);
 }
 
 TEST_F(DemoSceneTest, CinemaDemoOrbitsBlendsAwayAndBackRidesTheDollyAndShakes) {

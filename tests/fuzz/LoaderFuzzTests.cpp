@@ -175,6 +175,8 @@ TEST(LoaderFuzz, ContentScenesTemplatesAndDataAssets) {
             engine::World world;
             engine::InstallContent(world);
             o.ok = engine::Instantiate(engine::TemplateRef{seed.name}) != nullptr;
+        } else if (engine::ContentDatabase::Get().IsGraphFile(seed.name)) {
+            o.ok = engine::ContentDatabase::Get().LoadGraph(seed.name, error) != nullptr;
         } else {
             o.ok = engine::ContentDatabase::Get().LoadAsset(seed.name, engine::Asset::StaticType(), error) != nullptr;
         }

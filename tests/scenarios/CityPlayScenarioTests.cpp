@@ -21,6 +21,7 @@
 #include "engine/render/Texture.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/characters/CharacterController.h"
+#include "game/characters/CharacterEventController.h"
 #include "game/characters/CharacterRagdollController.h"
 #include "game/characters/DamageMultiplier.h"
 #include "game/characters/EntityHealth.h"
@@ -28,6 +29,7 @@
 #include "game/characters/RifleGunVisual.h"
 #include "game/framework/audio/AudioPoolObj.h"
 #include "game/framework/CameraManager.h"
+#include "game/framework/GameWorldEvent.h"
 #include "game/framework/profile/ProgressManager.h"
 #include "game/framework/SettingManager.h"
 #include "game/framework/UIEvent.h"
@@ -94,23 +96,7 @@ protected:
         return heard;
     }
 
-    // Puts the player beside the car and presses interact; true once the player drives it.
-    bool EnterCar(engine::GameObject& car) {
-        const engine::Transform& t = car.GetTransform();
-        const glm::vec3 at = t.GetPosition() - t.Right() * 2.0f + glm::vec3(0, 0.2f, 0);
-        const glm::vec3 toCar = glm::normalize(glm::vec3(t.GetPosition().x - at.x, 0, t.GetPosition().z - at.z));
-        Local()->MoveController()->SetPositionAndRotation(at, glm::quatLookAt(-toCar, glm::vec3(0, 1, 0)));
-        StepSeconds(0.5f);
-        TouchControls::PressKey("Interact");
-        Step();
-        TouchControls::ReleaseKey("Interact");
-        auto* seat = car.GetComponent<VehicleInteractive>();
-        for (int frame = 0; frame < 400; ++frame) {
-            const Frame f = Step();
-            if (f.input == "CAR" && seat && seat->IsHavingDriver() && !seat->IsInTransition()) return true;
-        }
-        return false;
-    }
+    bool EnterCar(engine::GameObject& car) { return EnterVehicle(car); }
     engine::GameObject* ParkedCar() const {
         for (VehicleCollisionAudio* audio : world_->FindObjectsOfType<VehicleCollisionAudio>())
             if (audio->GetGameObject().GetName() == "ParkedCar_Spawn") return &audio->GetGameObject();
@@ -340,4 +326,20 @@ TEST_F(CityScriptedDrive, EnterDriveExitDrivesTheParkedCar) {
     EXPECT_GT(top, 3.0f);
     EXPECT_LT(lowest, 0.0f) << "never reversed";
     EXPECT_GT(leftAt, enteredAt) << "never got out";
+}
+
+// A received weapon crate equips the player: the rifle already held gains 100 reserve shots and
+// is drawn.
+TEST_F(CityPlay, ReceivedWeaponRewardsAreEquipped) {
+    ASSERT_NE(Local()->GetComponent<CharacterEventController>(), nullptr);
+    TakeRifle();
+    const int reserve = TraceInt("reserve");
+    TouchControls::PressKey("SwitchWeapon");  // back to bare hands
+    Step();
+    TouchControls::ReleaseKey("SwitchWeapon");
+    StepSeconds(0.5f);
+    GameWorldEvent::OnReceivedItemEvt.Raise({"ASSAULT_RIFLE"});
+    Step();
+    EXPECT_EQ(Weapon(), "ASSAULT_RIFLE");
+    EXPECT_EQ(TraceInt("reserve"), reserve + 100);
 }

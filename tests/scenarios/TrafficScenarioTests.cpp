@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "engine/audio/EngineSoundSynth.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
@@ -17,7 +19,9 @@
 #include "game/npc/NPCTrafficDriver.h"
 #include "game/npc/RagdollMechanic.h"
 #include "game/npc/TrafficPedestrianSystem.h"
+#include "game/vehicles/GraphicTransformInterpolator.h"
 #include "game/vehicles/TrafficVehicleDriverAgent.h"
+#include "game/vehicles/TrafficVehicleEngineAudio.h"
 #include "game/vehicles/TrafficVehicleSystem.h"
 #include "game/vehicles/VehicleInteractive.h"
 #include "tests/support/TraceFrame.h"
@@ -173,3 +177,46 @@ TEST_F(TrafficInTheCity, PlayerTakesATrafficCarAsADrivableCopy) {
 }
 
 }  // namespace
+
+// Traffic cars rev their engines with their speed (sounding only near the camera), and their
+// bodies are drawn where the physics left them near the camera and between the last two physics
+// poses further out.
+TEST_F(TrafficInTheCity, TrafficCarsSoundTheirEnginesAndDrawSmoothly) {
+    StepSeconds(4.0f);
+    const TrafficSystem* traffic = TrafficSystem::Instance();
+    ASSERT_NE(traffic, nullptr);
+    int revving = 0, nearChecked = 0, farSmoothed = 0;
+    const float step = engine::Time::FixedDeltaTime();
+    // Frames of half a physics step, so half of them fall between two steps.
+    for (int frame = 0; frame < 40; ++frame) {
+        World().Step(step * 0.5f);
+        for (const auto& car : traffic->Cars()) {
+            if (car.state != TrafficSystem::CarState::Driving || !car.object || car.speed < 2) continue;
+            engine::GameObject& go = *car.object;
+            auto* audio = go.GetComponent<TrafficVehicleEngineAudio>();
+            auto* synth = go.GetComponentInChildren<engine::EngineSoundSynth>(true);
+            auto* smooth = go.GetComponent<GraphicTransformInterpolator>();
+            ASSERT_TRUE(audio && synth && smooth) << go.GetName() << " lacks its engine sound or interpolator";
+            if (frame == 0) {
+                EXPECT_GT(synth->rpm, audio->minRPM) << go.GetName() << " idles at " << car.speed << " m/s";
+                EXPECT_TRUE(synth->gasPedal);
+                if (car.band > 0) EXPECT_FALSE(synth->IsEnabled()) << go.GetName() << " sounds out of earshot";
+                ++revving;
+            }
+            const glm::vec3 drawn = smooth->interpolatorTarget->GetPosition();
+            const float off = glm::distance(drawn, go.GetTransform().GetPosition());
+            if (car.band == 0) {
+                EXPECT_FALSE(smooth->FlagUpdateInterpolator);
+                EXPECT_LT(off, 1e-3f) << go.GetName() << " near the camera is not drawn on its body";
+                ++nearChecked;
+            } else if (car.band > 0) {
+                EXPECT_TRUE(smooth->FlagUpdateInterpolator);
+                EXPECT_LE(off, car.speed * step * 2 + 0.05f) << go.GetName() << " is drawn away from its path";
+                farSmoothed += off > 0.01f;
+            }
+        }
+    }
+    EXPECT_GT(revving, 0) << "no traffic car was driving";
+    EXPECT_GT(nearChecked + farSmoothed, 0);
+    EXPECT_GT(farSmoothed, 0) << "no far car was drawn between its physics poses";
+}

@@ -4,6 +4,9 @@
 // boots it again over the same preference store, as a second run of the game would.
 #include <gtest/gtest.h>
 
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <memory>
 #include <string>
 
@@ -12,9 +15,11 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/characters/CharacterController.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
 #include "game/framework/SceneLoaderUI.h"
+#include "game/vehicles/VehicleInteractive.h"
 #include "tests/support/TraceFrame.h"
 #include "tests/support/WorldFixture.h"
 
@@ -59,9 +64,9 @@ protected:
         Boot();
     }
     static void ReleaseControls() {
-        for (const char* axis : {"Horizontal", "Vertical", "Throttle", "Steering", "Brake"})
+        for (const char* axis : {"Horizontal", "Vertical", "Throttle", "Steering", "Brake", "TurretAim"})
             engine::TouchControls::SetAxis(axis, 0);
-        for (const char* key : {"Jump", "Fire", "Interact", "Alpha1", "ExitVehicle", "Reload"})
+        for (const char* key : {"Jump", "Fire", "Interact", "Alpha1", "ExitVehicle", "Reload", "CannonFire"})
             engine::TouchControls::ReleaseKey(key);
     }
 
@@ -69,6 +74,24 @@ protected:
     Frame Step() {
         StepFrames(1);
         return Frame::Read(World());
+    }
+    // Puts the player 2 m left of the vehicle facing it and presses interact; true once the
+    // player drives it (input CAR, the seat's entry over).
+    bool EnterVehicle(engine::GameObject& vehicle) {
+        const engine::Transform& t = vehicle.GetTransform();
+        const glm::vec3 at = t.GetPosition() - t.Right() * 2.0f + glm::vec3(0, 0.2f, 0);
+        const glm::vec3 toCar = glm::normalize(glm::vec3(t.GetPosition().x - at.x, 0, t.GetPosition().z - at.z));
+        Local()->MoveController()->SetPositionAndRotation(at, glm::quatLookAt(-toCar, glm::vec3(0, 1, 0)));
+        StepSeconds(0.5f);
+        engine::TouchControls::PressKey("Interact");
+        Step();
+        engine::TouchControls::ReleaseKey("Interact");
+        auto* seat = vehicle.GetComponent<VehicleInteractive>();
+        for (int frame = 0; frame < 400; ++frame) {
+            const Frame f = Step();
+            if (f.input == "CAR" && seat && seat->IsHavingDriver() && !seat->IsInTransition()) return true;
+        }
+        return false;
     }
     Character* Local() const {
         return EntityManager::Instance() ? EntityManager::Instance()->LocalCharacter() : nullptr;

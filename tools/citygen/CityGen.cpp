@@ -706,6 +706,20 @@ Node WorldObjects(const CityPlan& plan) {
     return root;
 }
 
+// The hand-placed guards at their posts; their brains start themselves.
+Node Guards(const CityPlan& plan) {
+    Node root = Named("Guards");
+    root.id = "guards";
+    if (const PointGroupPlan* posts = FindGroup(plan, "GuardPosts"))
+        for (const PointPlan& p : posts->points) {
+            Node n = Named(p.name);
+            n.tmpl = "templates/npc/Guard.json";
+            n.At(p.x, p.y, p.z).Yaw(p.yaw);
+            root.Add(std::move(n));
+        }
+    return root;
+}
+
 // The ambient spots as sound keys: the manager's library and the fountain's landmark key.
 std::vector<GeneratedFile> AmbientFiles(const CityPlan& plan) {
     std::vector<GeneratedFile> files;
@@ -894,6 +908,7 @@ std::string TemplateFile(const CityPlan& plan) {
     root.Add(RoadWorks(plan));
     root.Add(WorldObjects(plan));
     root.Add(IntroStages(plan));
+    root.Add(Guards(plan));
     std::string out = "{\"root\": ";
     root.Write(out, 0);
     return out + "}\n";

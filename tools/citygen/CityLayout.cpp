@@ -284,6 +284,8 @@ Rect CityLayout::Bounds() {
     return {-h, -h, h, h};
 }
 
+namespace {
+
 // An arrival spot before each fast-travel place: the nearest sidewalk point a step away from the
 // place's spot (behind it first), facing the spot. Draws nothing from the generator.
 void PlanArrivalSpots(CityPlan& plan) {
@@ -340,6 +342,34 @@ void PlanArrivalSpots(CityPlan& plan) {
     }
     plan.spots.push_back(arrivals);
 }
+
+// Two guards flank the shop front nearest the first start, facing the sidewalk. Planned last and
+// from the plan alone, so nothing placed before moves.
+void PlanGuardPosts(CityPlan& plan) {
+    const PointGroupPlan* shops = nullptr;
+    for (const PointGroupPlan& g : plan.spots)
+        if (g.name == "ShopFronts") shops = &g;
+    if (!shops || shops->points.empty()) return;
+    const PointPlan& start = plan.defaultSpawn;
+    const PointPlan* nearest = &shops->points[0];
+    for (const PointPlan& p : shops->points)
+        if (std::hypot(p.x - start.x, p.z - start.z) < std::hypot(nearest->x - start.x, nearest->z - start.z))
+            nearest = &p;
+    const float yaw = std::fmod(nearest->yaw + 180, 360);
+    const float rad = yaw * 3.14159265f / 180;
+    // Along the facade: the guards' right-hand side.
+    const float rightX = std::cos(rad), rightZ = -std::sin(rad);
+    PointGroupPlan posts{"GuardPosts", {}};
+    for (int n = 0; n < 2; ++n) {
+        const float side = n == 0 ? -1.8f : 1.8f;
+        PointPlan p{Numbered("Guard", static_cast<size_t>(n)), Round(nearest->x + rightX * side, 0.01f), nearest->y,
+                    Round(nearest->z + rightZ * side, 0.01f), yaw};
+        posts.points.push_back(p);
+    }
+    plan.spots.push_back(posts);
+}
+
+}  // namespace
 
 CityPlan PlanCity(uint64_t seed) {
     Rng rng(seed);
@@ -464,6 +494,7 @@ CityPlan PlanCity(uint64_t seed) {
         }
     PlanProps(seed, plan);
     PlanArrivalSpots(plan);
+    PlanGuardPosts(plan);
     return plan;
 }
 

@@ -229,3 +229,102 @@ TEST(AllContent, EveryFixtureFileLoadsAndABrokenOneIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+class Graphs : public ContentFixture {};
+
+TEST_F(Graphs, EntriesReferToEachOtherInACycleAndOtherFilesNameThemByHash) {
+    Write("data/graphs/Loop.json", R"({"entries": [
+        {"id": "a", "type": "TestLink", "fields": {"next": {"ref": "b"}}},
+        {"id": "b", "type": "TestLink", "fields": {"next": "data/graphs/Loop.json#a"}},
+        {"id": "self", "type": "TestLink", "fields": {"next": {"ref": "self"}}}]})");
+    Write("data/graphs/Outside.json", R"({"entries": [
+        {"id": "entry", "type": "TestLink", "fields": {"next": "data/graphs/Loop.json#b"}}]})");
+    std::weak_ptr<TestLink> weakA;
+    {
+        auto a = engine::LoadAsset<TestLink>("data/graphs/Loop.json#a");
+        ASSERT_NE(a, nullptr);
+        auto b = engine::LoadAsset<TestLink>("data/graphs/Loop.json#b");
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(a->next.get(), b.get());
+        EXPECT_EQ(b->next.get(), a.get());
+        EXPECT_EQ(engine::LoadAsset<TestLink>("data/graphs/Loop.json#self")->next.get(),
+                  engine::LoadAsset<TestLink>("data/graphs/Loop.json#self").get());
+        EXPECT_EQ(a->Address(), "data/graphs/Loop.json#a");
+        auto outside = engine::LoadAsset<TestLink>("data/graphs/Outside.json#entry");
+        ASSERT_NE(outside, nullptr);
+        EXPECT_EQ(outside->next, b);
+        EXPECT_TRUE(ContentDatabase::Get().IsGraphFile("data/graphs/Loop.json"));
+        EXPECT_FALSE(ContentDatabase::Get().IsGraphFile("data/TestRifle.json"));
+        weakA = a;
+    }
+    // Holding nothing but an entry from outside keeps its whole graph; the cycle owns nothing.
+    auto outside = engine::LoadAsset<TestLink>("data/graphs/Outside.json#entry");
+    ContentDatabase::Get().ClearCaches();
+    EXPECT_FALSE(weakA.expired());
+    EXPECT_EQ(outside->next->next->next, outside->next);
+    outside.reset();
+    EXPECT_TRUE(weakA.expired());
+}
+
+TEST_F(Graphs, BadEntriesFailTheWholeFileWithFileAndPath) {
+    Write("data/graphs/Bad.json", R"({"entries": [
+        {"id": "a", "type": "TestLink", "fields": {"next": {"ref": "missing"}}},
+        {"id": "w", "type": "TestWeapon"},
+        {"id": "b", "type": "TestLink", "fields": {"next": {"ref": "w"}}},
+        {"id": "a", "type": "TestLink"},
+        {"type": "TestLink"},
+        {"id": "c", "type": "NoSuchType"}]})");
+    std::string error;
+    EXPECT_EQ(ContentDatabase::Get().LoadGraph("data/graphs/Bad.json", error), nullptr);
+    const char* expected[] = {
+        "data/graphs/Bad.json: entries[0].fields.next: entry 'a' names 'missing', which this file does not hold",
+        "data/graphs/Bad.json: entries[2].fields.next: entry 'b' names 'w', a TestWeapon, not a TestLink",
+        "entries[3].id: entry id 'a' is used twice",
+        "entries[4].id: every entry needs an \"id\"",
+        "entries[5].type: unknown asset type 'NoSuchType'"};
+    for (const char* e : expected) EXPECT_NE(error.find(e), std::string::npos) << e << "\nin:\n" << error;
+    LogCapture log(engine::LogLevel::Error);
+    EXPECT_EQ(engine::LoadAsset<TestLink>("data/graphs/Bad.json#a"), nullptr);
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(Graphs, MisnamedReferencesAreRefused) {
+    Write("data/graphs/One.json", R"({"entries": [{"id": "x", "type": "TestLink", "fields": {"next": "data/graphs/Two.json#y"}}]})");
+    Write("data/graphs/Two.json", R"({"entries": [{"id": "y", "type": "TestLink", "fields": {"next": "data/graphs/One.json#x"}}]})");
+    Write("data/graphs/Good.json", R"({"entries": [{"id": "x", "type": "TestLink"}]})");
+    Write("data/PlainLink.json", R"({"type": "TestLink", "fields": {"next": {"ref": "x"}}})");
+    struct Case {
+        const char* address;
+        const char* reason;
+    } cases[] = {
+        {"data/graphs/One.json#x", "assets refer to each other in a cycle"},  // across files
+        {"data/graphs/Good.json#nope", "no entry 'nope'"},
+        {"data/graphs/Good.json", "is a graph file"},
+        {"data/PlainLink.json", "this file is not one"},
+    };
+    for (const Case& c : cases) {
+        ContentDatabase::Get().ClearCaches();
+        std::string error;
+        EXPECT_EQ(ContentDatabase::Get().LoadAsset(c.address, TestLink::StaticType(), error), nullptr) << c.address;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.address << ": " << error;
+    }
+}
+
+TEST_F(Graphs, ChecksSeeTheWholeGraph) {
+    static bool installed = false;
+    if (!installed) {
+        installed = true;
+        ContentDatabase::AddGraphCheck([](const engine::AssetGraph& graph, engine::ReadContext& ctx) {
+            if (graph.address != "data/graphs/Checked.json") return;
+            if (graph.entries.size() > 1) ctx.Error("too many entries");
+        });
+    }
+    Write("data/graphs/Checked.json", R"({"entries": [{"id": "a", "type": "TestLink"}, {"id": "b", "type": "TestLink"}]})");
+    std::string error;
+    EXPECT_EQ(ContentDatabase::Get().LoadGraph("data/graphs/Checked.json", error), nullptr);
+    EXPECT_NE(error.find("too many entries"), std::string::npos) << error;
+}
+
+}  // namespace

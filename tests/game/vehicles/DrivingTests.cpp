@@ -30,6 +30,7 @@
 #include "game/vehicles/DrivingVehiclePhysicsCull.h"
 #include "game/vehicles/MotorbikeController.h"
 #include "game/vehicles/PlayerCarController.h"
+#include "game/vehicles/TankInteractive.h"
 #include "game/vehicles/VehicleHealthGraphic.h"
 #include "game/vehicles/VehicleSeatLink.h"
 #include "tests/support/EventTape.h"
@@ -559,12 +560,14 @@ TEST_F(DrivingTest, ParkedVehiclesRegisterAndCarryThePhysicsCull) {
     ASSERT_NE(parked, nullptr);
     StepFrames(2);
     std::vector<VehicleInteractive*> seats = parked->GetComponentsInChildren<VehicleInteractive>();
-    ASSERT_EQ(seats.size(), 5u);
+    ASSERT_EQ(seats.size(), 6u);
     int bikes = 0;
     for (VehicleInteractive* s : seats) {
         EXPECT_NE(s->id, 0) << s->GetGameObject().GetName();
         engine::GameObject* found = nullptr;
         EXPECT_TRUE(registry->TryGetObjectById(s->id, found));
+        // The tank drives itself through its kit, not our physics controller.
+        if (dynamic_cast<TankInteractive*>(s)) continue;
         EXPECT_NE(s->GetComponent<DrivingVehiclePhysicsCull>(), nullptr);
         EXPECT_NE(s->GetComponent<ImplCullableObject>(), nullptr);
         bikes += s->isBike ? 1 : 0;

@@ -1,0 +1,5 @@
+#include "game/npc/FriendlyFireTag.h"
+
+GT_DEFINE_TYPE(FriendlyFireTag, "FriendlyFireTag") {
+    t.Field("tagId", &FriendlyFireTag::tagId);
+}

@@ -1,0 +1,3 @@
+#include "game/npc/NPCAttribute.h"
+
+GT_DEFINE_TYPE(NPCAttribute, "NPCAttribute") {}

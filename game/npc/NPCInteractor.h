@@ -1,0 +1,16 @@
+#pragma once
+#include "engine/core/Ref.h"
+#include "game/framework/entity/Interactor.h"
+
+// The interactor through which scripted commands make an NPC use things (a car's passenger seats).
+class NPCInteractor : public Interactor {
+    GT_TYPE(NPCInteractor, Interactor)
+public:
+    // Looked up on the same object on first use.
+    Character* Entity() const override;
+    int Id() const override;
+    void Interact(Interactive* interactive) override;
+
+private:
+    mutable engine::Ref<Character> entity_;
+};

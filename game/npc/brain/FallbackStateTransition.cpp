@@ -1,0 +1,22 @@
+#include "game/npc/brain/FallbackStateTransition.h"
+
+#include "game/npc/brain/IStateMachine.h"
+#include "game/npc/brain/MachineStatusState.h"
+#include "game/npc/brain/StateDecision.h"
+
+namespace Core::AI::Implementation {
+
+GT_DEFINE_TYPE(FallbackStateTransition, "FallbackStateTransition") {
+    t.Field("decision", &FallbackStateTransition::decision);
+}
+
+bool FallbackStateTransition::Execute(IStateMachine& machine) {
+    if (!Holds(decision.get(), machine)) return false;
+    MachineStatusState status = machine.StatusState();
+    status.StationaryTime = 0;
+    machine.SetStatusState(status);
+    machine.SetCurrentState(machine.InitialState());
+    return true;
+}
+
+}  // namespace Core::AI::Implementation
