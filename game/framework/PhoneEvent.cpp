@@ -5,3 +5,7 @@ engine::Event<bool> PhoneEvent::OnCallVehicleAvailable;
 engine::Event<> PhoneEvent::OnPhoneOpen;
 engine::Event<> PhoneEvent::OnPhoneClose;
 engine::Event<> PhoneEvent::OnNavigationOpen;
+engine::Event<> PhoneEvent::OnOpenShopWeapon;
+engine::Event<> PhoneEvent::OnOpenSetting;
+engine::Event<> PhoneEvent::OnClickCloseButton;
+engine::Event<> PhoneEvent::OnOpenLuckySpin;

@@ -12,4 +12,9 @@ public:
     static engine::Event<> OnPhoneClose;
     // The phone's navigation button.
     static engine::Event<> OnNavigationOpen;
+    static engine::Event<> OnOpenShopWeapon;
+    // The settings button was pressed (the HUD root opens the screen itself).
+    static engine::Event<> OnOpenSetting;
+    static engine::Event<> OnClickCloseButton;
+    static engine::Event<> OnOpenLuckySpin;
 };

@@ -117,7 +117,7 @@ void UIGamePlayManager::Update() {
         UIpopupPause* pause = PopupPause.Get();
         TableSettingContext* settings = settingContext.Get();
         // An open settings screen closes first (it hides the HUD while open).
-        if (settings && settings->GetGameObject().ActiveSelf())
+        if (settings && settings->IsOpen())
             settings->CloseSetting();
         else if (pause && pause->GetGameObject().ActiveSelf())
             pause->Continue();

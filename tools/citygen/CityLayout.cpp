@@ -286,6 +286,63 @@ Rect CityLayout::Bounds() {
 
 namespace {
 
+// An arrival spot before each fast-travel place: the nearest sidewalk point a step away from the
+// place's spot (behind it first), facing the spot. Draws nothing from the generator.
+void PlanArrivalSpots(CityPlan& plan) {
+    auto find = [&](const std::string& group, const std::string& name) -> const PointPlan* {
+        for (const PointGroupPlan& g : plan.spots)
+            if (g.name == group)
+                for (const PointPlan& p : g.points)
+                    if (p.name == name) return &p;
+        return nullptr;
+    };
+    auto onSidewalk = [&](float x, float z) {
+        for (int j = 0; j < CityLayout::kBlocks; ++j)
+            for (int i = 0; i < CityLayout::kBlocks; ++i) {
+                const Rect lot = CityLayout::Lot(i, j).Shrunk(-0.3f);
+                if (CityLayout::Block(i, j).Shrunk(0.3f).Contains(x, z) && !lot.Contains(x, z)) {
+                    for (const BuildingPlan& b : plan.buildings)
+                        if (b.footprint.Shrunk(-0.5f).Contains(x, z)) return false;
+                    return true;
+                }
+            }
+        return false;
+    };
+    const struct {
+        const char* group;
+        const char* spot;
+        const char* name;
+    } places[] = {{"GymSpots", "GymSpot_00", "Arrival_Gym"},
+                  {"ArcadeSpots", "ArcadeSpot_00", "Arrival_Arcade"},
+                  {"TaxiStands", "TaxiStand_00", "Arrival_TaxiStand"},
+                  {"ShopFronts", "ShopFront_00", "Arrival_ShopClothes"},
+                  {"ShopFronts", "ShopFront_01", "Arrival_ShopWeapon"},
+                  {"MissionPoints", "MissionPoint_00", "Arrival_MissionPoint"}};
+    PointGroupPlan arrivals{"ArrivalSpots", {}};
+    for (const auto& place : places) {
+        const PointPlan* spot = find(place.group, place.spot);
+        if (!spot) continue;
+        const float yaw = spot->yaw * 3.14159265f / 180;
+        const float fx = std::sin(yaw), fz = std::cos(yaw);
+        const float dirs[4][2] = {{-fx, -fz}, {fz, -fx}, {-fz, fx}, {fx, fz}};
+        bool placed = false;
+        for (float d : {1.5f, 2.5f, 3.5f}) {
+            for (const auto& dir : dirs) {
+                const float x = spot->x + dir[0] * d, z = spot->z + dir[1] * d;
+                if (!onSidewalk(x, z)) continue;
+                float facing = std::atan2(spot->x - x, spot->z - z) * 180 / 3.14159265f;
+                if (facing < 0) facing += 360;
+                arrivals.points.push_back({place.name, Round(x, 0.01f), CityLayout::kKerbHeight, Round(z, 0.01f),
+                                           Round(facing, 1)});
+                placed = true;
+                break;
+            }
+            if (placed) break;
+        }
+    }
+    plan.spots.push_back(arrivals);
+}
+
 // Two guards flank the shop front nearest the first start, facing the sidewalk. Planned last and
 // from the plan alone, so nothing placed before moves.
 void PlanGuardPosts(CityPlan& plan) {
@@ -436,6 +493,7 @@ CityPlan PlanCity(uint64_t seed) {
             p.z = Round(p.z, 0.01f);
         }
     PlanProps(seed, plan);
+    PlanArrivalSpots(plan);
     PlanGuardPosts(plan);
     return plan;
 }

@@ -20,6 +20,7 @@ protected:
         engine::InstallTweens(World());
         World().AddSystem(std::make_unique<engine::InputSystem>());
         engine::Time::SetTimeScale(1);
+        BeforeHud();
         root = engine::Instantiate(engine::TemplateRef{"ui/GameplayHUD.json"});
         ASSERT_NE(root, nullptr);
         hud = root->GetComponent<UIGamePlayManager>();
@@ -33,6 +34,8 @@ protected:
         hud->Initialize();
         StepFrames(1);
     }
+    // Managers the HUD should find when it starts.
+    virtual void BeforeHud() {}
     void TearDown() override {
         engine::Time::SetTimeScale(1);
         WorldFixture::TearDown();

@@ -111,7 +111,7 @@ TEST_F(TowButtonTest, NoCoolDownLengthMeansNoCoolDown) {
     EXPECT_EQ(tape.entries.size(), 4u);
 }
 
-// The interim call-car button on the HUD: off until the owned car exists, then it calls it 5 m away.
+// The phone's call-car button: off until the owned car exists, then it calls it 5 m away.
 TEST_F(HudWorld, TheCallCarButtonCallsAtFiveMetresOnceTheCarExists) {
     auto* phone = root->GetComponentInChildren<PhoneModuleUI>(true);
     ASSERT_NE(phone, nullptr);

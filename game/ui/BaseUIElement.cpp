@@ -1,0 +1,14 @@
+#include "game/ui/BaseUIElement.h"
+
+#include "engine/core/GameObject.h"
+
+GT_DEFINE_TYPE(BaseUIElement, "BaseUIElement") {}
+
+void BaseUIElement::Open() {
+    GetGameObject().SetActive(true);
+}
+
+void BaseUIElement::Close() {
+    GetGameObject().SetActive(false);
+    OnCloseEvt.Raise();
+}

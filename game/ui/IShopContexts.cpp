@@ -1,0 +1,5 @@
+#include "game/ui/ICarCustomizeContext.h"
+#include "game/ui/IShopUIContext.h"
+
+GT_DEFINE_TYPE(IShopUIContext, "IShopUIContext") {}
+GT_DEFINE_TYPE(ICarCustomizeContext, "ICarCustomizeContext") {}
