@@ -92,7 +92,7 @@ void VehicleController::ManualFixedUpdate() {
 }
 
 void VehicleController::FixedUpdate() {
-    if (isCarEnabled_) ManualFixedUpdate();
+    if (isCarEnabled_ && !selfStepHeld_) ManualFixedUpdate();
 }
 
 void VehicleController::Update() {

@@ -29,6 +29,10 @@ public:
 
     bool IsCarEnabled() const { return isCarEnabled_; }
     void ActiveVehicle(bool enable);
+    // While held, the switch no longer makes the controller step itself: whoever holds it steps
+    // the controller (a car stepped by both would get its forces twice).
+    void HoldSelfStep(bool hold) { selfStepHeld_ = hold; }
+    bool IsSelfStepHeld() const { return selfStepHeld_; }
     // One physics step with the inputs now in the fields, whether or not the switch is on.
     void ManualFixedUpdate();
     void ResetInput();
@@ -50,6 +54,7 @@ private:
     engine::RaycastVehicle* Vehicle() const;
 
     bool isCarEnabled_ = false;
+    bool selfStepHeld_ = false;
     engine::Ref<engine::RaycastVehicle> vehicle_;
     engine::Ref<engine::Rigidbody> rigidbody_;
 };

@@ -22,6 +22,9 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/content/ContentDatabase.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshBakeSettings.h"
+#include "engine/nav/WalkableGeometry.h"
 #include "engine/content/ContentScenes.h"
 #include "engine/content/Instantiate.h"
 #include "engine/core/Log.h"
@@ -276,6 +279,26 @@ TEST(LoaderFuzz, WavReader) {
             EXPECT_TRUE(clip->Channels() == 1 || clip->Channels() == 2);
             EXPECT_GT(clip->Frequency(), 0);
             EXPECT_EQ(clip->Data().size() % static_cast<size_t>(clip->Channels()), 0u);
+        }
+        return o;
+    });
+}
+
+// A walkable mesh that reads must bake, and its mesh answer queries.
+TEST(LoaderFuzz, WalkableMesh) {
+    Fuzz("walkable", fuzz::Shape::Json, 3000, [](const Seed& seed, const std::string& bytes) {
+        Outcome o;
+        engine::WalkableGeometry geometry;
+        o.ok = engine::WalkableGeometry::FromText(bytes, seed.name, geometry, o.error);
+        if (o.ok) {
+            engine::NavMeshBakeSettings settings;
+            std::string bakeError;
+            if (auto mesh = engine::NavMesh::Bake(geometry, settings, bakeError)) {
+                std::vector<glm::vec3> corners;
+                mesh->FindPath({2, 0, 5}, {20, 0, 5}, {4, 4, 4}, 1, corners);
+            } else {
+                EXPECT_FALSE(bakeError.empty());
+            }
         }
         return o;
     });
