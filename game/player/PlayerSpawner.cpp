@@ -1,4 +1,5 @@
 #include "game/player/PlayerSpawner.h"
+#include "game/player/PlayerPoliceHooks.h"
 
 #include <limits>
 #include <memory>
@@ -94,7 +95,8 @@ void PlayerSpawner::Initialize() {
     ReadSavePoint();
     SpawnCharacterPlayer(savePointPlayer.PointSpawn);
     isRespawnDone_ = true;
-    // The police response is initialised here once it exists.
+    if (PlayerPoliceHooks::initialize)
+        PlayerPoliceHooks::initialize(player_ ? player_->GetComponent<Character>() : nullptr);
     if (IGameplayHUD* hud = engine::SceneSingleton<IGameplayHUD>::Instance()) hud->Initialize();
     revivePlayerController = GetComponent<RevivePlayerController>();
     if (RevivePlayerController* revive = revivePlayerController.Get()) revive->Initialize();
@@ -178,7 +180,8 @@ void PlayerSpawner::SetUpPlayer(engine::GameObject& player) {
     }
     if (ActivitySystem* activity = ActivitySystem::Instance())
         if (MissionSystem* missions = activity->missionSystem.Get()) missions->player = &root;
-    // The police rating and the pedestrian system are told here once those subsystems exist.
+    if (PlayerPoliceHooks::resetRating) PlayerPoliceHooks::resetRating(character);
+    // The pedestrian system is told here once it exists.
     if (inventory) inventory->Initialize();
     StartRoutine(TrackPoint());
 }
