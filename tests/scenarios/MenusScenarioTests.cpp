@@ -65,8 +65,7 @@ class MenusCityScenario : public gridtown::testing::BootToCity {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        engine::Prefs::SetString("MissionTutorialProgress",
-                                 R"({"FinishMainMenuTutorial":true,"FinishGameplayTutorial":true,"FinishMissions":[]})");
+        gridtown::testing::SeedTutorialRecord(true, true);
         Boot();
         hud = UIGamePlayManager::Instance();
         ASSERT_NE(hud, nullptr);
@@ -209,8 +208,7 @@ protected:
         WorldFixture::SetUp();
         engine::PhysicsWorld::Install(World());
         World().AddSystem(std::make_unique<engine::InputSystem>());
-        engine::Prefs::SetString("MissionTutorialProgress",
-                                 R"({"FinishMainMenuTutorial":false,"FinishGameplayTutorial":true,"FinishMissions":[]})");
+        gridtown::testing::SeedTutorialRecord(false, true);
         ASSERT_NE(World().Scenes().LoadScene("Boot"), nullptr);
         for (int frame = 0; frame < 600 && !World().FindObjectOfType<TopBar>(); ++frame) StepFrames(1);
         StepFrames(2);

@@ -56,8 +56,7 @@ class TravelScenario : public gridtown::testing::BootToCity {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        engine::Prefs::SetString("MissionTutorialProgress",
-                                 R"({"FinishMainMenuTutorial":true,"FinishGameplayTutorial":true,"FinishMissions":[]})");
+        gridtown::testing::SeedTutorialRecord(true, true);
         Boot();
     }
     Tape Step() {

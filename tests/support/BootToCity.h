@@ -15,6 +15,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "game/characters/CharacterController.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
@@ -24,6 +25,14 @@
 #include "tests/support/WorldFixture.h"
 
 namespace gridtown::testing {
+
+// The tutorial record an earlier run would have stored; call before Boot().
+inline void SeedTutorialRecord(bool mainMenuDone, bool gameplayDone) {
+    engine::Prefs::SetString("MissionTutorialProgress",
+                             std::string("{\"FinishMainMenuTutorial\":") + (mainMenuDone ? "true" : "false") +
+                                 ",\"FinishGameplayTutorial\":" + (gameplayDone ? "true" : "false") +
+                                 ",\"FinishMissions\":[]}");
+}
 
 class BootToCity : public WorldFixture {
 protected:
