@@ -156,6 +156,22 @@ void UIJobNotificationManager::DetachShowing() {
     attached_ = false;
 }
 
+ButtonSection* UIJobNotificationManager::AttachLeave(void (UIJobNotificationManager::*close)(),
+                                                     UIEvent::Callback onClose) {
+    ButtonSection* section = buttonSection.Get();
+    if (!section) return nullptr;
+    DetachShowing();
+    engine::Ref<UIJobNotificationManager> self(this);
+    leaveToken_ = section->OnLeaveEvt.Add(this, std::function<void()>([self, close, onClose] {
+        if (!self) return;
+        self->DetachShowing();
+        (self.Get()->*close)();
+        if (onClose) onClose();
+    }));
+    attached_ = true;
+    return section;
+}
+
 void UIJobNotificationManager::ShowReward(const std::vector<int>& amounts, int total, UIEvent::Callback onClose,
                                           UIEvent::AdsCallback onAds) {
     engine::CanvasGroup* panel = mainRewardCanvas.Get();
@@ -169,15 +185,9 @@ void UIJobNotificationManager::ShowReward(const std::vector<int>& amounts, int t
     countRoutine_ = StartRoutine(CountUp(amounts, total));
     engine::Ref<UIJobNotificationManager> self(this);
     FadeTo(panel, 1, 0.3f, [self, onClose = std::move(onClose), onAds = std::move(onAds)] {
-        ButtonSection* section = self ? self->buttonSection.Get() : nullptr;
+        if (!self) return;
+        ButtonSection* section = self->AttachLeave(&UIJobNotificationManager::CloseReward, onClose);
         if (!section) return;
-        self->DetachShowing();
-        self->leaveToken_ = section->OnLeaveEvt.Add(self.Get(), std::function<void()>([self, onClose] {
-            if (!self) return;
-            self->DetachShowing();
-            self->CloseReward();
-            if (onClose) onClose();
-        }));
         self->adsToken_ = section->OnAdsEvt.Add(
             self.Get(), std::function<void(UIEvent::Callback)>([self, onAds](UIEvent::Callback done) {
                 if (!self || !onAds) return;
@@ -190,7 +200,6 @@ void UIJobNotificationManager::ShowReward(const std::vector<int>& amounts, int t
                     self->CloseReward();
                 });
             }));
-        self->attached_ = true;
     });
 }
 
@@ -212,8 +221,9 @@ engine::Routine UIJobNotificationManager::CountUp(std::vector<int> amounts, int 
         section->ShowTableSection(true, static_cast<float>(total), static_cast<float>(total) * 3.0f, adReady);
 }
 
-void UIJobNotificationManager::CloseReward() {
-    engine::CanvasGroup* panel = mainRewardCanvas.Get();
+void UIJobNotificationManager::CloseReward() { ClosePanel(mainRewardCanvas.Get()); }
+
+void UIJobNotificationManager::ClosePanel(engine::CanvasGroup* panel) {
     SetShown(buttonSection.Get(), false);
     engine::Ref<engine::CanvasGroup> ref(panel);
     FadeTo(panel, 0, 0.3f, [ref] { SetShown(ref.Get(), false); });
@@ -227,26 +237,13 @@ void UIJobNotificationManager::ShowBannerFailed(UIEvent::Callback onClose) {
     banner->SetAlpha(0);
     engine::Ref<UIJobNotificationManager> self(this);
     FadeTo(banner, 1, 0.3f, [self, onClose = std::move(onClose)] {
-        ButtonSection* section = self ? self->buttonSection.Get() : nullptr;
-        if (!section) return;
-        self->DetachShowing();
-        self->leaveToken_ = section->OnLeaveEvt.Add(self.Get(), std::function<void()>([self, onClose] {
-            if (!self) return;
-            self->DetachShowing();
-            self->CloseBannerFailed();
-            if (onClose) onClose();
-        }));
-        self->attached_ = true;
-        section->ShowTableSection(false, 0, 0, false);
+        if (!self) return;
+        if (ButtonSection* section = self->AttachLeave(&UIJobNotificationManager::CloseBannerFailed, onClose))
+            section->ShowTableSection(false, 0, 0, false);
     });
 }
 
-void UIJobNotificationManager::CloseBannerFailed() {
-    engine::CanvasGroup* banner = bannerFailedCanvas.Get();
-    SetShown(buttonSection.Get(), false);
-    engine::Ref<engine::CanvasGroup> ref(banner);
-    FadeTo(banner, 0, 0.3f, [ref] { SetShown(ref.Get(), false); });
-}
+void UIJobNotificationManager::CloseBannerFailed() { ClosePanel(bannerFailedCanvas.Get()); }
 
 void UIJobNotificationManager::text() {
     ShowReward(std::vector<int>{1}, 1, nullptr, nullptr);

@@ -60,6 +60,9 @@ private:
     void FadeTo(engine::CanvasGroup* group, float alpha, float duration, std::function<void()> onComplete = {});
     // Drops the leave and ad handlers of the earlier showing, so only the one on screen answers.
     void DetachShowing();
+    // The leave button of this showing: closes it with close, then calls onClose.
+    ButtonSection* AttachLeave(void (UIJobNotificationManager::*close)(), UIEvent::Callback onClose);
+    void ClosePanel(engine::CanvasGroup* panel);
 
     engine::RoutineHandle notifRoutine;
     engine::RoutineHandle countRoutine_;
