@@ -217,8 +217,11 @@ void ProgressManager::BuyItem(const std::string& shopid, bool& isItemPurchased) 
 
 void ProgressManager::BuyPartItem(const std::string& shopid, bool& isItemPurchased) {
     isItemPurchased = false;
+    // Part offers live in the car-part library; older catalogues kept them in the shop's.
+    CarCustomizeItemManager* partShop = CarCustomizeItemManager::Instance();
     ShopItemManager* shop = ShopItemManager::Instance();
-    const ShopItemData* offer = shop ? shop->GetShopItem(shopid) : nullptr;
+    const ShopItemData* offer = partShop ? partShop->GetShopItem(shopid) : nullptr;
+    if (!offer && shop) offer = shop->GetShopItem(shopid);
     const ShopPaymentOption* price = FirstOption(offer, shopid);
     if (!price) return;
     const std::string itemId = offer->ItemData->ItemId;

@@ -1,0 +1,3 @@
+#include "game/customisation/ShowRoomController.h"
+
+GT_DEFINE_TYPE(ShowRoomController, "ShowRoomController") {}
