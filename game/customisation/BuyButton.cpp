@@ -1,7 +1,8 @@
 #include "game/customisation/BuyButton.h"
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
+#include <system_error>
 
 GT_DEFINE_TYPE(BuyButton, "BuyButton") {
     t.Field("mainBtn", &BuyButton::mainBtn).Field("moneyText", &BuyButton::moneyText).Field("Cost", &BuyButton::Cost);
@@ -12,14 +13,12 @@ void BuyButton::Initialize(std::function<void()> action) const {
 }
 
 std::string BuyButton::FloatText(float value) {
-    if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-    char buf[32];
-    // Shortest form that reads back as the same float, without a trailing ".0".
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, static_cast<double>(value));
-        if (std::strtof(buf, nullptr) == value) break;
-    }
-    return buf;
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    // The shortest text that reads back as the same float; whole numbers have no point.
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
 void BuyButton::SetCost(float amount) {
