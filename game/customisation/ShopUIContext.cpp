@@ -202,9 +202,13 @@ void ShopUIContext::OnSelectEvt(const std::string& id) {
 
 bool ShopUIContext::Purchase(const std::string& id, float cost, int ammo) {
     ProgressManager* progress = _progressManager.Get();
-    if (!progress || !progress->PurchaseItem(id, cost, ammo)) return false;
-    OnBuyUICustomizatiom.Raise(id);
-    return true;
+    if (!progress) return false;
+    if (progress->PurchaseItem(id, cost, ammo)) {
+        OnBuyUICustomizatiom.Raise(id);
+        return true;
+    }
+    // A refused purchase of something owned already leaves the owned mark as it was.
+    return progress->IsHaveItem(id);
 }
 
 void ShopUIContext::OnItemBought(const std::string& id, float cost) {

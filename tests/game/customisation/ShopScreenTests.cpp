@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/prefs/JsonRecord.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/customisation/CarTabUI.h"
 #include "game/customisation/ShowRoomController.h"
@@ -321,6 +323,69 @@ TEST_F(Shops, BadShopDataIsLoggedAndSkipped) {
     EXPECT_EQ(clothes->Datas()[0]->Id(), "shirt_b");
     EXPECT_EQ(weaponShop->CoinUI.textCount->GetText(), "0");
     EXPECT_EQ(clothes->CoinUI.textCount->GetText(), "40");
+}
+
+// Every profile text written during a session of buying, equipping and earning through the
+// controllers balances: coins + spent = start + earned, and every item paid for is owned.
+TEST_F(Shops, EveryWrittenProfileBalancesItsLedger) {
+    const std::map<std::string, float> prices = {{"shirt_b", 150}, {"outfit_a", 400}, {"car_b", 500}, {"rifle", 250}};
+    Sell("shirt_a", shirtType, 0, true);
+    Sell("shirt_b", shirtType, 150);
+    Sell("outfit_a", outfitType, 400);
+    Sell<VehicleItemData>("car_a", carType, 0, true);
+    Sell<VehicleItemData>("car_b", carType, 500);
+    Sell<ItemData>("rifle", rifleType, 250);
+    Build(0);
+    float earned = 0;
+    int checked = 0;
+    EventTape tape;
+    tape.Bind(ProgressManager::OnProfileWriting, [&](const std::string& text) {
+        PlayerProfile p;
+        ASSERT_TRUE(engine::FromJson(text, p));
+        float spent = 0;
+        for (const std::string& id : p.inventories)
+            if (auto it = prices.find(id); it != prices.end()) spent += it->second;
+        EXPECT_EQ(p.GetCurrency("COIN_TYPE")->Ammount + spent, earned) << text;
+        ++checked;
+    });
+    shops->Initialize();
+    auto earn = [&](float coins) {
+        earned += coins;
+        progress->UpdateCurrency("COIN_TYPE", coins);
+        StepFrames(1);
+    };
+    earn(500);
+    shops->OpenShop("Clothes");
+    clothes->OnItemSelected(clothes->Cells()[1]);
+    clothes->OnBuyBtnClicked();
+    clothes->OnEquip();
+    clothes->OnShopTabSelected("Outfit");
+    clothes->OnItemSelected(clothes->Cells()[0]);
+    clothes->OnBuyBtnClicked();  // refused: 350 on the widget
+    EXPECT_FALSE(progress->IsHaveItem("outfit_a"));
+    earn(500);
+    clothes->OnBuyBtnClicked();
+    clothes->OnBuyBtnClicked();  // owned already: nothing charged, the mark stays
+    EXPECT_TRUE(clothes->Cells()[0]->IsBought());
+    clothes->OnEquip();
+    clothes->Close();
+    StepFrames(1);
+    shops->OpenShop("Vehicle");
+    vehicles->OnNextBtnClicked();
+    vehicles->OnBuyBtnClicked();  // refused: 450 on the widget
+    earn(500);
+    vehicles->OnBuyBtnClicked();
+    vehicles->OnEquipBtnClicked();
+    StepFrames(1);
+    shops->OpenShop("Weapon");
+    weaponShop->ConvertSelectItem(weaponShop->Cells()[0]);
+    weaponShop->OnBuyBtnClicked();
+    weaponShop->OnEquip();
+    weaponShop->Close();
+    StepFrames(2);
+    EXPECT_EQ(Coins(), 200);
+    for (const char* id : {"shirt_b", "outfit_a", "car_b", "rifle"}) EXPECT_TRUE(progress->IsHaveItem(id)) << id;
+    EXPECT_GE(checked, 8);
 }
 
 }  // namespace
