@@ -1,11 +1,9 @@
 #pragma once
-#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 
-// The garage's show room. The shop screens reach it only through its class-wide camera event
-// and the shop controller's preview event, so a menu without a stage still works.
-class ShowRoomController : public engine::Component {
-    GT_TYPE(ShowRoomController, engine::Component)
+// The garage's show room, as far as the shops need it: its class-wide camera event. The shops
+// never call the stage; they raise this and the shop controller's preview event.
+class ShowRoomController {
 public:
     enum class CameraProfileEnum : int {
         OVERVIEW = 0,

@@ -1,3 +1,0 @@
-#include "game/customisation/ShowRoomController.h"
-
-GT_DEFINE_TYPE(ShowRoomController, "ShowRoomController") {}
