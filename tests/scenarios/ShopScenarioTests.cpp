@@ -6,13 +6,20 @@
 
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/characters/CharacterInventory.h"
 #include "game/customisation/ShopUIContext.h"
 #include "game/customisation/ShopWeaponGamePlay.h"
 #include "game/framework/PhoneEvent.h"
+#include "game/framework/SceneLoaderUI.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
 #include "game/player/FrameTrace.h"
+#include "game/ui/PhoneModuleUI.h"
 #include "game/ui/TopBar.h"
 #include "game/ui/UIMenuManager.h"
 #include "tests/support/BootToCity.h"
@@ -44,12 +51,21 @@ protected:
     UIMenuManager* menu = nullptr;
     ShopUIContext* shops = nullptr;
     HomeScene* home = nullptr;
+    const int screenWidth_ = engine::Screen::Width();
+    const int screenHeight_ = engine::Screen::Height();
 
     void BootToMenu() {
         engine::PhysicsWorld::Install(World());
         World().AddSystem(std::make_unique<engine::InputSystem>());
+        // The window's size and the UI's layout and pointer routing, as the game has them.
+        engine::Screen::SetSize(1280, 720);
+        engine::InstallTweens(World());
+        engine::InstallRender(World());
+        engine::InstallUi(World());
         ASSERT_NE(World().Scenes().LoadScene("Boot"), nullptr);
         for (int frame = 0; frame < 600 && !World().FindObjectOfType<TopBar>(); ++frame) StepFrames(1);
+        // The loading panel covers the menu until it has faded out.
+        for (int frame = 0; frame < 600 && World().FindObjectOfType<SceneLoaderUI>(); ++frame) StepFrames(1);
         StepFrames(2);
         menu = World().FindObjectOfType<UIMenuManager>();
         ASSERT_NE(menu, nullptr);
@@ -62,10 +78,24 @@ protected:
         gridtown::testing::SeedTutorialRecord(false, true);
         BootToMenu();
     }
-    // Presses and steps a frame, so buttons that appear start before the next press.
+    void TearDown() override {
+        WorldFixture::TearDown();
+        engine::Screen::SetSize(screenWidth_, screenHeight_);
+    }
+    // Clicks the button's middle with the mouse, as a player would: a hidden or covered button
+    // is missed. Returns the trace of the frame after the release.
     ShopFrame Press(const ButtonUI& b) {
-        EXPECT_TRUE(b.button) << "a button is missing";
-        if (b.button) b.button->Press();
+        auto* rect = b.button ? b.button->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+        EXPECT_TRUE(rect) << "a button is missing";
+        if (!rect) return ShopFrame::Read(World());
+        glm::vec3 corners[4];
+        rect->GetWorldCorners(corners);
+        const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;
+        engine::InputSystem* input = engine::InputSystem::Current();
+        input->Queue(engine::InputEvent::MouseMoveTo(middle.x, middle.y));
+        input->Queue(engine::InputEvent::Button(0, true));
+        StepFrames(1);
+        input->Queue(engine::InputEvent::Button(0, false));
         StepFrames(1);
         return ShopFrame::Read(World());
     }
@@ -116,12 +146,13 @@ TEST_F(ShopScenario, EarnBuyEquipPlayWithItBuyAmmunitionAndKeepItAll) {
     EXPECT_EQ(step(weapons->closeBtn).open, "");
     const float afterShopping = start + 350;
 
-    home->BtnQuickPlay.button->Press();
+    Press(home->BtnQuickPlay);
     for (int frame = 0; frame < 900 && !(World().Scenes().ActiveSceneName() == "City" && Inventory()); ++frame) {
         StepFrames(1);
         EXPECT_EQ(ShopFrame::Read(World()).coins, afterShopping) << "frame " << frame;
     }
     ASSERT_EQ(World().Scenes().ActiveSceneName(), "City");
+    for (int frame = 0; frame < 600 && World().FindObjectOfType<SceneLoaderUI>(); ++frame) StepFrames(1);
     StepFrames(5);
     CharacterInventory* inventory = Inventory();
     ASSERT_TRUE(inventory);
@@ -129,9 +160,11 @@ TEST_F(ShopScenario, EarnBuyEquipPlayWithItBuyAmmunitionAndKeepItAll) {
     EXPECT_TRUE(Carries(*inventory, "ASSAULT_RIFLE"));
 
     // The phone's weapon-shop button lists the rifle; a pack costs 150 for 30 rounds.
-    PhoneEvent::OnOpenShopWeapon.Raise();
-    StepFrames(1);
-    EXPECT_TRUE(ShopFrame::Read(World()).ammoList);
+    PhoneEvent::OnPhoneOpen.Raise();
+    StepFrames(30);
+    auto* phone = World().FindObjectOfType<PhoneModuleUI>(true);
+    ASSERT_TRUE(phone);
+    EXPECT_TRUE(Press(phone->ShopWeaponBtn).ammoList);
     auto* list = World().FindObjectOfType<ShopWeaponGamePlay>();
     ASSERT_TRUE(list);
     int reserveBefore = -1;
