@@ -56,7 +56,7 @@ def button_ui(oid, text_id=None):
 
 
 def coins(prefix):
-    return fill("Coins", [rect((1, 1), (1, 1), (-130, -40), (220, 56)), image((0, 0, 0, 0.45))], None, [
+    return fill("Coins", [rect((1, 1), (1, 1), (-130, -110), (220, 56)), image((0, 0, 0, 0.45))], None, [
         fill("Icon", [rect((0, 0.5), (0, 0.5), (28, 0), (40, 40)), image((1, 1, 1, 1), "ui/icons/Coin.json", False)]),
         fill("Count", [rect((0, 0), (1, 1), (0, 0), (-100, 0)), text("0", 24, (1, 0.85, 0.2, 1))], prefix + "CoinText"),
         fill("Add", [rect((1, 0.5), (1, 0.5), (-28, 0), (44, 44)), image((0.2, 0.5, 0.25, 1)), {"type": "Button"}],
@@ -81,8 +81,8 @@ def pages(oid, y):
     # Previous and next at the edges of the goods panel.
     return fill("Pages", [rect((0, 0), (1, 1)), {"type": "SwitchPageUIElement", "id": oid, "fields": {
         "previousBtn": button_ui("prevBtn"), "nextBtn": button_ui("nextBtn")}}], None, [
-        button("prevBtn", "Previous", (0, 0.5), (0, 0.5), (40, y), (56, 56), (0.25, 0.3, 0.4, 1), "<"),
-        button("nextBtn", "Next", (1, 0.5), (1, 0.5), (-40, y), (56, 56), (0.25, 0.3, 0.4, 1), ">"),
+        button("prevBtn", "Previous", (0, 0.5), (0, 0.5), (28, y), (44, 56), (0.25, 0.3, 0.4, 1), "<"),
+        button("nextBtn", "Next", (1, 0.5), (1, 0.5), (-28, y), (44, 56), (0.25, 0.3, 0.4, 1), ">"),
     ])
 
 
@@ -110,7 +110,7 @@ def write(name, root):
 
 def cell_template():
     return fill("ShopItemCell", [
-        rect((0, 0), (0, 0), (0, 0), (120, 120)), image((0.16, 0.18, 0.24, 1)), {"type": "Button"},
+        rect((0, 0), (0, 0), (0, 0), (100, 100)), image((0.16, 0.18, 0.24, 1)), {"type": "Button"},
         {"type": "ShopItemUIElement", "fields": {
             "mainBtn": button_ui("cell"), "noItemImage": {"ref": "noItem"}, "selectImage": {"ref": "select"},
             "boughtImage": {"ref": "bought"}, "itemImage": {"ref": "icon"}}}], "cell", [
@@ -124,12 +124,13 @@ def cell_template():
 
 def shop_tab():
     return fill("ShopTab", [
-        rect((0, 0), (0, 0), (0, 0), (140, 48)), image((0.6, 0.6, 0.6, 1)), {"type": "Button"},
-        {"type": "ShopTabUI", "fields": {"mainBtn": button_ui("tab"), "tabImage": {"ref": "tab"},
+        rect((0, 0), (0, 0), (0, 0), (128, 48)), image((0.2, 0.23, 0.3, 1)), {"type": "Button"},
+        {"type": "ShopTabUI", "fields": {"mainBtn": button_ui("tab"), "tabImage": {"ref": "icon"},
                                          "isSelect": {"ref": "mark"}, "tabText": {"ref": "caption"},
                                          "selectColor": [1, 0.85, 0.2, 1], "unSelectColor": [0.3, 0.34, 0.42, 1]}}], "tab", [
         fill("Mark", [rect((0, 0), (1, 0), (0, 3), (0, 6)), image((1, 1, 1, 1), WHITE, False)], "mark", active=False),
-        fill("Caption", [rect((0, 0), (1, 1)), text("", 20)], "caption"),
+        fill("Icon", [rect((0, 0.5), (0, 0.5), (22, 0), (32, 32)), image((1, 1, 1, 1), WHITE, False, {"preserveAspect": True})], "icon"),
+        fill("Caption", [rect((0, 0), (1, 1), (16, 0), (-32, 0)), text("", 20)], "caption"),
     ])
 
 
@@ -161,7 +162,7 @@ def clothes():
         "BtnBack": button_ui("back"), "CoinUI": coin_ui("clothes")}}
     panel = side_panel([
         grid("tabs", (0, 1), (1, 1), (0, -34), (-20, 48), (128, 48), (6, 0), 2, 1),
-        grid("items", (0, 0), (1, 1), (0, -24), (-120, -120), (120, 120), (8, 8), 1, 4),
+        grid("items", (0, 0), (1, 1), (0, -24), (-120, -120), (100, 100), (8, 8), 1, 4),
         pages("pages", -24),
     ])
     write("ClothesShop.json", screen_root("ClothesShop", comp, [
