@@ -36,7 +36,8 @@ constexpr float kGravity = 9.81f;
 constexpr float kLiftTolerance = 10;  // newtons: close enough to stop smoothing
 }  // namespace
 
-float HelicopterPhysics1::SmoothTowards(float value, float target, float& velocity, float smoothTime, float dt) {
+float HelicopterPhysics1::SmoothTowards(float value, float target, float& velocity, float smoothTime,
+                                        float dt) {
     if (!(smoothTime > 0)) {
         velocity = 0;
         return target;
@@ -49,7 +50,8 @@ void HelicopterPhysics1::Start() {
     controller = GetComponent<PartControllers>();
     if (!Ready()) return;
     weightLift = helicopter->GetMass() * kGravity;
-    if (engine::Transform* point = liftApplyPoint.Get()) point->SetLocalPosition(helicopter->GetCenterOfMass());
+    if (engine::Transform* point = liftApplyPoint.Get())
+        point->SetLocalPosition(helicopter->GetCenterOfMass());
 }
 
 bool HelicopterPhysics1::Ready() {
@@ -81,8 +83,8 @@ void HelicopterPhysics1::ProbeGround() {
     // The ray starts inside the body's own colliders; only other colliders are ground.
     const glm::vec3 origin = GetTransform().GetPosition() + glm::vec3(0, 0.1f, 0);
     std::array<engine::RaycastHit, 8> hits;
-    const int count = engine::Physics::RaycastNonAlloc(origin, glm::vec3(0, -1, 0), hits.data(), int(hits.size()),
-                                                       groundDistance);
+    const int count = engine::Physics::RaycastNonAlloc(origin, glm::vec3(0, -1, 0), hits.data(),
+                                                       int(hits.size()), groundDistance);
     onSurface = false;
     for (int i = 0; i < count && !onSurface; ++i) {
         const engine::Rigidbody* body = hits[i].rigidbody;

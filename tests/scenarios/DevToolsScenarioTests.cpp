@@ -45,7 +45,8 @@ TEST_F(DevToolsRun, PlayOpensInitTestWithItsToolsAndTheCoinsStay) {
     ASSERT_NE(screen->playButton.Get(), nullptr);
 
     screen->toggleUIButton->Press();
-    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(screen->GetGameObject()), DevOnlyScreen::kHiddenAlpha);
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::EffectiveAlpha(screen->GetGameObject()),
+                    DevOnlyScreen::kHiddenAlpha);
     screen->toggleUIButton->Press();
 
     screen->playButton->Press();
@@ -94,7 +95,8 @@ TEST_F(DevToolsRun, EraseThenQuitLeavesTheStoreEmpty) {
     EXPECT_NE(Screen()->statusText->GetText().find("restart"), std::string::npos);
     StepSeconds(2);
     World().NotifyQuit();
-    for (const char* key : {ProgressManager::PLAYER_DATA, "MissionTutorialProgress", "G_Setting", "SAVE_POINT_PLAYER"})
+    for (const char* key :
+         {ProgressManager::PLAYER_DATA, "MissionTutorialProgress", "G_Setting", "SAVE_POINT_PLAYER"})
         EXPECT_FALSE(engine::Prefs::HasKey(key)) << key;
 }
 

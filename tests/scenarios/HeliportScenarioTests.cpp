@@ -30,7 +30,8 @@ protected:
         WorldFixture::SetUp();
         engine::PhysicsWorld::Install(World());
         auto* input = World().AddSystem(std::make_unique<engine::InputSystem>());
-        const std::string script = (engine::ContentDatabase::Get().Root() / "input/HeliportFlight.json").string();
+        const std::string script =
+            (engine::ContentDatabase::Get().Root() / "input/HeliportFlight.json").string();
         ASSERT_TRUE(input->RunScriptFile(script)) << script;
         ASSERT_NE(World().Scenes().LoadScene("Heliport"), nullptr);
     }

@@ -67,7 +67,8 @@ void DevOnlyScreen::Start() {
         toggle->onValueChanged.AddListener(this, [this](bool on) { HasTutorial = on; });
     }
     for (size_t i = 0; i < tabs.size(); ++i)
-        if (engine::Button* b = tabs[i].button.Get()) b->onClick.AddListener(this, [this, i] { ShowTab(int(i)); });
+        if (engine::Button* b = tabs[i].button.Get())
+            b->onClick.AddListener(this, [this, i] { ShowTab(int(i)); });
     if (!tabs.empty()) ShowTab(0);
     if (engine::GameObject* p = panel.Get()) p->SetActive(true);
 }
@@ -84,8 +85,9 @@ void DevOnlyScreen::ToggleUI() {
         engine::GameObject& go = canvas->GetGameObject();
         engine::CanvasGroup* group = go.GetComponent<engine::CanvasGroup>();
         if (!group) group = go.AddComponent<engine::CanvasGroup>();
-        const bool known = std::any_of(canvasGroups.begin(), canvasGroups.end(),
-                                       [&](const engine::Ref<engine::CanvasGroup>& g) { return g.Get() == group; });
+        const bool known =
+            std::any_of(canvasGroups.begin(), canvasGroups.end(),
+                        [&](const engine::Ref<engine::CanvasGroup>& g) { return g.Get() == group; });
         if (!known) canvasGroups.emplace_back(group);
     }
     for (const engine::Ref<engine::CanvasGroup>& g : canvasGroups)

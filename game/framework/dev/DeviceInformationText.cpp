@@ -36,7 +36,7 @@ void DeviceInformationText::Update() {
     if (t <= 1) return;
     engine::Camera* camera = engine::Camera::Main();
     if (engine::Text* label = text.Get(); label && camera)
-        label->SetText(OperatingSystem() + " / " + GraphicsDevice() + " / " + std::to_string(camera->PixelWidth()) +
-                       "x" + std::to_string(camera->PixelHeight()));
+        label->SetText(OperatingSystem() + " / " + GraphicsDevice() + " / " +
+                       std::to_string(camera->PixelWidth()) + "x" + std::to_string(camera->PixelHeight()));
     t = 0;
 }

@@ -20,17 +20,23 @@ GT_DEFINE_TYPE(TestMissionBuilder, "TestMissionBuilder") {
 namespace {
 const char* Name(IMissionForm::Status s) {
     switch (s) {
-        case IMissionForm::Status::Finish: return "Finish";
-        case IMissionForm::Status::Not_Active: return "Not_Active";
-        case IMissionForm::Status::Active: return "Active";
+        case IMissionForm::Status::Finish:
+            return "Finish";
+        case IMissionForm::Status::Not_Active:
+            return "Not_Active";
+        case IMissionForm::Status::Active:
+            return "Active";
     }
     return "?";
 }
 const char* Name(ITaskOfMission::Status s) {
     switch (s) {
-        case ITaskOfMission::Status::Done: return "Done";
-        case ITaskOfMission::Status::Not_active: return "Not_active";
-        case ITaskOfMission::Status::Active: return "Active";
+        case ITaskOfMission::Status::Done:
+            return "Done";
+        case ITaskOfMission::Status::Not_active:
+            return "Not_active";
+        case ITaskOfMission::Status::Active:
+            return "Active";
     }
     return "?";
 }
@@ -62,11 +68,13 @@ void TestMissionBuilder::AddMission() {
     if (!service || !LibraryMission) return;
     for (const auto& data : LibraryMission->GetData())
         if (data)
-            if (MissionCore::MissionPtr mission = data->GenerateMission()) service->AddMission(std::move(mission));
+            if (MissionCore::MissionPtr mission = data->GenerateMission())
+                service->AddMission(std::move(mission));
 }
 
 void TestMissionBuilder::RegisterMission() {
-    if (MissionCore::ISystemOfMission* service = Service("RegisterMission")) service->RegisterMission(missionId);
+    if (MissionCore::ISystemOfMission* service = Service("RegisterMission"))
+        service->RegisterMission(missionId);
 }
 
 void TestMissionBuilder::DoTask() {
@@ -103,7 +111,7 @@ void TestMissionBuilder::Show() {
         GT_CLOG_INFO("Mission ID: " << mission->Id << " - status: " << Name(mission->statusMission));
         for (const MissionCore::TaskPtr& task : mission->tasks)
             if (task)
-                GT_CLOG_INFO("Task ID(" << mission->Id << "): " << task->IdTask << " - status: "
-                                        << Name(task->StatusTask));
+                GT_CLOG_INFO("Task ID(" << mission->Id << "): " << task->IdTask
+                                        << " - status: " << Name(task->StatusTask));
     }
 }

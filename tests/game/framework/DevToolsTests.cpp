@@ -35,8 +35,7 @@ protected:
         DevTools::SetEnabled(true);
         World().AddSystem(std::make_unique<engine::InputSystem>());
         // Play's scene, kept small here.
-        World().Scenes().RegisterCodeScene(DevOnlyScreen::kTestScene,
-                                           [](engine::Scene&) {});
+        World().Scenes().RegisterCodeScene(DevOnlyScreen::kTestScene, [](engine::Scene&) {});
     }
     void TearDown() override {
         Input::OnFocusLost();
@@ -74,7 +73,8 @@ TEST_F(DevTest, ToggleUIFadesEveryCanvasAndCollectsNewOnesOnTheNextCall) {
     EXPECT_FALSE(screen->isActive);
     EXPECT_FLOAT_EQ(Alpha("Hud"), DevOnlyScreen::kHiddenAlpha);
     EXPECT_FLOAT_EQ(Alpha("Menu"), DevOnlyScreen::kHiddenAlpha) << "a canvas without a group got none";
-    EXPECT_EQ(World().FindObjectByName("Hud")->GetComponent<engine::CanvasGroup>(), own) << "its own group was not reused";
+    EXPECT_EQ(World().FindObjectByName("Hud")->GetComponent<engine::CanvasGroup>(), own)
+        << "its own group was not reused";
 
     AddCanvas("Popup", false);  // made between the calls
     screen->ToggleUI();
@@ -94,7 +94,7 @@ TEST_F(DevTest, EraseEmptiesTheStoreAndNothingRunningWritesItBack) {
     screen->ResetData();
     EXPECT_FALSE(engine::Prefs::HasKey(ProgressManager::PLAYER_DATA));
     pm->UpdateCurrency("COIN_TYPE", 50);
-    StepSeconds(31);  // the periodic write
+    StepSeconds(31);       // the periodic write
     World().NotifyQuit();  // and the quit write
     EXPECT_FALSE(engine::Prefs::HasKey(ProgressManager::PLAYER_DATA));
     EXPECT_FALSE(engine::Prefs::HasKey("G_Setting"));
@@ -234,9 +234,10 @@ TEST_F(DevTest, DeviceLineOnTheFirstFrameThenEverySecondAndKeptWithoutACamera) {
     engine::Camera* camera = cam->AddComponent<engine::Camera>();
     StepSeconds(1.1f);
     const std::string line = text->GetText();
-    const std::string size = std::to_string(camera->PixelWidth()) + "x" + std::to_string(camera->PixelHeight());
-    EXPECT_EQ(line, DeviceInformationText::OperatingSystem() + " / " + DeviceInformationText::GraphicsDevice() +
-                        " / " + size);
+    const std::string size =
+        std::to_string(camera->PixelWidth()) + "x" + std::to_string(camera->PixelHeight());
+    EXPECT_EQ(line, DeviceInformationText::OperatingSystem() + " / " +
+                        DeviceInformationText::GraphicsDevice() + " / " + size);
     text->SetText("changed");
     StepSeconds(0.5f);
     EXPECT_EQ(text->GetText(), "changed") << "refreshed before a second went by";

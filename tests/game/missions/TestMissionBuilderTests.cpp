@@ -35,7 +35,8 @@ TEST_F(MissionPanel, WithoutAServiceEachButtonSaysSo) {
     panel->ShowInfo();
     panel->Show();
     ASSERT_EQ(log.lines.size(), 5u);
-    for (const std::string& line : log.lines) EXPECT_NE(line.find("no side-mission service"), std::string::npos) << line;
+    for (const std::string& line : log.lines)
+        EXPECT_NE(line.find("no side-mission service"), std::string::npos) << line;
 }
 
 TEST_F(MissionPanel, ListsLooksUpAndAdvancesMissionsOnTheService) {
@@ -71,8 +72,8 @@ TEST_F(MissionPanel, ListsLooksUpAndAdvancesMissionsOnTheService) {
 
 TEST_F(MissionPanel, AddMissionGeneratesEveryMissionOfTheList) {
     MissionManager* service = StartService();
-    panel->LibraryMission =
-        engine::ContentDatabase::Get().LoadAsset<MissionCore::ListRegisterMission>("data/missions/AllSideMissions.json");
+    panel->LibraryMission = engine::ContentDatabase::Get().LoadAsset<MissionCore::ListRegisterMission>(
+        "data/missions/AllSideMissions.json");
     ASSERT_NE(panel->LibraryMission, nullptr);
     panel->AddMission();
     for (const auto& data : panel->LibraryMission->GetData()) {

@@ -104,10 +104,10 @@ TEST_F(Helicopter, LiftInTheAirFollowsTheClimbInput) {
         float towards;  // where one step moves the lift; NaN: it stays
     };
     const float stays = std::numeric_limits<float>::quiet_NaN();
-    for (const Case& c : {Case{1, hover, hover + extra}, Case{1, hover + extra - 5, stays},
-                          Case{0.05f, hover + extra, hover}, Case{0, hover - 3000, hover},
-                          Case{0, hover + 9, stays}, Case{-1, hover, hover - extra},
-                          Case{-1, hover - extra + 5, stays}, Case{0.1f, hover + 500, stays}}) {
+    for (const Case& c :
+         {Case{1, hover, hover + extra}, Case{1, hover + extra - 5, stays}, Case{0.05f, hover + extra, hover},
+          Case{0, hover - 3000, hover}, Case{0, hover + 9, stays}, Case{-1, hover, hover - extra},
+          Case{-1, hover - extra + 5, stays}, Case{0.1f, hover + 500, stays}}) {
         heli->liftInput = c.input;
         heli->currentLift = c.from;
         heli->reference1 = 0;
@@ -148,7 +148,7 @@ TEST_F(Helicopter, HBrakesOnlyAboveOneMetrePerSecondAndNoseDownPushesAhead) {
     body->GetTransform().SetPosition(glm::vec3(0, 30, 0));
     heli->currentLift = 0;
     heli->AdditionalLiftThrust = 0;  // hold the lift at zero in the air
-    StepFrames(2);  // clear of the ground before measuring
+    StepFrames(2);                   // clear of the ground before measuring
     engine::Input::OnKey(engine::KeyCode::H, true);
     StepFrames(1);  // read at the frame's input
     for (float speed : {0.8f, 3.0f}) {
