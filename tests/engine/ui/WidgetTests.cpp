@@ -3,7 +3,9 @@
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullBackend.h"
+#include "engine/ui/ImageMask.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -233,6 +235,33 @@ TEST_F(WidgetTest, CanvasesDrawOverTheCamerasInBatches) {
     EXPECT_EQ(CanvasSystem::Current()->LastFrameStats().drawCalls, 3);
     EXPECT_EQ(CanvasSystem::Current()->LastFrameStats().graphics, 4);
     EXPECT_EQ(backend.Draws().size(), 3u);
+}
+
+TEST_F(WidgetTest, AStencilMaskWritesItsShapeAndItsChildrenTestIt) {
+    Image* face = Box(canvasObject, "button", {0, 0}, {100, 100});
+    face->GetGameObject().AddComponent<Mask>()->useStencil = true;
+    Image* inside = Box(&face->GetGameObject(), "fill", {0, 0}, {100, 100});
+    auto* ring = Child(&face->GetGameObject(), "ring", {0, 0}, {140, 140}).GetGameObject().AddComponent<ImageMask>();
+    Box(canvasObject, "after", {200, 0}, {10, 10});
+    Step();
+    auto& backend = static_cast<NullBackend&>(render->Backend());
+    std::vector<StencilState> states;
+    for (const auto& d : backend.Draws()) states.push_back(d.stencil);
+    // Write the shape, the fill inside it, the ring outside it, wipe the shape, then untouched.
+    const std::vector<StencilState> expected = {
+        {1, 8, 2, 15}, {1, 3, 0, 15}, {1, 6, 0, 15}, {0, 8, 1, 0}, {0, 0, 0, 15}};
+    EXPECT_EQ(states, expected);
+
+    ASSERT_NE(ring->overrideMatt, nullptr);
+    EXPECT_EQ(ring->overrideMatt->GetInt("_StencilComp"), 6);
+    EXPECT_EQ(ring->MaterialForRendering(), ring->overrideMatt) << "made once";
+    EXPECT_EQ(inside->MaterialForRendering(), Graphic::DefaultUIMaterial());
+
+    // A hidden mask graphic still writes its shape, but no colour.
+    face->GetGameObject().GetComponent<Mask>()->showMaskGraphic = false;
+    Step();
+    ASSERT_FALSE(backend.Draws().empty());
+    EXPECT_EQ(backend.Draws()[0].stencil, (StencilState{1, 8, 2, 0}));
 }
 
 }  // namespace
