@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullBackend.h"
@@ -99,28 +100,72 @@ TEST_F(WidgetTest, InputFieldTypesSubmitsAndEndsOnClickElsewhere) {
     int changes = 0;
     field->onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
     field->onValueChanged.AddListener([&](const std::string&) { ++changes; });
+    EXPECT_FALSE(Input::TextInputActive());
     Click({400, 300});
     EXPECT_TRUE(field->IsFocused());
+    EXPECT_TRUE(Input::TextInputActive()) << "text input is on while focused";
     auto tap = [&](KeyCode k) {
         Input::OnKey(k, true);
         Step();
         Input::OnKey(k, false);
         Step();
     };
-    Input::OnKey(KeyCode::LeftShift, true);
-    tap(KeyCode::H);
-    Input::OnKey(KeyCode::LeftShift, false);
-    for (KeyCode k : {KeyCode::I, KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3}) tap(k);
+    auto type = [&](const std::string& chars) {
+        Input::OnTextInput(chars);
+        Step();
+    };
+    // Letters come from the text events, not the keys: a key alone types nothing.
+    tap(KeyCode::Q);
+    EXPECT_EQ(field->GetText(), "");
+    type("H");
+    type("i12");
+    type("3");
     EXPECT_EQ(field->GetText(), "Hi12");  // the limit stops the fifth
     tap(KeyCode::Backspace);
     tap(KeyCode::Return);
     EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(Input::TextInputActive());
     EXPECT_EQ(text->text, "Hi1");
     Click({400, 300});
-    tap(KeyCode::A);
-    Click({50, 50});  // elsewhere
-    EXPECT_EQ(ended, (std::vector<std::string>{"Hi1", "Hi1a"}));
+    type("\xC3\xA9");  // a layout's own letter, one character
+    Click({50, 50});   // elsewhere
+    EXPECT_EQ(ended, (std::vector<std::string>{"Hi1", "Hi1\xC3\xA9"}));
     EXPECT_EQ(changes, 6);
+}
+
+TEST_F(WidgetTest, TheCaretSitsAtTheEndOfTheTextAndBlinksWhileFocused) {
+    Image* box = Box(canvasObject, "field", {0, 0}, {200, 30});
+    auto* field = box->GetGameObject().AddComponent<InputField>();
+    auto* text = Child(&box->GetGameObject(), "text", {0, 0}, {200, 30}).GetGameObject().AddComponent<Text>();
+    text->raycastTarget = false;
+    field->textComponent = text;
+    Step();
+    EXPECT_FALSE(field->CaretVisible()) << "no caret before focus";
+    Click({400, 300});
+    ASSERT_TRUE(field->IsFocused());
+    EXPECT_TRUE(field->CaretVisible());
+    const float emptyX = field->CaretPosition().x;
+    EXPECT_NEAR(emptyX, text->GetRectTransform().GetRect().XMin(), 1.0f) << "left-aligned: at the left edge";
+    Input::OnTextInput("abc");
+    Step();
+    EXPECT_GT(field->CaretPosition().x, emptyX + 5) << "after the typed text";
+    Transform* caret = nullptr;
+    for (Transform* c : text->GetTransform().Children()) caret = c;
+    ASSERT_NE(caret, nullptr);
+    EXPECT_TRUE(caret->GetGameObject().ActiveSelf());
+    // Half a period on, half off (0.85 blinks a second), in unscaled time.
+    Time::SetTimeScale(0);
+    bool sawOff = false, sawOn = false;
+    for (int i = 0; i < 90; ++i) {
+        Step();
+        (field->CaretVisible() ? sawOn : sawOff) = true;
+        EXPECT_EQ(caret->GetGameObject().ActiveSelf(), field->CaretVisible());
+    }
+    Time::SetTimeScale(1);
+    EXPECT_TRUE(sawOn && sawOff);
+    Click({50, 50});
+    EXPECT_FALSE(field->CaretVisible());
+    EXPECT_FALSE(caret->GetGameObject().ActiveSelf()) << "hidden once the edit ends";
 }
 
 TEST_F(WidgetTest, ScrollRectDragIsClampedToTheContent) {
