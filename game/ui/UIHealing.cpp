@@ -27,7 +27,11 @@ void UIHealing::OnHealingPress() {
     OnHealingActivate.Raise();
     // Without a station nothing cools down, so the button keeps its ready look.
     if (!module) return;
-    if (engine::Image* fill = coolDown.Get()) fill->SetEnabled(true);
+    if (engine::Image* fill = coolDown.Get()) {
+        // From empty at once, not the last cooldown's full fill until the next step.
+        fill->fillAmount = std::clamp(module->CooldownProgress(), 0.0f, 1.0f);
+        fill->SetEnabled(true);
+    }
     if (engine::Button* button = healingBtn.Get(); button && button->IsInteractable())
         button->SetInteractable(false);
 }
