@@ -11,7 +11,9 @@
 #include "engine/input/InputSystem.h"
 #include "game/characters/EntityHealth.h"
 #include "game/player/FrameTrace.h"
+#include "game/ui/SpriteFollowCam.h"
 #include "game/ui/UIGamePlayManager.h"
+#include "engine/render/Camera.h"
 #include "tests/support/BootToCity.h"
 
 namespace {
@@ -96,7 +98,17 @@ TEST_F(HealAndHelpInTheCity, VHealsThenTheRingReturnsAfter30SecondsAndEscapeShow
     EXPECT_FALSE(f.paused) << "the second Escape continued";
 }
 
-TEST_F(HealAndHelpInTheCity, InACarThePauseShowsTheDrivingHelp) {
+TEST_F(HealAndHelpInTheCity, InACarThePauseShowsTheDrivingHelpAndDoorSignsFaceTheCamera) {
+    // The signs over the city's doors turn to the camera.
+    const auto signs = World().FindObjectsOfType<SpriteFollowCam>();
+    EXPECT_EQ(signs.size(), 24u);
+    engine::Camera* cam = engine::Camera::Main();
+    ASSERT_NE(cam, nullptr);
+    ASSERT_FALSE(signs.empty());
+    const engine::Transform& sign = signs.front()->GetTransform();
+    const glm::vec3 toCam = glm::normalize(cam->GetTransform().GetPosition() - sign.GetPosition());
+    EXPECT_GT(glm::dot(sign.Forward(), toCam), 0.999f);
+
     engine::GameObject* car = nullptr;
     for (VehicleInteractive* v : World().FindObjectsOfType<VehicleInteractive>())
         if (v->GetGameObject().GetName() == "ParkedCar_Spawn") car = &v->GetGameObject();
