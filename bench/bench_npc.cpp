@@ -2,12 +2,15 @@
 // reaction models (a character with health and combat each) standing 2 m apart on a grid around
 // the shot; every model measures its distance, and the near ones add stress and report.
 // BM_Frame500ReactionsAndTalk: one engine frame of the same 500 NPCs, each with its reaction
-// model's countdowns and a talk controller, the main camera in the middle of the crowd.
+// model's countdowns and a talk controller, the main camera in the middle of the crowd, with the
+// content sound manager playing their lines.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
+#include "engine/content/ContentScenes.h"
+#include "engine/content/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -17,6 +20,7 @@
 #include "game/framework/GameConfig.h"
 #include "game/framework/GameWorldEvent.h"
 #include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
 #include "game/npc/stress/CharacterReaction.h"
 #include "game/npc/stress/NPCSoundController.h"
 
@@ -30,6 +34,10 @@ struct Crowd {
     std::vector<CharacterReaction*> reactions;
 
     Crowd() {
+        // The registry and sound manager every city has: without them each lookup scans the scene.
+        engine::InstallContent(world);
+        world.CreateObject("Registry")->AddComponent<EntityManager>();
+        engine::Instantiate(engine::TemplateRef{"templates/SoundManager.json"});
         config->Reaction.ratings = {{ReactionEventType::GUN_FIRE, {{15, 30}, {30, 10}}}};
         GameConfig::SetInstance(config.get());
         auto talk = std::make_shared<TalkSoundData>();
