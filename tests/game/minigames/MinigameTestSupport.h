@@ -91,6 +91,10 @@ public:
         Write("templates/RateZero.json",
               R"({"root": {"name": "RateZero", "components": [{"type": "TapeGame", "fields": {"rate": 0}}]}})");
         Write("templates/NoContract.json", R"({"root": {"name": "Plain", "components": []}})");
+        Write("templates/Note.json", R"({"root": {"name": "Note",
+            "components": [{"type": "MusicNote", "fields": {"leftImg": {"ref": "l"}, "rightImg": {"ref": "r"}}}],
+            "children": [{"id": "l", "name": "Left"}, {"id": "r", "name": "Right"}]}})");
+        Write("templates/Cam.json", R"({"root": {"name": "Cam", "components": [{"type": "VirtualCamera"}]}})");
         engine::ContentDatabase::Get().SetRoot(root_.string());
     }
     ~TestContentRoot() {
