@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "game/framework/profile/ProgressManager.h"
 #include "game/world/AmbientSoundManager.h"
 
@@ -131,7 +132,11 @@ void Conductor::PlayEffect(const std::shared_ptr<engine::AudioClip> SoundEffectC
 void Conductor::MoveNote(MusicNote& note, float t) {
     const float spb = SecondsPerBeat();
     const float p = spb > 0 ? (note.offset + t) / spb : 0;
-    note.GetTransform().SetLocalPosition(glm::vec3(p * beatDistance, 0, 0));
+    // Notes on a screen lane keep their layout box in step.
+    if (auto* rect = note.GetGameObject().GetComponent<engine::RectTransform>())
+        rect->SetAnchoredPosition(glm::vec2(p * beatDistance, 0));
+    else
+        note.GetTransform().SetLocalPosition(glm::vec3(p * beatDistance, 0, 0));
     if (p * beatDistance < removeDistance) return;
     ++currentNote;
     OnMissMusicNote.Raise();

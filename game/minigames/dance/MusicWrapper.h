@@ -21,13 +21,15 @@ public:
     void AddSong(std::shared_ptr<engine::AudioClip> clip);
     void SetBPM(int bpm) { bpm_ = bpm; }
     virtual void Play();
-    // Seconds into the song.
+    // Seconds into the song: the source's clock, or the game's where no audio runs.
     virtual float Time() const;
     virtual bool IsPlaying() const;
 
 private:
     std::shared_ptr<engine::AudioClip> clip_;
     int bpm_ = 0;
+    double startedAt_ = 0;
+    bool started_ = false;
 };
 
 }  // namespace RhythmCore

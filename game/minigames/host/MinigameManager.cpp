@@ -15,13 +15,22 @@
 #include "game/framework/entity/EntityManager.h"
 #include "game/framework/profile/ProgressManager.h"
 #include "game/minigames/host/MinigameInteractive.h"
+#include "game/player/FrameTrace.h"
 #include "game/services/ThirdPartyPlugin.h"
 
 GT_DEFINE_TYPE(MinigameManager, "MinigameManager") { t.Field("miniGameLibrary", &MinigameManager::miniGameLibrary); }
 
 MinigameManager* MinigameManager::Instance() { return engine::SceneSingleton<MinigameManager>::Instance(); }
 
-void MinigameManager::Awake() { IMinigameManager::SetInstance(this); }
+void MinigameManager::Awake() {
+    IMinigameManager::SetInstance(this);
+    // The trace's "minigame": the current game's id, null while none runs.
+    FrameTrace::AddValue("minigame", [] {
+        MinigameManager* host = MinigameManager::Instance();
+        IMinigameApplication* game = host ? host->CurrentGame() : nullptr;
+        return game ? engine::Value(static_cast<double>(game->Id())) : engine::Value();
+    });
+}
 
 engine::GameObject* MinigameManager::localPlayer() const {
     EntityManager* entities = EntityManager::Instance();
