@@ -17,6 +17,7 @@
 #include "game/ui/ButtonSection.h"
 #include "tests/game/minigames/MinigameTestSupport.h"
 #include "tests/support/EventTape.h"
+#include "engine/content/ContentDatabase.h"
 #include "tests/support/WorldFixture.h"
 
 namespace gridtown::testing {
@@ -218,6 +219,102 @@ TEST(DanceTextPopTest, APopReachesItsSizeAtOnceEvenWithTimeFrozen) {
     world.StepFrames(2);
     EXPECT_FALSE(pop->isScaling);
     engine::Time::SetTimeScale(1);
+}
+
+}  // namespace
+}  // namespace gridtown::testing
+
+namespace gridtown::testing {
+namespace {
+
+// The dance game's template from content, launched by a host in a bare world.
+class DanceGameTest : public WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        progress = CreateObject("Progress")->AddComponent<ProgressManager>();
+        progress->CurrentProfile().PlayerCurrencies().push_back(PlayerCurrency{"COIN_TYPE", 0});
+        ads = CreateObject("Ads")->AddComponent<AnswerAds>();
+        ThirdPartyPlugin::SetAds(ads);
+        host = CreateObject("Host")->AddComponent<MinigameManager>();
+        host->miniGameLibrary = engine::ContentDatabase::Get().LoadAsset<MiniGameLibrary>("data/minigames/MiniGameLibrary.json");
+        ASSERT_NE(host->miniGameLibrary, nullptr);
+        host->CreateMiniGame("au_game", nullptr);
+        game = dynamic_cast<DanceStageManager*>(host->CurrentGame());
+        ASSERT_NE(game, nullptr);
+        ClearLog();
+    }
+    void TearDown() override {
+        ThirdPartyPlugin::SetAds(nullptr);
+        WorldFixture::TearDown();
+    }
+    float Coins() { return progress->CurrentProfile().GetCurrency("COIN_TYPE")->Ammount; }
+    // Steps until the song has paid, every note left to pass.
+    void PlaySongScoring(float score) {
+        Conductor* conductor = game->gameAUController.Get();
+        ASSERT_NE(conductor, nullptr);
+        conductor->score = score;
+        for (int frame = 0; frame < 50 * 30 && !conductor->isEndGame; ++frame) StepFrames(1);
+        ASSERT_TRUE(conductor->isEndGame);
+        for (int frame = 0; frame < 50 * 4 && conductor->Money() == 0 && Coins() == 0 && !endRaised; ++frame) StepFrames(1);
+    }
+
+    ProgressManager* progress = nullptr;
+    AnswerAds* ads = nullptr;
+    MinigameManager* host = nullptr;
+    DanceStageManager* game = nullptr;
+    bool endRaised = false;
+};
+
+TEST_F(DanceGameTest, AHundredPointsPayFiveCountUpAndTheAdPaysTenMoreAndLeaves) {
+    std::vector<MinigameResult> results;
+    game->OnGameResultEvt().Add([&](MinigameResult r) { results.push_back(r); });
+    PlaySongScoring(100);
+    EXPECT_EQ(Coins(), 5);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_TRUE(results[0].IsWin);
+    EXPECT_EQ(results[0].MoneyEarned, 5);
+    EXPECT_EQ(results[0].Score, 100);
+
+    auto* screen = World().FindObjectOfType<UIController>();
+    ASSERT_NE(screen, nullptr);
+    ButtonSection* board = game->buttonSection.Get();
+    ASSERT_NE(board, nullptr);
+    std::vector<int> counted;
+    int boardAt = -1;
+    for (int frame = 0; frame < 50 * 5 && boardAt < 0; ++frame) {
+        StepFrames(1);
+        counted.push_back(std::stoi(screen->scoreEndGameText->text));
+        if (board->GetGameObject().ActiveInHierarchy()) boardAt = frame;
+    }
+    // 1.7 s of counting (85 frames), then 1.7 s held at 100 before the board.
+    EXPECT_NEAR(counted[42], 50, 3);
+    EXPECT_EQ(counted[86], 100);
+    EXPECT_NEAR(boardAt, 170, 3);
+    EXPECT_EQ(board->BtnAds.textButton->text, "15");
+
+    ads->claim = false;
+    board->BtnAdsEvt();
+    EXPECT_EQ(Coins(), 5) << "an unclaimed ad pays nothing";
+    EXPECT_EQ(host->CurrentGame(), game) << "and the game stays";
+    board->isClicked = false;
+    ads->claim = true;
+    board->BtnAdsEvt();
+    EXPECT_EQ(Coins(), 15);
+    EXPECT_EQ(host->CurrentGame(), nullptr);
+    StepFrames(2);
+    EXPECT_EQ(World().Scenes().GetSceneByName("minigame_scene"), nullptr);
+}
+
+TEST_F(DanceGameTest, BelowTwentyPointsTheBoardShowsTheLossAtOnce) {
+    PlaySongScoring(15);
+    StepFrames(2);
+    ButtonSection* board = game->buttonSection.Get();
+    ASSERT_NE(board, nullptr);
+    EXPECT_TRUE(board->GetGameObject().ActiveInHierarchy());
+    EXPECT_TRUE(board->LoseSection->ActiveSelf());
+    EXPECT_FALSE(board->WinSection->ActiveSelf());
+    EXPECT_EQ(Coins(), 0);
 }
 
 }  // namespace
