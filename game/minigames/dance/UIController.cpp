@@ -41,8 +41,6 @@ void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
 
 bool Shown(const engine::Ref<engine::GameObject>& obj) { return obj && obj->ActiveSelf(); }
 
-std::string Whole(float v) { return std::to_string(static_cast<int>(std::floor(v))); }
-
 }  // namespace
 
 void UIController::Start() {
@@ -92,6 +90,18 @@ void UIController::Trigger(const engine::Ref<engine::Animator>& animator) {
     if (engine::Animator* a = animator.Get()) a->SetTrigger("hit");
 }
 
+void UIController::Flash(const engine::Ref<engine::GameObject>& effect, const engine::Ref<engine::Animator>& animator) {
+    if (animator) {
+        Trigger(animator);
+        return;
+    }
+    // Without an animator the effect's own pulse plays it: showing it again restarts it.
+    if (engine::GameObject* go = effect.Get()) {
+        go->SetActive(false);
+        go->SetActive(true);
+    }
+}
+
 void UIController::RestartCallback(bool flag) {
     if (!flag) return;
     SetText(scoreInGameText, "0");
@@ -114,7 +124,10 @@ void UIController::SetBannerStart(bool show) { Show(bannerStart, show); }
 void UIController::SetStatusText(float value) { SetText(statusText, value >= 0 ? GeneralNumberText(value) : "Start"); }
 
 void UIController::HitNoteCallback(int side, float score, const std::string& reaction) {
-    Trigger(side == 1 ? animatorLeft : animatorRight);
+    if (side == 1)
+        Flash(effectLHit, animatorLeft);
+    else
+        Flash(effectRHit, animatorRight);
     SetText(scoreInGameText, GeneralNumberText(score));
     Show(reactionPanel, true);
     SetText(reactionText, reaction);
@@ -128,8 +141,8 @@ void UIController::MissMusicNote() {
 }
 
 void UIController::SetHitEffect(bool right, bool left) {
-    if (right) Trigger(animatorRight);
-    if (left) Trigger(animatorLeft);
+    if (right) Flash(effectRHit, animatorRight);
+    if (left) Flash(effectLHit, animatorLeft);
 }
 
 void UIController::AddScoreAndMoney(float score, int money) { StartRoutine(CountUp(score, money)); }
