@@ -8,6 +8,7 @@
 #include "engine/input/TouchControls.h"
 #include "game/characters/CharacterController.h"
 #include "game/framework/entity/Character.h"
+#include "game/minigames/brick_breaker/BrickBreakerController.h"
 #include "game/minigames/dance/Conductor.h"
 #include "game/minigames/dance/DanceStageManager.h"
 #include "game/minigames/host/MinigameManager.h"
@@ -133,6 +134,52 @@ TEST_F(DanceFloorScenario, ANewPlayerDancesASongIsPaidAndLeaves) {
     for (frame = 0; frame < 30; ++frame) f = Step();
     EXPECT_TRUE(f.hudShown) << "the HUD is back";
     EXPECT_EQ(f.coins, coinsBefore + paid);
+}
+
+// The cabinet beside the floor: walked into from the north it starts the brick breaker with the
+// arcade stick and buttons on the HUD; a volley fired with the A key chips the boxes; Exit
+// brings the player back.
+TEST_F(DanceFloorScenario, TheCabinetBesideTheFloorRunsTheBrickBreaker) {
+    engine::GameObject* cabinet = World().FindObjectByName("ArcadeCabinet_02");
+    ASSERT_NE(cabinet, nullptr);
+    const glm::vec3 at = cabinet->GetTransform().GetPosition();
+    Local()->MoveController()->SetPositionAndRotation(at + glm::vec3(0, 0.2f, 5), glm::quat(1, 0, 0, 0));
+    StepSeconds(1.0f);
+    Frame f = Step();
+    ASSERT_FALSE(f.miniScene);
+    TouchControls::SetAxis("Vertical", -1);
+    int frame = 0;
+    for (; frame < 300 && !f.miniScene; ++frame) f = Step();
+    TouchControls::SetAxis("Vertical", 0);
+    ASSERT_TRUE(f.miniScene) << "the cabinet never launched; the player reached " << f.position.x << ", " << f.position.z;
+    EXPECT_EQ(f.game, 3);
+    EXPECT_FALSE(f.playerShown);
+    for (frame = 0; frame < 10; ++frame) f = Step();
+    engine::GameObject* arcade = World().FindObjectByName("ArcadeUI", true);
+    ASSERT_NE(arcade, nullptr);
+    EXPECT_TRUE(arcade->ActiveInHierarchy()) << "the arcade stick and buttons are up";
+    EXPECT_FALSE(f.hudShown);
+
+    auto* game = dynamic_cast<BrickBreakerController*>(MinigameManager::Instance()->CurrentGame());
+    ASSERT_NE(game, nullptr);
+    TouchControls::PressKey("q");
+    Step();
+    TouchControls::ReleaseKey("q");
+    EXPECT_TRUE(game->ballcanon->VolleyRunning());
+    EXPECT_EQ(game->spawner->index, 3);
+    for (frame = 0; frame < 50 * 5; ++frame) f = Step();
+    int hp = 0;
+    for (const auto& b : game->spawner->boxes)
+        if (b && b->GetGameObject().ActiveInHierarchy()) hp += b->hp;
+    EXPECT_LT(hp, 70) << "the volley chipped the boxes";
+
+    game->QuitGame();
+    for (frame = 0; frame < 10; ++frame) f = Step();
+    EXPECT_FALSE(f.miniScene);
+    EXPECT_TRUE(f.playerShown);
+    EXPECT_FALSE(arcade->ActiveInHierarchy());
+    for (frame = 0; frame < 30; ++frame) f = Step();
+    EXPECT_TRUE(f.hudShown);
 }
 
 }  // namespace

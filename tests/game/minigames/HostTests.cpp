@@ -13,6 +13,8 @@
 #include "game/framework/commands/Commands.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
+#include "game/minigames/dance/DanceStageTrackData.h"
+#include "game/minigames/dance/RewardData.h"
 #include "game/minigames/host/MinigameInteractive.h"
 #include "game/minigames/host/MinigameManager.h"
 #include "game/services/ThirdPartyPlugin.h"
@@ -227,6 +229,35 @@ TEST_F(HostTest, AGameAlreadyInTheCityBecomesCurrentWithoutAScene) {
     EXPECT_EQ(GameTape(), (std::vector<std::string>{"update 500"}));
     host->QuitGameCallback();
     EXPECT_EQ(host->CurrentGame(), nullptr);
+}
+
+}  // namespace
+}  // namespace gridtown::testing
+
+namespace gridtown::testing {
+namespace {
+
+// Broken data files load with one line naming the file and the field at fault.
+TEST(MinigameDataTest, BadEntriesAreReportedByFileAndField) {
+    engine::World world;
+    TestContentRoot content;
+    LogCapture log(engine::LogLevel::Error);
+    auto& db = engine::ContentDatabase::Get();
+    ASSERT_NE(db.LoadAsset<MiniGameLibrary>("data/BadLibrary.json"), nullptr);
+    auto zero = db.LoadAsset<DanceStageTrackData>("data/ZeroBpm.json");
+    auto many = db.LoadAsset<DanceStageTrackData>("data/TooManyNotes.json");
+    ASSERT_NE(db.LoadAsset<RewardData>("data/NoPointZero.json"), nullptr);
+    const struct {
+        const char* file;
+        const char* field;
+    } expected[] = {{"data/BadLibrary.json", "datas[0].gameData"}, {"data/BadLibrary.json", "datas[2].ID"},
+                    {"data/ZeroBpm.json", "BPM"}, {"data/TooManyNotes.json", "NumberBeatOnScreen"},
+                    {"data/NoPointZero.json", "rewardPoints"}};
+    for (const auto& e : expected)
+        EXPECT_FALSE(log.Find(engine::LogLevel::Error, {e.file, e.field}).empty()) << e.file << " " << e.field;
+    ASSERT_TRUE(zero && many);
+    EXPECT_FALSE(zero->IsPlayable());
+    EXPECT_FALSE(many->IsPlayable());
 }
 
 }  // namespace

@@ -94,6 +94,13 @@ public:
         Write("templates/Note.json", R"({"root": {"name": "Note",
             "components": [{"type": "MusicNote", "fields": {"leftImg": {"ref": "l"}, "rightImg": {"ref": "r"}}}],
             "children": [{"id": "l", "name": "Left"}, {"id": "r", "name": "Right"}]}})");
+        std::filesystem::create_directories(root_ / "data");
+        Write("data/BadLibrary.json", R"({"type": "MiniGameLibrary", "fields": {"datas": ["data/NoTemplate.json", "data/Dup.json", "data/Dup.json"]}})");
+        Write("data/NoTemplate.json", R"({"type": "MiniGameData", "fields": {"ID": "empty"}})");
+        Write("data/Dup.json", R"({"type": "MiniGameData", "fields": {"ID": "twice", "gameData": "templates/TapeGame.json"}})");
+        Write("data/ZeroBpm.json", R"({"type": "DanceStageTrackData", "fields": {"id": 1, "BPM": 0, "NumberBeatOnScreen": 4}})");
+        Write("data/TooManyNotes.json", R"({"type": "DanceStageTrackData", "fields": {"id": 2, "BPM": 60, "NumberBeatOnScreen": 61}})");
+        Write("data/NoPointZero.json", R"({"type": "RewardData", "fields": {"rewardPoints": [{"id": 1, "textReaction": "GREAT!", "point": 8}]}})");
         Write("templates/Cam.json", R"({"root": {"name": "Cam", "components": [{"type": "VirtualCamera"}]}})");
         engine::ContentDatabase::Get().SetRoot(root_.string());
     }
