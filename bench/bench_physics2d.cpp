@@ -103,7 +103,8 @@ void BM_Engine2DKinematicTriggers(benchmark::State& state) {
     }
     engine::Physics2D::Simulate(scene, kStep);
     for (auto _ : state) {
-        for (size_t i = 0; i < movers.size(); ++i) movers[i]->SetPosition(movers[i]->GetPosition() + velocity[i]);
+        for (size_t i = 0; i < movers.size(); ++i)
+            movers[i]->SetPosition(movers[i]->GetPosition() + velocity[i]);
         engine::Physics2D::Simulate(scene, kStep);
     }
 }

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-GT_DEFINE_TYPE(BoxCollider2D, "BoxCollider2D") { t.Field("size", &BoxCollider2D::size); }
+GT_DEFINE_TYPE(BoxCollider2D, "BoxCollider2D") {
+    t.Field("size", &BoxCollider2D::size);
+}
 
 b2Shape* BoxCollider2D::CreateShape(const glm::vec2& scale, const glm::vec2& center, float angle) const {
     auto* box = new b2PolygonShape();

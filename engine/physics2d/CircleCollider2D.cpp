@@ -7,7 +7,9 @@
 
 namespace engine {
 
-GT_DEFINE_TYPE(CircleCollider2D, "CircleCollider2D") { t.Field("radius", &CircleCollider2D::radius); }
+GT_DEFINE_TYPE(CircleCollider2D, "CircleCollider2D") {
+    t.Field("radius", &CircleCollider2D::radius);
+}
 
 b2Shape* CircleCollider2D::CreateShape(const glm::vec2& scale, const glm::vec2& center, float) const {
     auto* circle = new b2CircleShape();

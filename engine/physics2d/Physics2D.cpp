@@ -78,7 +78,8 @@ glm::vec2 Physics2D::GetGravity(const Scene* scene) {
 
 void Physics2D::SetGravity(Scene* scene, const glm::vec2& gravity) {
     Physics2D* p = Get();
-    if (detail::World2D* w = p ? p->WorldOf(scene) : nullptr) w->world.SetGravity(b2Vec2(gravity.x, gravity.y));
+    if (detail::World2D* w = p ? p->WorldOf(scene) : nullptr)
+        w->world.SetGravity(b2Vec2(gravity.x, gravity.y));
 }
 
 int64_t Physics2D::StepCount(const Scene* scene) {
@@ -94,8 +95,9 @@ void Physics2D::Register(Collider2D& collider) {
     if (!w) {
         if (!warnedInert_) {
             warnedInert_ = true;
-            GT_LOG_WARNING("physics2d: '" << collider.GetGameObject().GetName()
-                                          << "' is in a scene without a 2D world; its 2D colliders stay inert");
+            GT_LOG_WARNING("physics2d: '"
+                           << collider.GetGameObject().GetName()
+                           << "' is in a scene without a 2D world; its 2D colliders stay inert");
         }
         return;
     }
@@ -120,6 +122,8 @@ void Physics2D::RebuildBody(Rigidbody2D& body) {
         }
 }
 
-void Physics2D::OnFrameEnd() { Prune(); }
+void Physics2D::OnFrameEnd() {
+    Prune();
+}
 
 }  // namespace engine

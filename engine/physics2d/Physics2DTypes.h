@@ -28,10 +28,10 @@ struct ContactPoint2D {
 
 // A contact seen from the receiving side.
 struct Collision2D {
-    Collider2D* collider = nullptr;      // the other collider
-    Rigidbody2D* rigidbody = nullptr;    // the other collider's body, if any
-    GameObject* gameObject = nullptr;    // the other collider's object
-    Collider2D* otherCollider = nullptr; // the receiving collider
+    Collider2D* collider = nullptr;       // the other collider
+    Rigidbody2D* rigidbody = nullptr;     // the other collider's body, if any
+    GameObject* gameObject = nullptr;     // the other collider's object
+    Collider2D* otherCollider = nullptr;  // the receiving collider
     std::vector<ContactPoint2D> contacts;
 };
 

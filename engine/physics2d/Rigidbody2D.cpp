@@ -34,7 +34,9 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
     if (body_) body_->SetAngularVelocity(glm::radians(degreesPerSecond));
 }
 
-void Rigidbody2D::AddForce(const glm::vec2& force) { force_ += force; }
+void Rigidbody2D::AddForce(const glm::vec2& force) {
+    force_ += force;
+}
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     bodyType = type;

@@ -17,15 +17,21 @@ float AngleZ(const Transform& t) {
     return std::atan2(x.y, x.x);
 }
 
-b2Vec2 ToB2(const glm::vec2& v) { return b2Vec2(v.x, v.y); }
-glm::vec2 FromB2(const b2Vec2& v) { return glm::vec2(v.x, v.y); }
+b2Vec2 ToB2(const glm::vec2& v) {
+    return b2Vec2(v.x, v.y);
+}
+glm::vec2 FromB2(const b2Vec2& v) {
+    return glm::vec2(v.x, v.y);
+}
 
 b2Vec2 Rotate(const b2Vec2& v, float angle) {
     const float c = std::cos(angle), s = std::sin(angle);
     return b2Vec2(c * v.x - s * v.y, s * v.x + c * v.y);
 }
 
-bool Listening(Component& c) { return c.IsActiveAndEnabled(); }
+bool Listening(Component& c) {
+    return c.IsActiveAndEnabled();
+}
 
 template <class F>
 void ForListeners(Collider2D& self, F&& fn) {
@@ -40,7 +46,9 @@ void ForListeners(Collider2D& self, F&& fn) {
 
 }  // namespace
 
-World2D::World2D(int worldId, Scene& s) : id(worldId), scene(&s) { world.SetContactListener(this); }
+World2D::World2D(int worldId, Scene& s) : id(worldId), scene(&s) {
+    world.SetContactListener(this);
+}
 
 World2D::~World2D() {
     // The components outlive the world when the scene goes first: forget the Box2D side.
@@ -152,7 +160,8 @@ void World2D::Attach(Collider2D& c) {
     const glm::vec2 scale(std::abs(scale3.x), std::abs(scale3.y));
     const float cAngle = AngleZ(ct);
     const glm::vec3 cp = ct.GetPosition();
-    const b2Vec2 worldCentre = b2Vec2(cp.x, cp.y) + Rotate(b2Vec2(c.offset.x * scale.x, c.offset.y * scale.y), cAngle);
+    const b2Vec2 worldCentre =
+        b2Vec2(cp.x, cp.y) + Rotate(b2Vec2(c.offset.x * scale.x, c.offset.y * scale.y), cAngle);
     const b2Vec2 local = b2MulT(body->GetTransform(), worldCentre);
     const float angle = cAngle - body->GetAngle();
 
@@ -256,14 +265,18 @@ bool Collide(const b2Fixture& fa, const b2Fixture& fb, b2WorldManifold& wm, int&
     bool flip = false;
     const auto ta = sa->GetType(), tb = sb->GetType();
     if (ta == b2Shape::e_circle && tb == b2Shape::e_circle) {
-        b2CollideCircles(&m, static_cast<const b2CircleShape*>(sa), xa, static_cast<const b2CircleShape*>(sb), xb);
+        b2CollideCircles(&m, static_cast<const b2CircleShape*>(sa), xa, static_cast<const b2CircleShape*>(sb),
+                         xb);
     } else if (ta == b2Shape::e_polygon && tb == b2Shape::e_circle) {
-        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sa), xa, static_cast<const b2CircleShape*>(sb), xb);
+        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sa), xa,
+                                  static_cast<const b2CircleShape*>(sb), xb);
     } else if (ta == b2Shape::e_circle && tb == b2Shape::e_polygon) {
-        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sb), xb, static_cast<const b2CircleShape*>(sa), xa);
+        b2CollidePolygonAndCircle(&m, static_cast<const b2PolygonShape*>(sb), xb,
+                                  static_cast<const b2CircleShape*>(sa), xa);
         flip = true;
     } else if (ta == b2Shape::e_polygon && tb == b2Shape::e_polygon) {
-        b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(sa), xa, static_cast<const b2PolygonShape*>(sb), xb);
+        b2CollidePolygons(&m, static_cast<const b2PolygonShape*>(sa), xa,
+                          static_cast<const b2PolygonShape*>(sb), xb);
     } else {
         return false;
     }
@@ -306,7 +319,8 @@ void World2D::ManualPairs() {
                 e.b = ib;
                 e.sensor = f->IsSensor() || g->IsSensor();
                 if (e.sensor) {
-                    if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, b.body->GetTransform(), other->GetTransform()))
+                    if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, b.body->GetTransform(),
+                                       other->GetTransform()))
                         continue;
                 } else {
                     b2WorldManifold wm;
@@ -343,7 +357,8 @@ void World2D::Deliver() {
             col.rigidbody = o->AttachedRigidbody();
             col.gameObject = &o->GetGameObject();
             col.otherCollider = s;
-            for (const b2Vec2& p : e.points) col.contacts.push_back(ContactPoint2D{FromB2(p), FromB2(normal)});
+            for (const b2Vec2& p : e.points)
+                col.contacts.push_back(ContactPoint2D{FromB2(p), FromB2(normal)});
             ForListeners(*s, [&](ICollisionListener2D& l) { l.OnCollisionEnter2D(col); });
         };
         // The manifold normal points from a to b; each side sees it pointing toward itself.

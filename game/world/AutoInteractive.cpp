@@ -10,7 +10,9 @@
 #include "game/framework/commands/Commands.h"
 #include "game/framework/entity/IAutoInteract.h"
 
-GT_DEFINE_TYPE(AutoInteractive, "AutoInteractive") { t.Field("idInputPlayer", &AutoInteractive::idInputPlayer); }
+GT_DEFINE_TYPE(AutoInteractive, "AutoInteractive") {
+    t.Field("idInputPlayer", &AutoInteractive::idInputPlayer);
+}
 
 void AutoInteractive::Start() {
     isEable = true;

@@ -51,7 +51,8 @@ protected:
         f.position = gridtown::testing::TraceFrame::Read(World()).position;
         if (const engine::Value* c = v.Find("coins"); c && !c->IsNull()) f.coins = float(c->AsDouble());
         if (const engine::Value* g = v.Find("minigame"); g && g->IsNumber()) f.game = int(g->AsDouble());
-        if (const engine::Value* h = v.Find("hud"); h && h->IsObject()) f.hudShown = h->Find("shown")->AsBool();
+        if (const engine::Value* h = v.Find("hud"); h && h->IsObject())
+            f.hudShown = h->Find("shown")->AsBool();
         if (const engine::Value* s = v.Find("scenes"); s && s->IsArray())
             for (size_t i = 0; i < s->Size(); ++i) f.miniScene |= s->At(i).AsString() == "minigame_scene";
         f.playerShown = Local() && Local()->GetGameObject().ActiveInHierarchy();
@@ -76,7 +77,8 @@ TEST_F(DanceFloorScenario, ANewPlayerDancesASongIsPaidAndLeaves) {
     int frame = 0;
     for (; frame < 300 && !f.miniScene; ++frame) f = Step();
     TouchControls::SetAxis("Vertical", 0);
-    ASSERT_TRUE(f.miniScene) << "the floor never launched; the player reached " << f.position.x << ", " << f.position.z;
+    ASSERT_TRUE(f.miniScene) << "the floor never launched; the player reached " << f.position.x << ", "
+                             << f.position.z;
     EXPECT_FALSE(f.playerShown);
     EXPECT_EQ(f.game, 1);
 
@@ -97,7 +99,8 @@ TEST_F(DanceFloorScenario, ANewPlayerDancesASongIsPaidAndLeaves) {
             TouchControls::ReleaseKey("DanceRight");
             pressed = false;
         } else if (conductor->songStarted && !conductor->notes.empty() && conductor->notes.front()) {
-            const float beat = conductor->musicWrapper->Time() * conductor->currentDanceStageTrackData->BPM / 60;
+            const float beat =
+                conductor->musicWrapper->Time() * conductor->currentDanceStageTrackData->BPM / 60;
             if (std::abs(beat - static_cast<float>(conductor->currentNote)) < 0.15f) {
                 TouchControls::PressKey(conductor->notes.front()->Side() == 1 ? "DanceLeft" : "DanceRight");
                 pressed = true;
@@ -151,7 +154,8 @@ TEST_F(DanceFloorScenario, TheCabinetBesideTheFloorRunsTheBrickBreaker) {
     int frame = 0;
     for (; frame < 300 && !f.miniScene; ++frame) f = Step();
     TouchControls::SetAxis("Vertical", 0);
-    ASSERT_TRUE(f.miniScene) << "the cabinet never launched; the player reached " << f.position.x << ", " << f.position.z;
+    ASSERT_TRUE(f.miniScene) << "the cabinet never launched; the player reached " << f.position.x << ", "
+                             << f.position.z;
     EXPECT_EQ(f.game, 3);
     EXPECT_FALSE(f.playerShown);
     for (frame = 0; frame < 10; ++frame) f = Step();

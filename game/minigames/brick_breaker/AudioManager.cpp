@@ -26,7 +26,9 @@ const Sound* Find(const std::vector<Sound>& sounds, const std::string& name) {
 
 }  // namespace
 
-AudioManager* AudioManager::Instance() { return engine::SceneSingleton<AudioManager>::Instance(); }
+AudioManager* AudioManager::Instance() {
+    return engine::SceneSingleton<AudioManager>::Instance();
+}
 
 void AudioManager::PlaySfx(const std::string& name) {
     const Sound* s = Find(sfxSound, name);
@@ -39,7 +41,7 @@ void AudioManager::PlaySfx(const std::string& name) {
 
 void AudioManager::PlayMusic(const std::string& name) {
     const Sound* s = Find(musicSound, name);
-    GT_CLOG_DEBUG(s ? "sound found" : "sound not found");
+    GT_CLOG_DEBUG((s ? "sound found" : "sound not found"));
     if (!s) return;
     if (engine::AudioSource* source = musicSource.Get()) {
         source->SetClip(s->clip);

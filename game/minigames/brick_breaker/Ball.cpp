@@ -8,11 +8,15 @@
 #include "engine/physics2d/Collider2D.h"
 #include "game/minigames/brick_breaker/Box.h"
 
-GT_DEFINE_TYPE(BrickBracker::Ball, "BrickBreakerBall") { t.Field("speed", &BrickBracker::Ball::speed); }
+GT_DEFINE_TYPE(BrickBracker::Ball, "BrickBreakerBall") {
+    t.Field("speed", &BrickBracker::Ball::speed);
+}
 
 namespace BrickBracker {
 
-void Ball::Start() { myBody = GetGameObject().GetComponent<engine::Rigidbody2D>(); }
+void Ball::Start() {
+    myBody = GetGameObject().GetComponent<engine::Rigidbody2D>();
+}
 
 void Ball::OnEnable() {
     moving_ = 0;

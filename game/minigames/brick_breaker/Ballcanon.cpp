@@ -43,7 +43,8 @@ void Ballcanon::CustomUpdate() {
     if (!host) return;
     const glm::vec2 stick = host->JoystickInput();
     if (stick.x == 0 && stick.y == 0) return;
-    currentRatio = std::clamp(currentRatio - stick.x * engine::Time::DeltaTime() * kAimSpeed, -minRatio, minRatio);
+    currentRatio =
+        std::clamp(currentRatio - stick.x * engine::Time::DeltaTime() * kAimSpeed, -minRatio, minRatio);
     if (engine::Transform* pivot = lookAt.Get())
         pivot->SetRotation(glm::angleAxis(glm::radians(currentRatio), glm::vec3(0, 0, 1)));
 }

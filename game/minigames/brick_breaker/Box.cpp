@@ -5,7 +5,9 @@
 #include "engine/core/GameObject.h"
 #include "game/minigames/brick_breaker/AudioManager.h"
 
-GT_DEFINE_TYPE(BrickBracker::Box, "BrickBreakerBox") { t.Field("textMesh", &BrickBracker::Box::textMesh); }
+GT_DEFINE_TYPE(BrickBracker::Box, "BrickBreakerBox") {
+    t.Field("textMesh", &BrickBracker::Box::textMesh);
+}
 
 namespace BrickBracker {
 

@@ -82,13 +82,16 @@ void BoxSpawner::PointNumber() {
 
 void BoxSpawner::MoveBoxDown() {
     for (const auto& b : boxes)
-        if (Box* box = b.Get()) box->GetTransform().SetPosition(box->GetTransform().GetPosition() - glm::vec3(0, 1, 0));
+        if (Box* box = b.Get())
+            box->GetTransform().SetPosition(box->GetTransform().GetPosition() - glm::vec3(0, 1, 0));
 }
 
 void BoxSpawner::RemoveBox(Box* box) {
     std::erase_if(boxes, [box](const engine::Ref<Box>& b) { return !b || b.Get() == box; });
 }
 
-bool BoxSpawner::DoesAnyBoxExit() const { return LiveBoxes() > 0; }
+bool BoxSpawner::DoesAnyBoxExit() const {
+    return LiveBoxes() > 0;
+}
 
 }  // namespace BrickBracker

@@ -32,9 +32,13 @@ void Sfx(const char* name) {
 
 }  // namespace
 
-void GamePlay::Init() { spawner = engine::World::Get().FindObjectOfType<BoxSpawner>(); }
+void GamePlay::Init() {
+    spawner = engine::World::Get().FindObjectOfType<BoxSpawner>();
+}
 
-void GamePlay::Click() { Sfx("click"); }
+void GamePlay::Click() {
+    Sfx("click");
+}
 
 void GamePlay::EndOfTun() {
     BoxSpawner* boxes = spawner.Get();

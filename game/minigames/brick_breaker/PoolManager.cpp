@@ -15,7 +15,9 @@ GT_DEFINE_TYPE(BrickBracker::PoolManager, "BrickBreakerPoolManager") {
 
 namespace BrickBracker {
 
-PoolManager* PoolManager::Instance() { return engine::SceneSingleton<PoolManager>::Instance(); }
+PoolManager* PoolManager::Instance() {
+    return engine::SceneSingleton<PoolManager>::Instance();
+}
 
 engine::GameObject* PoolManager::MakeCopy(Pool& pool) {
     engine::GameObject* copy = engine::Instantiate(pool.itemTemplate, &GetTransform(), false);
@@ -30,7 +32,9 @@ void PoolManager::Fill() {
         for (int i = 0; i < pool->count; ++i) MakeCopy(*pool);
 }
 
-void PoolManager::Start() { Fill(); }
+void PoolManager::Start() {
+    Fill();
+}
 
 engine::GameObject* PoolManager::Take(Pool& pool) {
     Fill();  // a take before the first frame still finds the copies

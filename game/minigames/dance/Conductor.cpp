@@ -12,7 +12,9 @@
 #include "game/framework/profile/ProgressManager.h"
 #include "game/world/AmbientSoundManager.h"
 
-GT_DEFINE_TYPE(NoteData, "NoteData") { t.Field("atNote", &NoteData::atNote); }
+GT_DEFINE_TYPE(NoteData, "NoteData") {
+    t.Field("atNote", &NoteData::atNote);
+}
 
 GT_DEFINE_TYPE(Conductor, "Conductor") {
     t.Field("rewardData", &Conductor::rewardData);
@@ -50,7 +52,8 @@ void Conductor::ChooseSong() {
                 std::find(randomBag.begin(), randomBag.end(), song->id) == randomBag.end())
                 randomBag.push_back(song->id);
         engine::RandomGenerator rng(engine::Random::Generator().NextBits());
-        for (int k = static_cast<int>(randomBag.size()) - 1; k >= 1; --k) std::swap(randomBag[k], randomBag[rng.Range(0, k + 1)]);
+        for (int k = static_cast<int>(randomBag.size()) - 1; k >= 1; --k)
+            std::swap(randomBag[k], randomBag[rng.Range(0, k + 1)]);
     }
     if (randomBag.empty()) return;
     auto it = dicDanceStageTrack.find(randomBag.front());

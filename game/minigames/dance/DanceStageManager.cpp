@@ -75,7 +75,8 @@ void DanceStageManager::AdsEvt(std::function<void()> callback) {
         if (!game) return;
         Conductor* conductor = game->gameAUController.Get();
         if (ProgressManager* progress = ProgressManager::Instance(); progress && conductor)
-            progress->UpdateCurrency("COIN_TYPE", static_cast<float>((kAdMultiplier - 1) * conductor->Money()));
+            progress->UpdateCurrency("COIN_TYPE",
+                                     static_cast<float>((kAdMultiplier - 1) * conductor->Money()));
         if (callback) callback();
         game->QuitGame();
     });
@@ -95,7 +96,8 @@ void DanceStageManager::Restart() {
     if (Conductor* conductor = gameAUController.Get()) conductor->Restart();
     DropDancer();
     SpawnDancer();
-    if (Conductor* conductor = gameAUController.Get()) conductor->OnEndGame.AddOnce(this, &DanceStageManager::EndGameCallback);
+    if (Conductor* conductor = gameAUController.Get())
+        conductor->OnEndGame.AddOnce(this, &DanceStageManager::EndGameCallback);
     if (CameraManager* cameras = CameraManager::Instance())
         cameras->SetBlendMode(engine::BlendDefinition(engine::BlendStyle::HardIn, 0.8f));
 }

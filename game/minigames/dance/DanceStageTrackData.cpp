@@ -11,7 +11,8 @@ GT_DEFINE_TYPE(DanceStageTrackData, "DanceStageTrackData") {
 
 void DanceStageTrackData::OnLoaded() {
     if (BPM <= 0)
-        GT_LOG_ERROR("DanceStageTrackData '" << Address() << "': BPM: " << BPM << " is not positive; the song is left out");
+        GT_LOG_ERROR("DanceStageTrackData '" << Address() << "': BPM: " << BPM
+                                             << " is not positive; the song is left out");
     else if (NumberBeatOnScreen < 1 || NumberBeatOnScreen > BPM)
         GT_LOG_ERROR("DanceStageTrackData '" << Address() << "': NumberBeatOnScreen: " << NumberBeatOnScreen
                                              << " is outside 1.." << BPM << "; the song is left out");

@@ -2,8 +2,8 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
-#include "game/minigames/dance/AudioClipField.h"
 #include "engine/core/Asset.h"
+#include "game/minigames/dance/AudioClipField.h"
 
 // One song of the dance floor: its tempo, how many notes it has, and its music.
 class DanceStageTrackData : public engine::Asset {

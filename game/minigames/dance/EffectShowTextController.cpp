@@ -7,7 +7,9 @@ GT_DEFINE_TYPE(EffectShowTextController, "EffectShowTextController") {
     t.Field("targetScale", &EffectShowTextController::targetScale);
 }
 
-void EffectShowTextController::Start() { initialScale = GetTransform().GetLocalScale(); }
+void EffectShowTextController::Start() {
+    initialScale = GetTransform().GetLocalScale();
+}
 
 void EffectShowTextController::TriggerScale() {
     if (isScaling) {

@@ -11,7 +11,9 @@ GT_DEFINE_TYPE(MainCharacterDancingController, "MainCharacterDancingController")
     t.Field("keyToStartDanceAnimation", &MainCharacterDancingController::keyToStartDanceAnimation);
 }
 
-void MainCharacterDancingController::Start() { StartRoutine(Dance()); }
+void MainCharacterDancingController::Start() {
+    StartRoutine(Dance());
+}
 
 engine::Routine MainCharacterDancingController::Dance() {
     isEnd = false;
@@ -36,4 +38,6 @@ void MainCharacterDancingController::StopDancing() {
     engine::World::Destroy(&GetGameObject());
 }
 
-void MainCharacterDancingController::EndPhase() { StopDancing(); }
+void MainCharacterDancingController::EndPhase() {
+    StopDancing();
+}

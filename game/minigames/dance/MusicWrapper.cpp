@@ -6,7 +6,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 
-GT_DEFINE_TYPE(RhythmCore::MusicWrapper, "MusicWrapper") { t.Field("audioSource", &RhythmCore::MusicWrapper::audioSource); }
+GT_DEFINE_TYPE(RhythmCore::MusicWrapper, "MusicWrapper") {
+    t.Field("audioSource", &RhythmCore::MusicWrapper::audioSource);
+}
 
 namespace RhythmCore {
 

@@ -32,5 +32,6 @@ void ScaleEffect::Update() {
     const float s = startScale + (endScale - startScale) * c;
     const glm::vec3 scale = initialScale * s;
     t->SetLocalScale(scale);
-    if (glm::dot(scale, scale) >= glm::dot(initialScale, initialScale) && elapsedTime > 0) GetGameObject().SetActive(false);
+    if (glm::dot(scale, scale) >= glm::dot(initialScale, initialScale) && elapsedTime > 0)
+        GetGameObject().SetActive(false);
 }

@@ -14,7 +14,8 @@ GT_DEFINE_TYPE(SoundEffectController, "SoundEffectController") {
 }
 
 void SoundEffectController::Start() {
-    for (size_t i = 0; i < effectStartClip.size(); ++i) dicEffectCounting.emplace(static_cast<int>(i), effectStartClip[i]);
+    for (size_t i = 0; i < effectStartClip.size(); ++i)
+        dicEffectCounting.emplace(static_cast<int>(i), effectStartClip[i]);
 }
 
 engine::AudioSource* SoundEffectController::CopyOfModel() {
@@ -53,7 +54,9 @@ void SoundEffectController::PlayOnEffectSource(const std::shared_ptr<engine::Aud
     source->Play();
 }
 
-void SoundEffectController::SetEffect(bool isHit) { PlayOnEffectSource(isHit ? effectHitClip : effectMissClip); }
+void SoundEffectController::SetEffect(bool isHit) {
+    PlayOnEffectSource(isHit ? effectHitClip : effectMissClip);
+}
 
 void SoundEffectController::SetEffectSoundComplete() {
     for (const auto& clip : effectCompleteClip) StartRoutine(PlayEffectSound(clip));

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "game/minigames/dance/AudioClipField.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
+#include "game/minigames/dance/AudioClipField.h"
 
 // The dance game's hit, miss, count-in and completion sounds.
 class SoundEffectController : public engine::Component {

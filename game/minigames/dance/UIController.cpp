@@ -39,7 +39,9 @@ void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
     if (engine::GameObject* go = obj.Get(); go && go->ActiveSelf() != on) go->SetActive(on);
 }
 
-bool Shown(const engine::Ref<engine::GameObject>& obj) { return obj && obj->ActiveSelf(); }
+bool Shown(const engine::Ref<engine::GameObject>& obj) {
+    return obj && obj->ActiveSelf();
+}
 
 }  // namespace
 
@@ -49,7 +51,8 @@ void UIController::Start() {
     };
     animatorLeft = animatorOf(effectLHit);
     animatorRight = animatorOf(effectRHit);
-    if (engine::Text* t = reactionText.Get()) animatorReactionText = t->GetGameObject().GetComponent<engine::Animator>();
+    if (engine::Text* t = reactionText.Get())
+        animatorReactionText = t->GetGameObject().GetComponent<engine::Animator>();
     if (Conductor* c = gameController.Get()) {
         c->OnEndGame.Add(this, &UIController::ShowGameOver);
         c->OnEndGame.Add(this, &UIController::RestartCallback);
@@ -90,7 +93,8 @@ void UIController::Trigger(const engine::Ref<engine::Animator>& animator) {
     if (engine::Animator* a = animator.Get()) a->SetTrigger("hit");
 }
 
-void UIController::Flash(const engine::Ref<engine::GameObject>& effect, const engine::Ref<engine::Animator>& animator) {
+void UIController::Flash(const engine::Ref<engine::GameObject>& effect,
+                         const engine::Ref<engine::Animator>& animator) {
     if (animator) {
         Trigger(animator);
         return;
@@ -119,9 +123,13 @@ void UIController::ShowGameOver(bool flag) {
     if (Shown(gameOverPanel) != flag) Show(gameOverPanel, flag);
 }
 
-void UIController::SetBannerStart(bool show) { Show(bannerStart, show); }
+void UIController::SetBannerStart(bool show) {
+    Show(bannerStart, show);
+}
 
-void UIController::SetStatusText(float value) { SetText(statusText, value >= 0 ? GeneralNumberText(value) : "Start"); }
+void UIController::SetStatusText(float value) {
+    SetText(statusText, value >= 0 ? GeneralNumberText(value) : "Start");
+}
 
 void UIController::HitNoteCallback(int side, float score, const std::string& reaction) {
     if (side == 1)
@@ -145,7 +153,9 @@ void UIController::SetHitEffect(bool right, bool left) {
     if (left) Flash(effectLHit, animatorLeft);
 }
 
-void UIController::AddScoreAndMoney(float score, int money) { StartRoutine(CountUp(score, money)); }
+void UIController::AddScoreAndMoney(float score, int money) {
+    StartRoutine(CountUp(score, money));
+}
 
 engine::Routine UIController::CountUp(float score, int money) {
     ButtonSection* board = buttonSection.Get();
@@ -154,7 +164,8 @@ engine::Routine UIController::CountUp(float score, int money) {
         if (board) board->ShowTableSection(false, 0, 0, false);
         co_return;
     }
-    co_await engine::WaitUntil([this] { return scoreAndRewardPanelEndGame && scoreAndRewardPanelEndGame->ActiveInHierarchy(); });
+    co_await engine::WaitUntil(
+        [this] { return scoreAndRewardPanelEndGame && scoreAndRewardPanelEndGame->ActiveInHierarchy(); });
     const int target = static_cast<int>(std::floor(score));
     float elapsed = 0;
     int shown = 0;
@@ -173,5 +184,6 @@ engine::Routine UIController::CountUp(float score, int money) {
     }
     IAds* ads = ThirdPartyPlugin::Ads();
     if ((board = buttonSection.Get()))
-        board->ShowTableSection(true, static_cast<float>(money), static_cast<float>(3 * money), ads && ads->IsRewardedAdReady());
+        board->ShowTableSection(true, static_cast<float>(money), static_cast<float>(3 * money),
+                                ads && ads->IsRewardedAdReady());
 }

@@ -61,6 +61,7 @@ protected:
 private:
     engine::Routine CountUp(float score, int money);
     static void Trigger(const engine::Ref<engine::Animator>& animator);
-    static void Flash(const engine::Ref<engine::GameObject>& effect, const engine::Ref<engine::Animator>& animator);
+    static void Flash(const engine::Ref<engine::GameObject>& effect,
+                      const engine::Ref<engine::Animator>& animator);
     void Press(int side);
 };

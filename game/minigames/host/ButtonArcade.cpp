@@ -3,7 +3,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
-GT_DEFINE_TYPE(ButtonArcade, "ButtonArcade") { t.Field("btn", &ButtonArcade::btn); }
+GT_DEFINE_TYPE(ButtonArcade, "ButtonArcade") {
+    t.Field("btn", &ButtonArcade::btn);
+}
 
 void ButtonArcade::ChangeColor(float ratio) {
     if (engine::GameObject* go = btn.Get()) go->GetTransform().SetLocalScale(glm::vec3(ratio));

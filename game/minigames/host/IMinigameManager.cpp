@@ -2,6 +2,10 @@
 
 #include "engine/core/Component.h"
 
-IMinigameManager* IMinigameManager::Instance() { return dynamic_cast<IMinigameManager*>(instance_.Get()); }
+IMinigameManager* IMinigameManager::Instance() {
+    return dynamic_cast<IMinigameManager*>(instance_.Get());
+}
 
-void IMinigameManager::SetInstance(engine::Component* host) { instance_ = engine::Ref<engine::Component>(host); }
+void IMinigameManager::SetInstance(engine::Component* host) {
+    instance_ = engine::Ref<engine::Component>(host);
+}

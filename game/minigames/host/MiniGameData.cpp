@@ -11,5 +11,9 @@ GT_DEFINE_TYPE(MiniGameData, "MiniGameData") {
     t.Field("outCommands", &MiniGameData::outCommands);
 }
 
-void MiniGameData::InActiveObject() { inCommands.push_back(std::make_shared<ActiveObjectCommand>()); }
-void MiniGameData::OutActiveObject() { outCommands.push_back(std::make_shared<ActiveObjectCommand>()); }
+void MiniGameData::InActiveObject() {
+    inCommands.push_back(std::make_shared<ActiveObjectCommand>());
+}
+void MiniGameData::OutActiveObject() {
+    outCommands.push_back(std::make_shared<ActiveObjectCommand>());
+}

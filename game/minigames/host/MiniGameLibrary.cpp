@@ -4,7 +4,9 @@
 
 #include "engine/core/Log.h"
 
-GT_DEFINE_TYPE(MiniGameLibrary, "MiniGameLibrary") { t.Field("datas", &MiniGameLibrary::datas); }
+GT_DEFINE_TYPE(MiniGameLibrary, "MiniGameLibrary") {
+    t.Field("datas", &MiniGameLibrary::datas);
+}
 
 bool MiniGameLibrary::TryGetMiniGame(const std::string& id, MiniGameData*& data) const {
     data = nullptr;

@@ -18,9 +18,13 @@
 #include "game/player/FrameTrace.h"
 #include "game/services/ThirdPartyPlugin.h"
 
-GT_DEFINE_TYPE(MinigameManager, "MinigameManager") { t.Field("miniGameLibrary", &MinigameManager::miniGameLibrary); }
+GT_DEFINE_TYPE(MinigameManager, "MinigameManager") {
+    t.Field("miniGameLibrary", &MinigameManager::miniGameLibrary);
+}
 
-MinigameManager* MinigameManager::Instance() { return engine::SceneSingleton<MinigameManager>::Instance(); }
+MinigameManager* MinigameManager::Instance() {
+    return engine::SceneSingleton<MinigameManager>::Instance();
+}
 
 void MinigameManager::Awake() {
     IMinigameManager::SetInstance(this);
@@ -53,13 +57,16 @@ engine::GameObject* MinigameManager::InstantiateInScene(const engine::TemplateRe
     engine::Scene* was = scenes.GetActiveScene();
     // New roots go to the active scene: make it the mini-game's for the copy.
     scenes.SetActiveScene(scene);
-    engine::GameObject* copy = engine::Instantiate(tmpl, glm::vec3(0), glm::quat(1, 0, 0, 0), nullptr, active);
+    engine::GameObject* copy =
+        engine::Instantiate(tmpl, glm::vec3(0), glm::quat(1, 0, 0, 0), nullptr, active);
     if (was) scenes.SetActiveScene(was);
     GT_CLOG_DEBUG("'" << tmpl.address << "' placed in " << scene->Name());
     return copy;
 }
 
-engine::GameObject* MinigameManager::Instantiate(const engine::TemplateRef& tmpl) { return InstantiateInScene(tmpl, true); }
+engine::GameObject* MinigameManager::Instantiate(const engine::TemplateRef& tmpl) {
+    return InstantiateInScene(tmpl, true);
+}
 
 void MinigameManager::FailLaunch(MinigameInteractive* interactive, bool madeScene) {
     if (madeScene)
@@ -132,28 +139,40 @@ void MinigameManager::QuitMiniGame() {
 }
 
 void MinigameManager::GameOverEvt(float currentCoin) {
-    if (ProgressManager* progress = ProgressManager::Instance()) progress->UpdateCurrency("COIN_TYPE", currentCoin);
+    if (ProgressManager* progress = ProgressManager::Instance())
+        progress->UpdateCurrency("COIN_TYPE", currentCoin);
 }
 
 glm::vec2 MinigameManager::JoystickInput() const {
-    return glm::vec2(engine::TouchControls::GetAxis("Horizontal"), engine::TouchControls::GetAxis("Vertical"));
+    return glm::vec2(engine::TouchControls::GetAxis("Horizontal"),
+                     engine::TouchControls::GetAxis("Vertical"));
 }
 
 int MinigameManager::MapkeyCode(MinigameButtons button) {
     switch (button) {
-        case MinigameButtons::BUTTON_UP: return 119;
-        case MinigameButtons::BUTTON_DOWN: return 115;
-        case MinigameButtons::BUTTON_LEFT: return 97;
-        case MinigameButtons::BUTTON_RIGHT: return 100;
-        case MinigameButtons::BUTTON_A: return 113;
-        case MinigameButtons::BUTTON_B: return 101;
+        case MinigameButtons::BUTTON_UP:
+            return 119;
+        case MinigameButtons::BUTTON_DOWN:
+            return 115;
+        case MinigameButtons::BUTTON_LEFT:
+            return 97;
+        case MinigameButtons::BUTTON_RIGHT:
+            return 100;
+        case MinigameButtons::BUTTON_A:
+            return 113;
+        case MinigameButtons::BUTTON_B:
+            return 101;
     }
     return 48;
 }
 
-std::string MinigameManager::KeyName(MinigameButtons button) { return std::string(1, static_cast<char>(MapkeyCode(button))); }
+std::string MinigameManager::KeyName(MinigameButtons button) {
+    return std::string(1, static_cast<char>(MapkeyCode(button)));
+}
 
-bool MinigameManager::GetButton(MinigameButtons button) const { return engine::TouchControls::GetKey(KeyName(button)); }
+bool MinigameManager::GetButton(MinigameButtons button) const {
+    return engine::TouchControls::GetKey(KeyName(button));
+}
 
 bool MinigameManager::GetButtonDown(MinigameButtons button) const {
     return engine::TouchControls::GetKeyDown(KeyName(button));
@@ -172,9 +191,13 @@ void MinigameManager::CreateGameEvt(IMinigameApplication* miniGame) {
     onCreateGame_.Raise();
 }
 
-void MinigameManager::QuitGameCallback() { currentGame_ = nullptr; }
+void MinigameManager::QuitGameCallback() {
+    currentGame_ = nullptr;
+}
 
-void MinigameManager::Update() { Tick(engine::Time::UnscaledDeltaTime(), engine::Time::DeltaTime()); }
+void MinigameManager::Update() {
+    Tick(engine::Time::UnscaledDeltaTime(), engine::Time::DeltaTime());
+}
 
 void MinigameManager::Tick(float unscaledDelta, float scaledDelta) {
     if (sceneMinigame) {

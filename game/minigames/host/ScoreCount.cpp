@@ -2,7 +2,9 @@
 
 #include "game/ui/ButtonSection.h"
 
-GT_DEFINE_TYPE(ScoreCount, "ScoreCount") { t.Field("CoinCountText", &ScoreCount::CoinCountText); }
+GT_DEFINE_TYPE(ScoreCount, "ScoreCount") {
+    t.Field("CoinCountText", &ScoreCount::CoinCountText);
+}
 
 void ScoreCount::UpdateCoin(float value) {
     if (engine::Text* text = CoinCountText.Get()) text->SetText(GeneralNumberText(value));

@@ -51,7 +51,8 @@ void TriggerDanceStageGame::SetActiveFX(bool value) {
 
 void TriggerDanceStageGame::PauseLoop(bool pause) {
     AmbientSoundLandmark* landmark = soundLandmark.Get();
-    if (AmbientSoundItem* item = landmark ? landmark->AmbientSound() : nullptr) item->PauseAmbientSound(pause);
+    if (AmbientSoundItem* item = landmark ? landmark->AmbientSound() : nullptr)
+        item->PauseAmbientSound(pause);
 }
 
 void TriggerDanceStageGame::OnCreateGame() {

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/LogCapture.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -12,6 +11,7 @@
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/Physics2D.h"
 #include "engine/physics2d/Rigidbody2D.h"
+#include "tests/support/LogCapture.h"
 
 using namespace engine;
 
@@ -26,7 +26,9 @@ public:
         log.push_back(c.gameObject->GetTag());
         hits.push_back(c);
     }
-    void OnTriggerEnter2D(Collider2D& other) override { log.push_back("trigger:" + other.GetGameObject().GetTag()); }
+    void OnTriggerEnter2D(Collider2D& other) override {
+        log.push_back("trigger:" + other.GetGameObject().GetTag());
+    }
 };
 
 enum class Kind { Dynamic, Kinematic, Static };

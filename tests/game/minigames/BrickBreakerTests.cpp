@@ -23,7 +23,8 @@ protected:
         WorldFixture::SetUp();
         World().AddSystem(std::make_unique<engine::InputSystem>());
         host = CreateObject("Host")->AddComponent<MinigameManager>();
-        host->miniGameLibrary = engine::ContentDatabase::Get().LoadAsset<MiniGameLibrary>("data/minigames/MiniGameLibrary.json");
+        host->miniGameLibrary =
+            engine::ContentDatabase::Get().LoadAsset<MiniGameLibrary>("data/minigames/MiniGameLibrary.json");
         ASSERT_NE(host->miniGameLibrary, nullptr);
         host->CreateMiniGame("brick_breaker", nullptr);
         game = dynamic_cast<BrickBreakerController*>(host->CurrentGame());

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "game/framework/profile/ProgressManager.h"
@@ -17,7 +18,6 @@
 #include "game/ui/ButtonSection.h"
 #include "tests/game/minigames/MinigameTestSupport.h"
 #include "tests/support/EventTape.h"
-#include "engine/content/ContentDatabase.h"
 #include "tests/support/WorldFixture.h"
 
 namespace gridtown::testing {
@@ -61,12 +61,15 @@ protected:
         conductor->rewardData = std::make_shared<RewardData>();
         conductor->rewardData->rewardPoints = {RewardPoint{0, "PERFECT!", 10}};
         conductor->dance_stageTrackDatas = {Song(1, 60, 3)};
-        tape.Watch(conductor->OnCountdownStart, [](float v) { return "count " + std::to_string(static_cast<int>(v)); });
+        tape.Watch(conductor->OnCountdownStart,
+                   [](float v) { return "count " + std::to_string(static_cast<int>(v)); });
         tape.Watch(conductor->OnMissMusicNote, "miss");
-        tape.Watch(conductor->OnHitMusicNote,
-                   [](int side, float score, const std::string& r) { return "hit " + std::to_string(side) + " " + std::to_string(static_cast<int>(score)) + " " + r; });
-        tape.Watch(conductor->OnShowRewardEndGame,
-                   [](float score, int money) { return "reward " + std::to_string(static_cast<int>(score)) + " " + std::to_string(money); });
+        tape.Watch(conductor->OnHitMusicNote, [](int side, float score, const std::string& r) {
+            return "hit " + std::to_string(side) + " " + std::to_string(static_cast<int>(score)) + " " + r;
+        });
+        tape.Watch(conductor->OnShowRewardEndGame, [](float score, int money) {
+            return "reward " + std::to_string(static_cast<int>(score)) + " " + std::to_string(money);
+        });
     }
     void TearDown() override {
         content_.reset();
@@ -102,7 +105,8 @@ TEST_F(ConductorTest, CountsInThreeTwoOneZeroThenStartsTheMusic) {
     EXPECT_FALSE(music->playing);
     StepSeconds(0.2f);
     EXPECT_TRUE(music->playing);
-    EXPECT_EQ(tape.entries, (std::vector<std::string>{"count 3", "count 2", "count 1", "count 0", "count -1"}));
+    EXPECT_EQ(tape.entries,
+              (std::vector<std::string>{"count 3", "count 2", "count 1", "count 0", "count -1"}));
 }
 
 TEST_F(ConductorTest, NoteJCrossesTheHitLineAtBeatFivePlusJ) {
@@ -135,7 +139,7 @@ TEST_F(ConductorTest, AnUnplayedNoteIsMissedAndTheTargetBeatMovesOn) {
     CountIn();
     At(5.5f);
     EXPECT_EQ(conductor->currentNote, 6);  // passed 5 + offsetHit unpressed
-    At(6.0f);  // note 0 reaches the remove distance
+    At(6.0f);                              // note 0 reaches the remove distance
     EXPECT_EQ(tape.entries.back(), "miss");
     At(6.02f);
     EXPECT_EQ(conductor->notes.size(), 2u);
@@ -168,14 +172,16 @@ TEST_F(ConductorTest, MusicThatStopsEarlyEndsTheSongAsUsual) {
 }
 
 TEST_F(ConductorTest, EverySongIsPlayedOncePerCycleAndBadSongsNever) {
-    conductor->dance_stageTrackDatas = {Song(1, 60, 3), Song(2, 90, 4), Song(3, 120, 5), Song(4, 0, 3), Song(5, 10, 11)};
+    conductor->dance_stageTrackDatas = {Song(1, 60, 3), Song(2, 90, 4), Song(3, 120, 5), Song(4, 0, 3),
+                                        Song(5, 10, 11)};
     conductor->Init();
     std::vector<int> played{conductor->currentDanceStageTrackData->id};
     for (int i = 0; i < 5; ++i) {
         conductor->Restart();
         played.push_back(conductor->currentDanceStageTrackData->id);
     }
-    std::vector<int> firstCycle(played.begin(), played.begin() + 3), secondCycle(played.begin() + 3, played.end());
+    std::vector<int> firstCycle(played.begin(), played.begin() + 3),
+        secondCycle(played.begin() + 3, played.end());
     std::sort(firstCycle.begin(), firstCycle.end());
     std::sort(secondCycle.begin(), secondCycle.end());
     EXPECT_EQ(firstCycle, (std::vector<int>{1, 2, 3}));
@@ -237,7 +243,8 @@ protected:
         ads = CreateObject("Ads")->AddComponent<AnswerAds>();
         ThirdPartyPlugin::SetAds(ads);
         host = CreateObject("Host")->AddComponent<MinigameManager>();
-        host->miniGameLibrary = engine::ContentDatabase::Get().LoadAsset<MiniGameLibrary>("data/minigames/MiniGameLibrary.json");
+        host->miniGameLibrary =
+            engine::ContentDatabase::Get().LoadAsset<MiniGameLibrary>("data/minigames/MiniGameLibrary.json");
         ASSERT_NE(host->miniGameLibrary, nullptr);
         host->CreateMiniGame("au_game", nullptr);
         game = dynamic_cast<DanceStageManager*>(host->CurrentGame());
@@ -256,7 +263,8 @@ protected:
         conductor->score = score;
         for (int frame = 0; frame < 50 * 30 && !conductor->isEndGame; ++frame) StepFrames(1);
         ASSERT_TRUE(conductor->isEndGame);
-        for (int frame = 0; frame < 50 * 4 && conductor->Money() == 0 && Coins() == 0 && !endRaised; ++frame) StepFrames(1);
+        for (int frame = 0; frame < 50 * 4 && conductor->Money() == 0 && Coins() == 0 && !endRaised; ++frame)
+            StepFrames(1);
     }
 
     ProgressManager* progress = nullptr;

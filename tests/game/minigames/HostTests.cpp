@@ -74,7 +74,8 @@ TEST_F(HostTest, LaunchHidesThePlayerQueuesCommandsThenInitialisesAndAnnounces) 
     };
     host->OnCreateGame().Add([] { GameTape().push_back("OnCreateGame"); });
     host->CreateMiniGame("tape", launcher);
-    EXPECT_EQ(GameTape(), (std::vector<std::string>{"Initialize hidden scene queued 1", "frameRate", "OnCreateGame"}));
+    EXPECT_EQ(GameTape(),
+              (std::vector<std::string>{"Initialize hidden scene queued 1", "frameRate", "OnCreateGame"}));
     EXPECT_EQ(host->currentFrameRate, 30);
     EXPECT_EQ(host->currentInteractive.Get(), launcher);
     ASSERT_NE(host->CurrentGame(), nullptr);
@@ -89,8 +90,8 @@ TEST_F(HostTest, AFrameRunsTheCatchUpStepsEachAfterA2DStepThenTheFrameStep) {
     host->CreateMiniGame("tape", nullptr);
     GameTape().clear();
     host->Tick(0.11f, 0.11f);
-    EXPECT_EQ(GameTape(), (std::vector<std::string>{"fixed 333 after2D 1", "fixed 333 after2D 2", "fixed 333 after2D 3",
-                                                   "update 110"}));
+    EXPECT_EQ(GameTape(), (std::vector<std::string>{"fixed 333 after2D 1", "fixed 333 after2D 2",
+                                                    "fixed 333 after2D 3", "update 110"}));
     EXPECT_NEAR(host->timeCount, 0.01f, 1e-4f);
 }
 
@@ -184,7 +185,8 @@ TEST_F(HostTest, ButtonsReadTheirKeysAndAnythingElseReadsTheDigitZero) {
         int button;
         int key;
     } table[] = {{0, 119}, {1, 115}, {2, 97}, {3, 100}, {4, 113}, {5, 101}, {6, 48}, {-1, 48}};
-    for (const auto& row : table) EXPECT_EQ(MinigameManager::MapkeyCode(static_cast<MinigameButtons>(row.button)), row.key);
+    for (const auto& row : table)
+        EXPECT_EQ(MinigameManager::MapkeyCode(static_cast<MinigameButtons>(row.button)), row.key);
 
     World().AddSystem(std::make_unique<engine::InputSystem>());
 
@@ -250,11 +252,14 @@ TEST(MinigameDataTest, BadEntriesAreReportedByFileAndField) {
     const struct {
         const char* file;
         const char* field;
-    } expected[] = {{"data/BadLibrary.json", "datas[0].gameData"}, {"data/BadLibrary.json", "datas[2].ID"},
-                    {"data/ZeroBpm.json", "BPM"}, {"data/TooManyNotes.json", "NumberBeatOnScreen"},
+    } expected[] = {{"data/BadLibrary.json", "datas[0].gameData"},
+                    {"data/BadLibrary.json", "datas[2].ID"},
+                    {"data/ZeroBpm.json", "BPM"},
+                    {"data/TooManyNotes.json", "NumberBeatOnScreen"},
                     {"data/NoPointZero.json", "rewardPoints"}};
     for (const auto& e : expected)
-        EXPECT_FALSE(log.Find(engine::LogLevel::Error, {e.file, e.field}).empty()) << e.file << " " << e.field;
+        EXPECT_FALSE(log.Find(engine::LogLevel::Error, {e.file, e.field}).empty())
+            << e.file << " " << e.field;
     ASSERT_TRUE(zero && many);
     EXPECT_FALSE(zero->IsPlayable());
     EXPECT_FALSE(many->IsPlayable());

@@ -44,10 +44,13 @@ public:
     void Pause() override {}
     void Continue() override {}
     void Suspend() override {}
-    void GameUpdate(float dt) override { GameTape().push_back("update " + std::to_string(static_cast<int>(dt * 1000 + 0.5f))); }
+    void GameUpdate(float dt) override {
+        GameTape().push_back("update " + std::to_string(static_cast<int>(dt * 1000 + 0.5f)));
+    }
     void GameFixedUpdate(float dt) override {
         const auto steps = engine::Physics2D::StepCount(GetGameObject().GetScene());
-        GameTape().push_back("fixed " + std::to_string(static_cast<int>(dt * 10000 + 0.5f)) + " after2D " + std::to_string(steps));
+        GameTape().push_back("fixed " + std::to_string(static_cast<int>(dt * 10000 + 0.5f)) + " after2D " +
+                             std::to_string(steps));
     }
     void QuitGame() override { manager->QuitMiniGame(); }
     void Select() override {}
@@ -87,21 +90,32 @@ public:
         root_ = std::filesystem::temp_directory_path() / ("gt_minigame_" + std::to_string(::getpid()));
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "templates");
-        Write("templates/TapeGame.json", R"({"root": {"name": "TapeGame", "components": [{"type": "TapeGame"}]}})");
-        Write("templates/RateZero.json",
-              R"({"root": {"name": "RateZero", "components": [{"type": "TapeGame", "fields": {"rate": 0}}]}})");
+        Write("templates/TapeGame.json",
+              R"({"root": {"name": "TapeGame", "components": [{"type": "TapeGame"}]}})");
+        Write(
+            "templates/RateZero.json",
+            R"({"root": {"name": "RateZero", "components": [{"type": "TapeGame", "fields": {"rate": 0}}]}})");
         Write("templates/NoContract.json", R"({"root": {"name": "Plain", "components": []}})");
         Write("templates/Note.json", R"({"root": {"name": "Note",
             "components": [{"type": "MusicNote", "fields": {"leftImg": {"ref": "l"}, "rightImg": {"ref": "r"}}}],
             "children": [{"id": "l", "name": "Left"}, {"id": "r", "name": "Right"}]}})");
         std::filesystem::create_directories(root_ / "data");
-        Write("data/BadLibrary.json", R"({"type": "MiniGameLibrary", "fields": {"datas": ["data/NoTemplate.json", "data/Dup.json", "data/Dup.json"]}})");
+        Write(
+            "data/BadLibrary.json",
+            R"({"type": "MiniGameLibrary", "fields": {"datas": ["data/NoTemplate.json", "data/Dup.json", "data/Dup.json"]}})");
         Write("data/NoTemplate.json", R"({"type": "MiniGameData", "fields": {"ID": "empty"}})");
-        Write("data/Dup.json", R"({"type": "MiniGameData", "fields": {"ID": "twice", "gameData": "templates/TapeGame.json"}})");
-        Write("data/ZeroBpm.json", R"({"type": "DanceStageTrackData", "fields": {"id": 1, "BPM": 0, "NumberBeatOnScreen": 4}})");
-        Write("data/TooManyNotes.json", R"({"type": "DanceStageTrackData", "fields": {"id": 2, "BPM": 60, "NumberBeatOnScreen": 61}})");
-        Write("data/NoPointZero.json", R"({"type": "RewardData", "fields": {"rewardPoints": [{"id": 1, "textReaction": "GREAT!", "point": 8}]}})");
-        Write("templates/Cam.json", R"({"root": {"name": "Cam", "components": [{"type": "VirtualCamera"}]}})");
+        Write(
+            "data/Dup.json",
+            R"({"type": "MiniGameData", "fields": {"ID": "twice", "gameData": "templates/TapeGame.json"}})");
+        Write("data/ZeroBpm.json",
+              R"({"type": "DanceStageTrackData", "fields": {"id": 1, "BPM": 0, "NumberBeatOnScreen": 4}})");
+        Write("data/TooManyNotes.json",
+              R"({"type": "DanceStageTrackData", "fields": {"id": 2, "BPM": 60, "NumberBeatOnScreen": 61}})");
+        Write(
+            "data/NoPointZero.json",
+            R"({"type": "RewardData", "fields": {"rewardPoints": [{"id": 1, "textReaction": "GREAT!", "point": 8}]}})");
+        Write("templates/Cam.json",
+              R"({"root": {"name": "Cam", "components": [{"type": "VirtualCamera"}]}})");
         engine::ContentDatabase::Get().SetRoot(root_.string());
     }
     ~TestContentRoot() {
