@@ -353,6 +353,9 @@ Buffer Voice(const Speech& sp) {
         const double gains[] = {1.0, 0.6 + 0.3 * sp.effort, 0.3 + 0.4 * sp.effort};
         for (int i = 0; i < 3; ++i) v += gains[i] * f[static_cast<size_t>(i)](source);
         return hp(v) * env;
+    });
+}
+
 // A dance-floor song: kick on every beat, off-beat hats and a four-bar bassline, `beats` long
 // so it outlasts the notes placed on it.
 Buffer DanceSong(double bpm, int beats, uint32_t seed, double root) {
