@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Value.h"
+#include "engine/ui/Button.h"
+#include "game/missions/story/LoadSceneMissionController.h"
+#include "game/missions/story/MissionSystem.h"
+#include "game/missions/story/RegisterMissionByZoneController.h"
+#include "game/missions/story/StoryService.h"
+#include "game/missions/ui/StoryMissionOfferUI.h"
+#include "game/npc/police/PoliceManager.h"
+#include "game/player/FrameTrace.h"
+#include "tests/support/BootToCity.h"
+
+namespace {
+
+class StoryMissionsInTheCity : public gridtown::testing::BootToCity {
+protected:
+    void SetUp() override {
+        inputScript = "input/StoryRobCar.json";
+        BootToCity::SetUp();
+        PlaceAtStart();
+    }
+    // The first start on a new profile, a few steps in front of the rob-car zone; the spawn
+    // point the seeded boot draws differs.
+    void PlaceAtStart() {
+        Local()->MoveController()->SetPositionAndRotation({9, 0.2f, 25}, glm::quat(1, 0, 0, 0));
+    }
+    engine::Value Story() {
+        const engine::Value all = FrameTrace::Sample(World());
+        const engine::Value* v = all.Find("storyMission");
+        return v ? *v : engine::Value();
+    }
+    bool SceneLoaded(const std::string& name) { return World().Scenes().GetSceneByName(name) != nullptr; }
+    engine::GameObject* Zone(const std::string& id) {
+        for (auto* zone : World().FindObjectsOfType<RegisterMissionByZoneController>(true))
+            if (zone->idMission == id) return &zone->GetGameObject();
+        return nullptr;
+    }
+};
+
+// Walking back from the start into the rob-car zone offers the mission; accepting it loads its
+// scene with the police off; walking on to the marked car completes it, and a second after the
+// end the police are back, the scene is gone and the zone stays hidden, after a restart too.
+TEST_F(StoryMissionsInTheCity, TheRobCarMissionIsOfferedTakenWonAndStaysDone) {
+    auto* offer = World().FindObjectOfType<StoryMissionOfferUI>();
+    ASSERT_NE(offer, nullptr);
+    ASSERT_NE(Zone("rob_car_mission"), nullptr);
+    EXPECT_TRUE(Zone("rob_car_mission")->ActiveSelf());
+    ASSERT_TRUE(Story().IsObject());
+    EXPECT_EQ(Story().Find("id")->AsString(), "");
+
+    bool offered = false;
+    for (int frame = 0; frame < 600 && !offered; ++frame) {
+        Step();
+        offered = offer->IsOpen();
+    }
+    ASSERT_TRUE(offered) << "no offer while walking into the zone";
+    offer->acceptBtn->onClick.Invoke();
+    Step();
+    EXPECT_EQ(Story().Find("id")->AsString(), "rob_car_mission");
+    EXPECT_EQ(Story().Find("task")->AsString(), "reach_car");
+    ASSERT_NE(PoliceManager::Instance(), nullptr);
+    EXPECT_FALSE(PoliceManager::Instance()->IsActive);
+    EXPECT_FALSE(Zone("rob_car_mission")->ActiveSelf());
+    bool loaded = false, completed = false;
+    for (int frame = 0; frame < 900 && !completed; ++frame) {
+        Step();
+        loaded |= SceneLoaded("Mission_RobCar");
+        completed = Story().Find("allCompleted")->AsBool();
+    }
+    EXPECT_TRUE(loaded);
+    ASSERT_TRUE(completed) << "the walk did not reach the car";
+    StepSeconds(1.5f);
+    EXPECT_EQ(Story().Find("id")->AsString(), "");
+    EXPECT_TRUE(PoliceManager::Instance()->IsActive);
+    EXPECT_FALSE(SceneLoaded("Mission_RobCar"));
+    EXPECT_FALSE(Zone("rob_car_mission")->ActiveSelf());
+    EXPECT_TRUE(Zone("go_to_destination")->ActiveSelf());
+
+    inputScript.clear();
+    Restart();
+    PlaceAtStart();
+    StepFrames(2);
+    ASSERT_NE(Zone("rob_car_mission"), nullptr);
+    EXPECT_FALSE(Zone("rob_car_mission")->ActiveSelf());
+    EXPECT_TRUE(Zone("go_to_destination")->ActiveSelf());
+}
+
+}  // namespace
