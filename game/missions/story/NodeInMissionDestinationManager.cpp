@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/characters/CharacterControlEntity.h"
+#include "game/characters/CharacterController.h"
 #include "game/framework/entity/Character.h"
 #include "game/missions/story/ActivitySystem.h"
 #include "game/missions/story/MissionManagerController.h"
@@ -33,10 +34,9 @@ engine::Routine NodeInMissionDestinationManager::Begin() {
     _missionSystem = StoryService::Find();
     _characterControlEntity = StoryService::PlayerControl(_missionSystem.Get());
     if (engine::Transform* start = startPoint.Get())
-        if (Character* character = StoryService::PlayerCharacter(_missionSystem.Get())) {
-            character->GetTransform().SetPosition(start->GetPosition());
-            character->GetTransform().SetRotation(start->GetLocalRotation());
-        }
+        if (Character* character = StoryService::PlayerCharacter(_missionSystem.Get()))
+            if (CharacterController* motor = character->MoveController())
+                motor->SetPositionAndRotation(start->GetPosition(), start->GetLocalRotation());
     listCome = listNodeToCome;
     indexNode = 0;
     currentNode = listCome.empty() ? engine::Ref<engine::Transform>() : listCome.front();
