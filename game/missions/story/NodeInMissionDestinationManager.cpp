@@ -49,8 +49,12 @@ void NodeInMissionDestinationManager::FixedUpdate() {
     if (!_characterControlEntity) _characterControlEntity = StoryService::PlayerControl(service);
     const bool driving = onCar();
     distanceInteraction = driving ? disInteractiveInCar : disInteractiveOutCar;
-    if (engine::GameObject* small = litterHUD.Get(); small && small->ActiveSelf() == driving) small->SetActive(!driving);
-    if (engine::GameObject* big = bigHUD.Get(); big && big->ActiveSelf() != driving) big->SetActive(driving);
+    // Once the route is done its markers stay hidden.
+    if (!flag) {
+        if (engine::GameObject* small = litterHUD.Get(); small && small->ActiveSelf() == driving)
+            small->SetActive(!driving);
+        if (engine::GameObject* big = bigHUD.Get(); big && big->ActiveSelf() != driving) big->SetActive(driving);
+    }
     engine::Transform* player = service->player();
     engine::Transform* node = currentNode.Get();
     if (player && node && glm::distance(player->GetPosition(), node->GetPosition()) <= distanceInteraction) {
