@@ -1,6 +1,7 @@
 // The two data providers of the mission list screens.
 #include "engine/core/World.h"
 #include "game/missions/story/DataMissionUIController.h"
+#include "game/missions/story/DataTaskUIController.h"
 #include "game/missions/story/Mission.h"
 #include "game/missions/story/MissionSystem.h"
 #include "game/missions/story/StoryService.h"

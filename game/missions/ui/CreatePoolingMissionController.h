@@ -10,10 +10,3 @@ public:
     PoolElementMission ItemUI;
 };
 
-// The scene's pool of task rows.
-class CreatePoolingTasksController : public engine::Component {
-    GT_TYPE(CreatePoolingTasksController, engine::Component)
-public:
-    static CreatePoolingTasksController* Instance();
-    PoolElementMission ItemUI;
-};

@@ -1,9 +1,12 @@
 #include "game/missions/ui/LinkUIMissionWithMissionOnMap.h"
+#include "game/missions/ui/LinkUITaskWithMissionOnMap.h"
 
 #include "game/missions/story/CheckInsideZoneController.h"
 #include "game/missions/story/MissionActiveCotroller.h"
 #include "game/missions/story/MissionActiveOnMapController.h"
+#include "game/missions/ui/MissionUI.h"
 #include "game/missions/ui/MissionUIController.h"
+#include "game/missions/ui/TaskUI.h"
 #include "game/missions/ui/TasksUIController.h"
 
 GT_DEFINE_TYPE(LinkUIMissionWithMissionOnMap, "LinkUIMissionWithMissionOnMap") {

@@ -17,16 +17,3 @@ protected:
     void Start() override;
 };
 
-// A done zone of the current map chain refreshes the task list; linked once, to the zone current
-// when a chain first is.
-class LinkUITaskWithMissionOnMap : public engine::Component {
-    GT_TYPE(LinkUITaskWithMissionOnMap, engine::Component)
-public:
-    engine::Ref<TasksUIController> tasksUIController;
-    engine::Ref<MissionActiveOnMapController> missionActiveOnMapController;
-    bool missionActiveOnMap = false;
-
-protected:
-    void Start() override { missionActiveOnMap = true; }
-    void Update() override;
-};

@@ -10,14 +10,18 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/missions/story/DataMissionUIController.h"
+#include "game/missions/story/DataTaskUIController.h"
 #include "game/missions/story/Mission.h"
 #include "game/missions/story/MissionManagerController.h"
 #include "game/missions/story/MissionSystem.h"
 #include "game/missions/story/StoryService.h"
 #include "game/missions/ui/CreatePoolingMissionController.h"
+#include "game/missions/ui/CreatePoolingTasksController.h"
+#include "game/missions/ui/MissionUI.h"
 #include "game/missions/ui/MissionUIController.h"
 #include "game/missions/ui/OpenUIMission.h"
 #include "game/missions/ui/StoryMissionOfferUI.h"
+#include "game/missions/ui/TaskUI.h"
 #include "game/missions/ui/TasksUIController.h"
 
 GT_DEFINE_TYPE(PoolElementMission, "PoolElementMission") {

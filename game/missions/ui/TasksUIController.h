@@ -36,12 +36,3 @@ protected:
     void OnEnable() override { Reload(); }
 };
 
-// One row of the task list.
-class TaskUI : public engine::Component {
-    GT_TYPE(TaskUI, engine::Component)
-public:
-    engine::Ref<engine::Text> title;
-    engine::Ref<engine::Text> content;
-
-    void SetText(const std::string& titleSet, const std::string& contentSet);
-};

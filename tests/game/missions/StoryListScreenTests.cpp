@@ -6,8 +6,12 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/missions/story/DataMissionUIController.h"
+#include "game/missions/story/DataTaskUIController.h"
 #include "game/missions/ui/CreatePoolingMissionController.h"
+#include "game/missions/ui/CreatePoolingTasksController.h"
+#include "game/missions/ui/MissionUI.h"
 #include "game/missions/ui/MissionUIController.h"
+#include "game/missions/ui/TaskUI.h"
 #include "game/missions/ui/TasksUIController.h"
 #include "tests/game/missions/StoryMissionTestUtil.h"
 
