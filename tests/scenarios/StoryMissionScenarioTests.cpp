@@ -4,6 +4,11 @@
 
 #include "engine/core/Value.h"
 #include "engine/ui/Button.h"
+#include "game/characters/EntityHealth.h"
+#include "game/missions/story/MissionActiveCotroller.h"
+#include "game/missions/ui/MissionUI.h"
+#include "game/missions/ui/MissionUIController.h"
+#include "game/missions/ui/OpenUIMission.h"
 #include "game/missions/story/LoadSceneMissionController.h"
 #include "game/missions/story/MissionSystem.h"
 #include "game/missions/story/RegisterMissionByZoneController.h"
@@ -86,6 +91,80 @@ TEST_F(StoryMissionsInTheCity, TheRobCarMissionIsOfferedTakenWonAndStaysDone) {
     ASSERT_NE(Zone("rob_car_mission"), nullptr);
     EXPECT_FALSE(Zone("rob_car_mission")->ActiveSelf());
     EXPECT_TRUE(Zone("go_to_destination")->ActiveSelf());
+}
+
+class RoundTheBlock : public gridtown::testing::BootToCity {
+protected:
+    engine::Value Story() {
+        const engine::Value all = FrameTrace::Sample(World());
+        return *all.Find("storyMission");
+    }
+    engine::GameObject* Zone(const std::string& id) {
+        for (auto* zone : World().FindObjectsOfType<RegisterMissionByZoneController>(true))
+            if (zone->idMission == id) return &zone->GetGameObject();
+        return nullptr;
+    }
+    void TeleportTo(glm::vec3 at) {
+        Local()->MoveController()->SetPositionAndRotation(at + glm::vec3(0, 0.2f, 0), glm::quat(1, 0, 0, 0));
+        StepFrames(3);
+    }
+};
+
+// Taken at its zone, the round-the-block mission fails when the player dies: its zone comes
+// back. Started again from the HUD's mission list, its start zone starts the 120 s clock and
+// reaching the six nodes completes it; its zone and map chain are then gone.
+TEST_F(RoundTheBlock, FailsOnDeathThenIsWonFromTheMissionList) {
+    auto* offer = World().FindObjectOfType<StoryMissionOfferUI>();
+    ASSERT_NE(offer, nullptr);
+    TeleportTo({65, 0, 30});
+    ASSERT_TRUE(offer->IsOpen());
+    offer->acceptBtn->onClick.Invoke();
+    StepFrames(5);
+    EXPECT_EQ(Story().Find("id")->AsString(), "go_to_destination");
+    EXPECT_NE(World().Scenes().GetSceneByName("Mission_GoToDestination"), nullptr);
+    auto* chain = World().FindObjectOfType<MissionActiveCotroller>();
+    ASSERT_NE(chain, nullptr) << "the map chain shows with the registration";
+
+    Local()->CharacterHealth()->KillInstantly();
+    StepSeconds(1.5f);
+    EXPECT_EQ(Story().Find("id")->AsString(), "");
+    EXPECT_EQ(World().Scenes().GetSceneByName("Mission_GoToDestination"), nullptr);
+    EXPECT_TRUE(Zone("go_to_destination")->ActiveSelf());
+    EXPECT_EQ(World().FindObjectOfType<MissionActiveCotroller>(), nullptr);
+    auto alive = [&] { return Local() && Local()->CharacterHealth() && Local()->CharacterHealth()->IsAlive(); };
+    for (int frame = 0; frame < 900 && !alive(); ++frame) StepFrames(1);
+    StepSeconds(1.0f);
+    ASSERT_TRUE(alive()) << "no respawn";
+
+    auto* buttons = World().FindObjectOfType<OpenUIMission>();
+    ASSERT_NE(buttons, nullptr);
+    buttons->buttonOpenMission[0]->onClick.Invoke();
+    StepFrames(2);
+    auto* list = World().FindObjectOfType<MissionUIController>();
+    ASSERT_NE(list, nullptr) << "the mission list opens";
+    MissionUI* row = nullptr;
+    for (auto* r : World().FindObjectsOfType<MissionUI>())
+        if (r->id == "go_to_destination") row = r;
+    ASSERT_NE(row, nullptr);
+    row->missionBtn->onClick.Invoke();
+    list->activeMissionBtn->onClick.Invoke();
+    StepFrames(5);
+    EXPECT_EQ(Story().Find("id")->AsString(), "go_to_destination");
+    EXPECT_FALSE(Zone("go_to_destination")->ActiveSelf());
+
+    TeleportTo({65, 0, 37});
+    MissionSystem* service = StoryService::Find();
+    ASSERT_NE(service, nullptr);
+    EXPECT_GT(service->currentTimeTicker, 100);
+    for (glm::vec3 node : {glm::vec3(0, 0, 37), glm::vec3(0, 0, 74), glm::vec3(37, 0, 74), glm::vec3(74, 0, 74),
+                           glm::vec3(74, 0, 37), glm::vec3(74, 0, 0)})
+        TeleportTo(node);
+    EXPECT_TRUE(Story().Find("allCompleted")->AsBool());
+    StepSeconds(1.5f);
+    EXPECT_EQ(Story().Find("id")->AsString(), "");
+    EXPECT_FALSE(Zone("go_to_destination")->ActiveSelf());
+    EXPECT_EQ(World().Scenes().GetSceneByName("Mission_GoToDestination"), nullptr);
+    EXPECT_EQ(World().FindObjectOfType<MissionActiveCotroller>(), nullptr);
 }
 
 }  // namespace
