@@ -171,6 +171,25 @@ TEST_F(StoryService, TimeUpFailsOnlyTheMissionWhoseClockRanOut) {
     EXPECT_EQ(service->TryGetMissionById("free"), nullptr) << "completed, so no longer found";
 }
 
+// A result table holds the close until the player leaves it; the tutorial closes its own scenes.
+TEST_F(StoryService, TheSceneCloseWaitsForItsHoldsAndSkipsTheTutorialsMissions) {
+    StartService({StoryMission("a"), StoryMission("tutorial")});
+    std::vector<MissionEndType> closes;
+    service->OnCancelMissionScene.Add([&](MissionEndType m) { closes.push_back(m); });
+    ASSERT_TRUE(service->RegisterMission("a"));
+    service->HoldSceneClose();
+    service->EndMission(true, 0, MissionEndType::FAILED);
+    StepSeconds(1.1f);
+    EXPECT_TRUE(closes.empty());
+    service->ReleaseSceneClose();
+    EXPECT_EQ(closes, (std::vector<MissionEndType>{MissionEndType::FAILED}));
+
+    ASSERT_TRUE(service->RegisterMission("tutorial", true));
+    service->EndMission(true, 0, MissionEndType::COMPLETED);
+    StepSeconds(1.1f);
+    EXPECT_EQ(closes.size(), 1u);
+}
+
 TEST_F(StoryService, TheEndRequestIsAnswered) {
     StartService({StoryMission("a"), StoryMission("b")});
     ASSERT_TRUE(service->RegisterMission("a"));

@@ -102,6 +102,24 @@ TEST_F(StoryControllers, ZonesAreOfferedHiddenAndRestoredByHowTheMissionEnded) {
     EXPECT_EQ(loader->_listRegisterMission.size(), 1u);
 }
 
+// The loader keeps listeners that subscribed before its set-up and those that come after.
+TEST_F(StoryControllers, TheLoaderLeavesOtherListenersInPlaceWhicheverStartsFirst) {
+    StartService({StoryMission("a")});
+    std::vector<std::string> heard;
+    service->OnCancelMissionScene.Add([&](MissionEndType) { heard.push_back("before"); });
+    auto* zone = AddZone("a");
+    auto* loader = AddLoader({zone});
+    StepFrames(1);
+    ASSERT_TRUE(loader->IsSetUp());
+    service->OnCancelMissionScene.Add([&](MissionEndType) { heard.push_back("after"); });
+    ASSERT_TRUE(service->RegisterMission("a"));
+    EXPECT_FALSE(zone->GetGameObject().ActiveSelf());
+    service->EndMission(true, 0, MissionEndType::FAILED);
+    StepSeconds(1.1f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"before", "after"}));
+    EXPECT_TRUE(zone->GetGameObject().ActiveSelf());
+}
+
 // The mission scene loads with the registration and unloads a second after the end; a scene
 // name that names no scene is logged and the mission runs without one.
 TEST_F(StoryControllers, TheMissionSceneLoadsAndUnloadsWithItsMission) {
