@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Value.h"
 #include "engine/ui/Button.h"
 #include "game/characters/EntityHealth.h"
 #include "game/missions/story/MissionActiveCotroller.h"
+#include "game/missions/story/NodeInMissionDestinationManager.h"
+#include "game/missions/story/StartMissionController.h"
 #include "game/missions/ui/MissionUI.h"
 #include "game/missions/ui/MissionUIController.h"
 #include "game/missions/ui/OpenUIMission.h"
@@ -25,12 +28,6 @@ protected:
     void SetUp() override {
         inputScript = "input/StoryRobCar.json";
         BootToCity::SetUp();
-        PlaceAtStart();
-    }
-    // The first start on a new profile, a few steps in front of the rob-car zone; the spawn
-    // point the seeded boot draws differs.
-    void PlaceAtStart() {
-        Local()->MoveController()->SetPositionAndRotation({9, 0.2f, 25}, glm::quat(1, 0, 0, 0));
     }
     engine::Value Story() {
         const engine::Value all = FrameTrace::Sample(World());
@@ -86,7 +83,6 @@ TEST_F(StoryMissionsInTheCity, TheRobCarMissionIsOfferedTakenWonAndStaysDone) {
 
     inputScript.clear();
     Restart();
-    PlaceAtStart();
     StepFrames(2);
     ASSERT_NE(Zone("rob_car_mission"), nullptr);
     EXPECT_FALSE(Zone("rob_car_mission")->ActiveSelf());
@@ -116,7 +112,7 @@ protected:
 TEST_F(RoundTheBlock, FailsOnDeathThenIsWonFromTheMissionList) {
     auto* offer = World().FindObjectOfType<StoryMissionOfferUI>();
     ASSERT_NE(offer, nullptr);
-    TeleportTo({65, 0, 30});
+    TeleportTo(Zone("go_to_destination")->GetTransform().GetPosition());
     ASSERT_TRUE(offer->IsOpen());
     offer->acceptBtn->onClick.Invoke();
     StepFrames(5);
@@ -152,13 +148,18 @@ TEST_F(RoundTheBlock, FailsOnDeathThenIsWonFromTheMissionList) {
     EXPECT_EQ(Story().Find("id")->AsString(), "go_to_destination");
     EXPECT_FALSE(Zone("go_to_destination")->ActiveSelf());
 
-    TeleportTo({65, 0, 37});
+    auto* start = World().FindObjectOfType<StartMissionController>();
+    auto* route = World().FindObjectOfType<NodeInMissionDestinationManager>();
+    ASSERT_NE(start, nullptr);
+    ASSERT_NE(route, nullptr);
+    std::vector<glm::vec3> nodes;
+    for (const auto& node : route->listNodeToCome) nodes.push_back(node->GetPosition());
+    EXPECT_EQ(nodes.size(), 6u);
+    TeleportTo(start->GetTransform().GetPosition());
     MissionSystem* service = StoryService::Find();
     ASSERT_NE(service, nullptr);
     EXPECT_GT(service->currentTimeTicker, 100);
-    for (glm::vec3 node : {glm::vec3(0, 0, 37), glm::vec3(0, 0, 74), glm::vec3(37, 0, 74), glm::vec3(74, 0, 74),
-                           glm::vec3(74, 0, 37), glm::vec3(74, 0, 0)})
-        TeleportTo(node);
+    for (const glm::vec3& node : nodes) TeleportTo(node);
     EXPECT_TRUE(Story().Find("allCompleted")->AsBool());
     StepSeconds(1.5f);
     EXPECT_EQ(Story().Find("id")->AsString(), "");

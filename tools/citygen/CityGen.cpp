@@ -973,11 +973,16 @@ std::vector<GeneratedFile> RecoveryFiles(const CityPlan& plan) {
     return files;
 }
 
-// The story missions by the first start: the rob-car zone a few steps behind it with its car at
-// the kerb further on, and the round-the-block mission's zone, start zone, route nodes and map
-// posts on the streets round the start's block.
+// The story missions by where a new profile starts (the spawner, at the origin, takes the spawn
+// point nearest it): the rob-car zone a few steps behind the start with its car at the kerb
+// further on, and the round-the-block mission's zone, start zone, route nodes and map posts on
+// the far side of and round the start's block.
 std::vector<GeneratedFile> StoryMissionFiles(const CityPlan& plan) {
-    const PointPlan& spawn = plan.defaultSpawn;
+    if (plan.spawnPoints.empty()) return {};
+    const PointPlan* first = &plan.spawnPoints[0];
+    for (const PointPlan& p : plan.spawnPoints)
+        if (std::hypot(p.x, p.z) < std::hypot(first->x, first->z)) first = &p;
+    const PointPlan& spawn = *first;
     auto blockOf = [](double v) {
         const int k = static_cast<int>(std::floor((v + L::HalfExtent() - L::kStreetWidth * 0.5) / L::Pitch()));
         return std::clamp(k, 0, L::kBlocks - 1);
@@ -985,7 +990,10 @@ std::vector<GeneratedFile> StoryMissionFiles(const CityPlan& plan) {
     const double x0 = L::StreetCenter(blockOf(spawn.x)), x1 = L::StreetCenter(blockOf(spawn.x) + 1);
     const double z0 = L::StreetCenter(blockOf(spawn.z)), z1 = L::StreetCenter(blockOf(spawn.z) + 1);
     const double midX = (x0 + x1) * 0.5, midZ = (z0 + z1) * 0.5;
-    const double eastWalk = x1 - L::kStreetWidth * 0.5 - 2;
+    // The start's own street and the sidewalk across the block from it.
+    const bool westSide = spawn.x - x0 < x1 - spawn.x;
+    const double street = westSide ? x0 : x1, toStreet = westSide ? -1 : 1;
+    const double farWalk = westSide ? x1 - L::kStreetWidth * 0.5 - 2 : x0 + L::kStreetWidth * 0.5 + 2;
     auto glow = [](Node& n) { n.Shape("Cube", "LampGlow"); };
     auto trigger = [](double w, double h, double d) {
         Value size = Vec(w, h, d);
@@ -1007,7 +1015,7 @@ std::vector<GeneratedFile> StoryMissionFiles(const CityPlan& plan) {
     };
     Node places = Named("StoryMissionPlaces");
     places.Add(zone("rob_car_mission", spawn.x, spawn.z - 4.5));
-    places.Add(zone("go_to_destination", eastWalk, midZ - 7));
+    places.Add(zone("go_to_destination", farWalk, midZ - 7));
     Node chain = Named("Chain_go_to_destination");
     Value posts = Value::MakeArray();
     const double postAt[3][2] = {{x0, z0 + (z1 - z0) * 0.75}, {midX, z1}, {x1, z0 + (z1 - z0) * 0.75}};
@@ -1052,11 +1060,11 @@ std::vector<GeneratedFile> StoryMissionFiles(const CityPlan& plan) {
         Node car = Named("TargetCar");
         car.id = "targetCar";
         car.tmpl = "templates/vehicles/Car.json";
-        car.At(Round2(x0 + L::kStreetWidth * 0.5 - 1.3), 0, Round2(spawn.z - 11));
+        car.At(Round2(street - toStreet * (L::kStreetWidth * 0.5 - 1.3)), 0, Round2(spawn.z - 11));
         rob.push_back(std::move(car));
         Node marker = Named("CarMarker");
         marker.id = "carMarker";
-        marker.At(Round2(spawn.x - 1), 0, Round2(spawn.z - 11));
+        marker.At(Round2(spawn.x + toStreet), 0, Round2(spawn.z - 11));
         marker.components.push_back(Component("ConditionInteractiveItem", Fields({{"disInteractive", 3}})));
         Node arrow = Named("Arrow");
         arrow.At(0, 2.2, 0).Scale(0.4, 0.4, 0.4);
@@ -1099,7 +1107,7 @@ std::vector<GeneratedFile> StoryMissionFiles(const CityPlan& plan) {
         marker.Add(std::move(big));
         go.push_back(std::move(marker));
         Node start = Named("StartZone", "Trigger");
-        start.At(Round2(eastWalk), 0, Round2(midZ));
+        start.At(Round2(farWalk), 0, Round2(midZ));
         start.components.push_back(Component("StartMissionController", Fields({{"tagCollider", "Player"}})));
         start.components.push_back(trigger(6, 3, 6));
         go.push_back(std::move(start));
