@@ -1,6 +1,7 @@
 #include "game/missions/story/MissionCurentTimeController.h"
 
 #include "engine/core/Log.h"
+#include "game/framework/dev/DevTools.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "game/missions/story/ActivitySystem.h"
@@ -74,3 +75,5 @@ void MissionCurentTimeController::CleanMission() {
     taskId.clear();
     paramCheck.clear();
 }
+
+void MissionCurentTimeController::Awake() { DevTools::Off(*this); }

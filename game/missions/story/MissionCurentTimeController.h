@@ -36,6 +36,7 @@ public:
     void CleanMission();
 
 protected:
+    void Awake() override;
     void Start() override;
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/ui/Text.h"
+#include "game/framework/dev/DevTools.h"
 #include "game/missions/ui/TabMissionElementUI.h"
 
 GT_DEFINE_TYPE(MissionElement, "MissionElement") {
@@ -52,6 +53,8 @@ void TabMissionUI::LoadContent(const MissionDataWrapper& wrapper) {
             row->SetContent(wrapper.elements[i].Title, wrapper.elements[i].Content);
     }
 }
+
+void TabMissionUI::Awake() { DevTools::Off(*this); }
 
 void TabMissionUI::TestContent() {
     if (testData && !testData->missions.empty()) LoadContent(testData->missions.front());

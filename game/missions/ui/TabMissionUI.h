@@ -26,6 +26,7 @@ public:
     void TestContent();
 
 protected:
+    void Awake() override;
     void Start() override { TestContent(); }
 };
 

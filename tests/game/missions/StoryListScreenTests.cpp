@@ -5,7 +5,11 @@
 
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
+#include "game/framework/dev/DevTools.h"
 #include "game/missions/story/DataMissionUIController.h"
+#include "game/missions/story/MissionCurentTimeController.h"
+#include "game/missions/ui/TabMissionElementUI.h"
+#include "game/missions/ui/TabMissionUI.h"
 #include "game/missions/story/DataTaskUIController.h"
 #include "game/missions/ui/CreatePoolingMissionController.h"
 #include "game/missions/ui/CreatePoolingTasksController.h"
@@ -114,6 +118,41 @@ TEST_F(StoryLists, TheTaskListKeepsItsHeadingAndShowsEachTask) {
                                                          "second:Task not completed"}));
     tasks->OnRefrest.Raise();
     EXPECT_EQ(ShownRows(list).size(), 4u) << "rows are reused, not added";
+}
+
+// The developer tab: one element leaves only the template row; more make copies after it, and a
+// reload drops the old copies. The driver registers its mission and reports by hand.
+TEST_F(StoryLists, TheDeveloperTabAndDriverWorkBehindTheSwitch) {
+    DevTools::SetEnabled(true);
+    StartService({StoryMission("dev", {{"task", ParamType::GREATER_THAN, "2.5"}})});
+    GameObject* tab = CreateObject("Tab");
+    auto* ui = tab->AddComponent<Core::Test::UI::TabMissionUI>();
+    GameObject* rows = Child(tab, "Rows");
+    GameObject* sample = Child(rows, "Sample");
+    auto* row = sample->AddComponent<Core::Test::UI::TabMissionElementUI>();
+    row->Title = Child(sample, "Title")->AddComponent<engine::Text>();
+    row->Content = Child(sample, "Content")->AddComponent<engine::Text>();
+    ui->_rootTransform = &rows->GetTransform();
+    ui->sampleRow = row;
+    MissionDataWrapper three{{{"a", "1"}, {"b", "2"}, {"c", "3"}}};
+    ui->LoadContent(three);
+    EXPECT_EQ(rows->GetTransform().ChildCount(), 3u);
+    ui->LoadContent(MissionDataWrapper{{{"only", "one"}}});
+    EXPECT_EQ(rows->GetTransform().ChildCount(), 1u);
+    EXPECT_EQ(row->Title->GetText(), "only");
+    EXPECT_EQ(row->Content->GetText(), "one");
+
+    auto* driver = tab->AddComponent<MissionCurentTimeController>();
+    driver->missionIdForRegister = "dev";
+    StepFrames(1);
+    driver->RegisterMissionTest();
+    EXPECT_EQ(service->currentMissionId, "dev");
+    EXPECT_TRUE(Logged("Register mission: [Name dev] - Status: Is Not Complete"));
+    driver->taskId = "task";
+    driver->paramCheck = "3";
+    driver->OnDestination();
+    EXPECT_EQ(service->previousMissionId, "dev") << "the one task passed, so the mission ends";
+    DevTools::SetEnabled(false);
 }
 
 }  // namespace
