@@ -6,16 +6,16 @@
 #include "engine/core/Value.h"
 #include "engine/ui/Button.h"
 #include "game/characters/EntityHealth.h"
+#include "game/missions/story/LoadSceneMissionController.h"
 #include "game/missions/story/MissionActiveCotroller.h"
+#include "game/missions/story/MissionSystem.h"
 #include "game/missions/story/NodeInMissionDestinationManager.h"
+#include "game/missions/story/RegisterMissionByZoneController.h"
 #include "game/missions/story/StartMissionController.h"
+#include "game/missions/story/StoryService.h"
 #include "game/missions/ui/MissionUI.h"
 #include "game/missions/ui/MissionUIController.h"
 #include "game/missions/ui/OpenUIMission.h"
-#include "game/missions/story/LoadSceneMissionController.h"
-#include "game/missions/story/MissionSystem.h"
-#include "game/missions/story/RegisterMissionByZoneController.h"
-#include "game/missions/story/StoryService.h"
 #include "game/missions/ui/StoryMissionOfferUI.h"
 #include "game/npc/police/PoliceManager.h"
 #include "game/player/FrameTrace.h"
@@ -127,7 +127,9 @@ TEST_F(RoundTheBlock, FailsOnDeathThenIsWonFromTheMissionList) {
     EXPECT_EQ(World().Scenes().GetSceneByName("Mission_GoToDestination"), nullptr);
     EXPECT_TRUE(Zone("go_to_destination")->ActiveSelf());
     EXPECT_EQ(World().FindObjectOfType<MissionActiveCotroller>(), nullptr);
-    auto alive = [&] { return Local() && Local()->CharacterHealth() && Local()->CharacterHealth()->IsAlive(); };
+    auto alive = [&] {
+        return Local() && Local()->CharacterHealth() && Local()->CharacterHealth()->IsAlive();
+    };
     for (int frame = 0; frame < 900 && !alive(); ++frame) StepFrames(1);
     StepSeconds(1.0f);
     ASSERT_TRUE(alive()) << "no respawn";

@@ -27,11 +27,12 @@ public:
     void Initialize() { LoadDataMission(); }
     void LoadDataMission();
     void ActiveMission();
-    const std::vector<std::shared_ptr<MissionData>>& GetListAvaliableMissions() const { return AvaliableMissions; }
+    const std::vector<std::shared_ptr<MissionData>>& GetListAvaliableMissions() const {
+        return AvaliableMissions;
+    }
     void SetIdChoose(const std::string& id) { idChoose = id; }
     void CleanEvent();
 
 protected:
     void Awake() override;
 };
-

@@ -13,7 +13,8 @@
 #include "game/ui/CutsceneController.h"
 
 GT_DEFINE_TYPE(LoadSceneMissionController, "LoadSceneMissionController") {
-    t.Field("_listRegisterMissionByZoneController", &LoadSceneMissionController::_listRegisterMissionByZoneController);
+    t.Field("_listRegisterMissionByZoneController",
+            &LoadSceneMissionController::_listRegisterMissionByZoneController);
 }
 
 namespace {

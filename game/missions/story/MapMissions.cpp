@@ -30,7 +30,8 @@ void CheckInsideZoneController::SetValueForTask(const std::string& value) {
     valueForTask = value;
     isDone = true;
     OnInsideZoneDone.Raise(idTask, value);
-    if (MissionActiveOnMapController* map = MissionActiveOnMapController::Instance()) map->OnDoMission.Raise();
+    if (MissionActiveOnMapController* map = MissionActiveOnMapController::Instance())
+        map->OnDoMission.Raise();
     GT_CLOG_INFO("Player entered zone, id = " << idTask << ", paramcheck = " << value);
     OnTaskDone.Raise();
 }

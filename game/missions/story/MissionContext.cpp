@@ -7,7 +7,9 @@
 
 GT_DEFINE_TYPE(MissionContext, "MissionContext") {}
 
-void MissionContext::Start() { StartRoutine(Subscribe()); }
+void MissionContext::Start() {
+    StartRoutine(Subscribe());
+}
 
 engine::Routine MissionContext::Subscribe() {
     co_await engine::WaitUntil([] { return ActivitySystem::Instance() != nullptr; });

@@ -1,9 +1,9 @@
 #include "game/missions/story/MissionCurentTimeController.h"
 
 #include "engine/core/Log.h"
-#include "game/framework/dev/DevTools.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "game/framework/dev/DevTools.h"
 #include "game/missions/story/ActivitySystem.h"
 #include "game/missions/story/MissionSystem.h"
 #include "game/missions/story/StoryService.h"
@@ -24,8 +24,10 @@ void MissionCurentTimeController::Start() {
     taskId.clear();
     paramCheck.clear();
     Service();
-    if (engine::Button* b = registerButton.Get()) b->onClick.AddListener(this, [this] { RegisterMissionTest(); });
-    if (engine::Button* b = checkButton.Get()) b->onClick.AddListener(this, [this] { CheckCurrentMission(); });
+    if (engine::Button* b = registerButton.Get())
+        b->onClick.AddListener(this, [this] { RegisterMissionTest(); });
+    if (engine::Button* b = checkButton.Get())
+        b->onClick.AddListener(this, [this] { CheckCurrentMission(); });
     if (engine::Button* b = reportButton.Get()) b->onClick.AddListener(this, [this] { OnDestination(); });
     if (engine::Button* b = cleanButton.Get()) b->onClick.AddListener(this, [this] { CleanMission(); });
     if (engine::InputField* f = taskInput.Get())
@@ -61,8 +63,9 @@ void MissionCurentTimeController::CheckCurrentMission() {
     }
     const Mission* mission = service->TryGetMissionById(missionIdForRegister);
     if (!mission) return;
-    GT_CLOG_INFO("Register mission: [" << mission->Name << "] - Status: "
-                                       << (service->CheckMissionCompleted() ? "Completed" : "Is Not Complete"));
+    GT_CLOG_INFO("Register mission: ["
+                 << mission->Name
+                 << "] - Status: " << (service->CheckMissionCompleted() ? "Completed" : "Is Not Complete"));
     service->GetInfoCurrentMission();
 }
 
@@ -76,4 +79,6 @@ void MissionCurentTimeController::CleanMission() {
     paramCheck.clear();
 }
 
-void MissionCurentTimeController::Awake() { DevTools::Off(*this); }
+void MissionCurentTimeController::Awake() {
+    DevTools::Off(*this);
+}

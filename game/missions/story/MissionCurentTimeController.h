@@ -9,7 +9,7 @@ class MissionSystem;
 namespace engine {
 class Button;
 class InputField;
-}
+}  // namespace engine
 
 // Developer driver for story missions: registers a mission and reports activity values by hand.
 class MissionCurentTimeController : public engine::Component {

@@ -1,7 +1,9 @@
-#include "game/missions/story/Mission.h"
 #include "game/missions/story/MissionData.h"
+#include "game/missions/story/Mission.h"
 
-GT_DEFINE_TYPE(ActivityData, "ActivityData") { t.Field("ActivityId", &ActivityData::ActivityId); }
+GT_DEFINE_TYPE(ActivityData, "ActivityData") {
+    t.Field("ActivityId", &ActivityData::ActivityId);
+}
 GT_DEFINE_TYPE(ParamCheckData, "ParamCheckData") {
     t.Field("Type", &ParamCheckData::Type).Field("Data", &ParamCheckData::Data);
 }
@@ -36,7 +38,8 @@ std::shared_ptr<Mission> Mission::Build(const MissionData& data) {
     m->Img = data.Img;
     m->SceneName = data.SceneName;
     for (const MissionTaskData& t : data.Tasks)
-        m->Tasks.push_back({t.MainActivity ? t.MainActivity->ActivityId : std::string(), t.ParamCheck, false});
+        m->Tasks.push_back(
+            {t.MainActivity ? t.MainActivity->ActivityId : std::string(), t.ParamCheck, false});
     return m;
 }
 

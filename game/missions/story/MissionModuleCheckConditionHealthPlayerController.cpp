@@ -6,7 +6,8 @@
 #include "game/missions/story/MissionSystem.h"
 #include "game/missions/story/StoryService.h"
 
-GT_DEFINE_TYPE(MissionModuleCheckConditionHealthPlayerController, "MissionModuleCheckConditionHealthPlayerController") {}
+GT_DEFINE_TYPE(MissionModuleCheckConditionHealthPlayerController,
+               "MissionModuleCheckConditionHealthPlayerController") {}
 
 void MissionModuleCheckConditionHealthPlayerController::Update() {
     if (_missionSystem && _characterHealth) return;
@@ -19,7 +20,8 @@ void MissionModuleCheckConditionHealthPlayerController::Update() {
 }
 
 void MissionModuleCheckConditionHealthPlayerController::OnPlayerDeath() {
-    if (MissionManagerController* manager = MissionManagerController::Instance()) manager->OnEndMission.Raise(false);
+    if (MissionManagerController* manager = MissionManagerController::Instance())
+        manager->OnEndMission.Raise(false);
     if (EntityHealth* health = _characterHealth.Get()) health->OnDeathEvt().Remove(deathToken_);
 }
 

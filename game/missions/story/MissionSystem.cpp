@@ -56,8 +56,9 @@ void MissionSystem::Initialize() {
         }
         std::shared_ptr<Mission> mission = Mission::Build(*data);
         if (!mission->Registrable())
-            GT_CLOG_ERROR("mission '" << data->MissionId
-                                      << "' has no tasks or a task without MainActivity; it cannot be registered");
+            GT_CLOG_ERROR("mission '"
+                          << data->MissionId
+                          << "' has no tasks or a task without MainActivity; it cannot be registered");
         const int position = static_cast<int>(missions.size());
         missions.push_back(mission);
         missionDict[position] = mission;
@@ -83,7 +84,8 @@ void MissionSystem::LoadCompletedList() {
     size_t start = 0;
     for (;;) {
         const size_t slash = stored.find('/', start);
-        pieces.push_back(stored.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+        pieces.push_back(
+            stored.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
         if (slash == std::string::npos) break;
         start = slash + 1;
     }
@@ -159,7 +161,8 @@ void MissionSystem::UpdateCurrentMission(const std::vector<ActivityLog>& logs) {
                                            << "' is not a number; dropped");
                 continue;
             }
-            passed = task->CheckParams.Type == ParamType::GREATER_THAN ? value > threshold : value < threshold;
+            passed =
+                task->CheckParams.Type == ParamType::GREATER_THAN ? value > threshold : value < threshold;
         }
         task->IsTaskComplete = passed;
         if (!passed) continue;
@@ -265,7 +268,8 @@ engine::Routine MissionSystem::Countdown() {
         currentTimeTicker -= 1;
     }
     timeUp_ = true;
-    if (MissionManagerController* manager = MissionManagerController::Instance()) manager->OnEndMission.Raise(false);
+    if (MissionManagerController* manager = MissionManagerController::Instance())
+        manager->OnEndMission.Raise(false);
     GT_CLOG_INFO("TimeUp");
 }
 
@@ -284,7 +288,8 @@ std::vector<Mission*> MissionSystem::TryGetListMissionByType(TypeMission typeMis
     return out;
 }
 
-std::vector<std::shared_ptr<Mission>> MissionSystem::TryGetListDefaultMissionsByType(TypeMission typeMission) const {
+std::vector<std::shared_ptr<Mission>> MissionSystem::TryGetListDefaultMissionsByType(
+    TypeMission typeMission) const {
     std::vector<std::shared_ptr<Mission>> out;
     for (const std::shared_ptr<MissionData>& data : listAlwaysActiveMissionDatas)
         if (data && data->MissionType == typeMission) out.push_back(Mission::Build(*data));
@@ -322,7 +327,8 @@ int MissionSystem::playerID() const {
 
 std::vector<std::string> MissionSystem::CompletedIds() const {
     return {listMissionIdCompleted.begin(),
-            listMissionIdCompleted.begin() + std::min<size_t>(static_cast<size_t>(currentIndex), listMissionIdCompleted.size())};
+            listMissionIdCompleted.begin() +
+                std::min<size_t>(static_cast<size_t>(currentIndex), listMissionIdCompleted.size())};
 }
 
 std::vector<std::string> MissionSystem::GetListIdOfAllMissionCompleted() {
@@ -348,4 +354,6 @@ void MissionSystem::ResetMission() {
     if (timeTick.IsRunning()) StopRoutine(timeTick);
 }
 
-void MissionSystem::SetCharacter(Character* character) { _characterPlayer = character; }
+void MissionSystem::SetCharacter(Character* character) {
+    _characterPlayer = character;
+}

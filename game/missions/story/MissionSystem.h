@@ -75,7 +75,9 @@ public:
     std::vector<Mission*> TryGetListMissionByType(TypeMission typeMission) const;
     std::vector<std::shared_ptr<Mission>> TryGetListDefaultMissionsByType(TypeMission typeMission) const;
     std::vector<std::shared_ptr<Mission>> TryGetListDefaultUnlockMissions() const;
-    static std::vector<TypeMission> GetListTypeMission() { return {TypeMission::Vehicle, TypeMission::Player}; }
+    static std::vector<TypeMission> GetListTypeMission() {
+        return {TypeMission::Vehicle, TypeMission::Player};
+    }
     std::string TryGetNextMissionID(TypeMission typeMission) const;
 
     engine::Transform* player() const;

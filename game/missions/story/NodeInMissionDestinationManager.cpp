@@ -53,7 +53,8 @@ void NodeInMissionDestinationManager::FixedUpdate() {
     if (!flag) {
         if (engine::GameObject* small = litterHUD.Get(); small && small->ActiveSelf() == driving)
             small->SetActive(!driving);
-        if (engine::GameObject* big = bigHUD.Get(); big && big->ActiveSelf() != driving) big->SetActive(driving);
+        if (engine::GameObject* big = bigHUD.Get(); big && big->ActiveSelf() != driving)
+            big->SetActive(driving);
     }
     engine::Transform* player = service->player();
     engine::Transform* node = currentNode.Get();
@@ -74,7 +75,7 @@ void NodeInMissionDestinationManager::FixedUpdate() {
             }
         }
     }
-    if (engine::Transform* hud = HUD.Get(); hud && currentNode &&
-                                            glm::distance(hud->GetPosition(), currentNode->GetPosition()) > 0.1f)
+    if (engine::Transform* hud = HUD.Get();
+        hud && currentNode && glm::distance(hud->GetPosition(), currentNode->GetPosition()) > 0.1f)
         hud->SetPosition(currentNode->GetPosition());
 }

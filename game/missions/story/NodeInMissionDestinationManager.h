@@ -10,7 +10,7 @@ class CharacterControlEntity;
 namespace engine {
 class GameObject;
 class Transform;
-}
+}  // namespace engine
 
 // Follow-the-route goal: the player reaches the nodes in order, on foot or driving, with a
 // reach distance for each; the last node ends the mission.

@@ -22,7 +22,8 @@ void RegisterMissionByZoneController::Update() {
 void RegisterMissionByZoneController::OnTriggerEnter(engine::Collider& other) {
     if (!other.GetGameObject().CompareTag("Player")) return;
     if (!player || idMission.empty()) return;
-    if (CharacterControlEntity* control = _characterControl.Get(); control && control->IsControlEntity()) return;
+    if (CharacterControlEntity* control = _characterControl.Get(); control && control->IsControlEntity())
+        return;
     if (isHaveMissionActive) {
         GT_CLOG_INFO("Can't Register Because Have A Mission Active Now.");
         return;

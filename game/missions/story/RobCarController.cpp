@@ -10,7 +10,9 @@
 #include "game/missions/story/MissionSystem.h"
 #include "game/missions/story/StoryService.h"
 
-GT_DEFINE_TYPE(RobCarController, "RobCarController") { t.Field("HUD", &RobCarController::HUD); }
+GT_DEFINE_TYPE(RobCarController, "RobCarController") {
+    t.Field("HUD", &RobCarController::HUD);
+}
 
 void RobCarController::Update() {
     if (!flagInit) {

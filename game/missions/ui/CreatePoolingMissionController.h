@@ -9,4 +9,3 @@ public:
     static CreatePoolingMissionController* Instance();
     PoolElementMission ItemUI;
 };
-

@@ -28,7 +28,8 @@ void LinkUIMissionWithMissionOnMap::Start() {
 
 void LinkUITaskWithMissionOnMap::Update() {
     if (!missionActiveOnMap) return;
-    if (!missionActiveOnMapController) missionActiveOnMapController = MissionActiveOnMapController::Instance();
+    if (!missionActiveOnMapController)
+        missionActiveOnMapController = MissionActiveOnMapController::Instance();
     MissionActiveOnMapController* map = missionActiveOnMapController.Get();
     MissionActiveCotroller* chain = map ? map->GetCurrentMissionOnMap() : nullptr;
     CheckInsideZoneController* zone = chain ? chain->GetCurrentTaskOnMap() : nullptr;

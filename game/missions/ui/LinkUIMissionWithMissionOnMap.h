@@ -16,4 +16,3 @@ public:
 protected:
     void Start() override;
 };
-

@@ -55,7 +55,9 @@ GT_DEFINE_TYPE(TasksUIController, "TasksUIController") {
         .Field("nameMission", &TasksUIController::nameMission)
         .Field("dataTaskUIController", &TasksUIController::dataTaskUIController);
 }
-GT_DEFINE_TYPE(TaskUI, "TaskUI") { t.Field("title", &TaskUI::title).Field("content", &TaskUI::content); }
+GT_DEFINE_TYPE(TaskUI, "TaskUI") {
+    t.Field("title", &TaskUI::title).Field("content", &TaskUI::content);
+}
 GT_DEFINE_TYPE(OpenUIMission, "OpenUIMission") {
     t.Field("missionUI", &OpenUIMission::missionUI)
         .Field("taskUI", &OpenUIMission::taskUI)
@@ -127,8 +129,10 @@ void MissionUIController::Awake() {
 void MissionUIController::Start() {
     if (DataMissionUIController* data = dataMissionUIController.Get()) data->OnSetUpDataMission.Raise();
     if (engine::Button* b = refrestBtn.Get()) b->onClick.AddListener(this, [this] { Refrest(); });
-    if (engine::Button* b = activeMissionBtn.Get()) b->onClick.AddListener(this, [this] { ActiveChosenMission(); });
-    if (engine::Button* b = closeMissionBtn.Get()) b->onClick.AddListener(this, [this] { GetGameObject().SetActive(false); });
+    if (engine::Button* b = activeMissionBtn.Get())
+        b->onClick.AddListener(this, [this] { ActiveChosenMission(); });
+    if (engine::Button* b = closeMissionBtn.Get())
+        b->onClick.AddListener(this, [this] { GetGameObject().SetActive(false); });
     Refrest();
 }
 
@@ -155,7 +159,8 @@ void MissionUIController::Refrest() {
     }
 }
 
-void MissionUIController::LoadInforMission(const std::string& id, const std::string& name, const std::string& des) {
+void MissionUIController::LoadInforMission(const std::string& id, const std::string& name,
+                                           const std::string& des) {
     if (DataMissionUIController* data = dataMissionUIController.Get()) data->OnSetIdChoose.Raise(id);
     if (engine::Text* t = idMission.Get()) t->SetText(id);
     if (engine::Text* t = nameMission.Get()) t->SetText(name);
@@ -179,7 +184,8 @@ void MissionUI::OnEnable() {
 
 void MissionUI::Start() {
     if (!missionUIController)
-        if (engine::World* w = engine::World::Current()) missionUIController = w->FindObjectOfType<MissionUIController>();
+        if (engine::World* w = engine::World::Current())
+            missionUIController = w->FindObjectOfType<MissionUIController>();
 }
 
 void MissionUI::SetMission(const std::string& idSet, const std::string& nameSet, const std::string& desSet) {
@@ -213,7 +219,8 @@ void TasksUIController::Reload() {
                 engine::GameObject* row = pool->ItemUI.GetPooledObject();
                 if (!row) break;
                 if (TaskUI* ui = row->GetComponent<TaskUI>())
-                    ui->SetText(task.ActivityID, task.IsTaskComplete ? "Task completed" : "Task not completed");
+                    ui->SetText(task.ActivityID,
+                                task.IsTaskComplete ? "Task completed" : "Task not completed");
                 PlaceRow(*row, *list);
             }
     }

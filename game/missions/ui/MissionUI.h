@@ -9,7 +9,7 @@ class MissionUIController;
 namespace engine {
 class Button;
 class Text;
-}
+}  // namespace engine
 
 // One row of the mission list.
 class MissionUI : public engine::Component {

@@ -11,7 +11,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Text;
-}
+}  // namespace engine
 
 // The list of story missions: choose one, then start it with the active button.
 class MissionUIController : public engine::Component {
@@ -42,4 +42,3 @@ protected:
     void Start() override;
     void OnEnable() override;
 };
-

@@ -7,7 +7,7 @@
 namespace engine {
 class Button;
 class GameObject;
-}
+}  // namespace engine
 
 // The HUD buttons that open the mission list and toggle the task list.
 class OpenUIMission : public engine::Component {

@@ -7,7 +7,7 @@
 namespace engine {
 class GameObject;
 class Transform;
-}
+}  // namespace engine
 
 // Copies of a list row; hidden rows are handed out again, never destroyed. Serves the mission and
 // the task rows alike.

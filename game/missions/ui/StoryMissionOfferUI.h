@@ -9,7 +9,7 @@ namespace engine {
 class Button;
 class GameObject;
 class Text;
-}
+}  // namespace engine
 
 // The offer a registration zone makes: the mission's name and description, Accept and Exit.
 class StoryMissionOfferUI : public engine::Component {

@@ -13,7 +13,9 @@
 GT_DEFINE_TYPE(MissionElement, "MissionElement") {
     t.Field("Title", &MissionElement::Title).Field("Content", &MissionElement::Content);
 }
-GT_DEFINE_TYPE(MissionDataWrapper, "MissionDataWrapper") { t.Field("elements", &MissionDataWrapper::elements); }
+GT_DEFINE_TYPE(MissionDataWrapper, "MissionDataWrapper") {
+    t.Field("elements", &MissionDataWrapper::elements);
+}
 GT_DEFINE_TYPE(MissionTestDataWrapper, "MissionTestDataWrapper") {
     t.Field("missions", &MissionTestDataWrapper::missions);
 }
@@ -54,7 +56,9 @@ void TabMissionUI::LoadContent(const MissionDataWrapper& wrapper) {
     }
 }
 
-void TabMissionUI::Awake() { DevTools::Off(*this); }
+void TabMissionUI::Awake() {
+    DevTools::Off(*this);
+}
 
 void TabMissionUI::TestContent() {
     if (testData && !testData->missions.empty()) LoadContent(testData->missions.front());

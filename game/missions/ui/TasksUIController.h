@@ -10,7 +10,7 @@ namespace engine {
 class GameObject;
 class RectTransform;
 class Text;
-}
+}  // namespace engine
 
 // The current story mission's tasks with their completion.
 class TasksUIController : public engine::Component {
@@ -35,4 +35,3 @@ protected:
     void Awake() override;
     void OnEnable() override { Reload(); }
 };
-

@@ -7,14 +7,14 @@
 #include "engine/ui/Text.h"
 #include "game/framework/dev/DevTools.h"
 #include "game/missions/story/DataMissionUIController.h"
-#include "game/missions/story/MissionCurentTimeController.h"
-#include "game/missions/ui/TabMissionElementUI.h"
-#include "game/missions/ui/TabMissionUI.h"
 #include "game/missions/story/DataTaskUIController.h"
+#include "game/missions/story/MissionCurentTimeController.h"
 #include "game/missions/ui/CreatePoolingMissionController.h"
 #include "game/missions/ui/CreatePoolingTasksController.h"
 #include "game/missions/ui/MissionUI.h"
 #include "game/missions/ui/MissionUIController.h"
+#include "game/missions/ui/TabMissionElementUI.h"
+#include "game/missions/ui/TabMissionUI.h"
 #include "game/missions/ui/TaskUI.h"
 #include "game/missions/ui/TasksUIController.h"
 #include "tests/game/missions/StoryMissionTestUtil.h"
@@ -39,7 +39,9 @@ protected:
             if (!row.ActiveSelf()) continue;
             const MissionUI* ui = row.GetComponent<MissionUI>();
             const TaskUI* task = row.GetComponent<TaskUI>();
-            out.push_back(ui ? ui->id : task ? task->title->GetText() + ":" + task->content->GetText() : row.GetName());
+            out.push_back(ui     ? ui->id
+                          : task ? task->title->GetText() + ":" + task->content->GetText()
+                                 : row.GetName());
         }
         return out;
     }

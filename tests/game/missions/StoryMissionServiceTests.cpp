@@ -76,14 +76,15 @@ struct ReportCase {
 // Numbers are read with a point whatever the locale; what does not parse leaves the task open.
 TEST_F(StoryService, ReportsAreCheckedAgainstTheTaskThreshold) {
     const ReportCase cases[] = {
-        {ParamType::GREATER_THAN, "2.5", "3", true},   {ParamType::GREATER_THAN, "2.5", "2.5", false},
-        {ParamType::LESS_THAN, "2.5", "2.25", true},   {ParamType::LESS_THAN, "2.5", "7", false},
-        {ParamType::EQUAL, "CLEAR", "CLEAR", true},    {ParamType::EQUAL, "CLEAR", "clear", false},
+        {ParamType::GREATER_THAN, "2.5", "3", true},    {ParamType::GREATER_THAN, "2.5", "2.5", false},
+        {ParamType::LESS_THAN, "2.5", "2.25", true},    {ParamType::LESS_THAN, "2.5", "7", false},
+        {ParamType::EQUAL, "CLEAR", "CLEAR", true},     {ParamType::EQUAL, "CLEAR", "clear", false},
         {ParamType::GREATER_THAN, "2.5", "3,5", false}, {ParamType::LESS_THAN, "abc", "1", false},
     };
     std::vector<std::shared_ptr<MissionData>> datas;
     for (size_t i = 0; i < std::size(cases); ++i)
-        datas.push_back(StoryMission("m" + std::to_string(i), {{"t", cases[i].type, cases[i].threshold}, {"next"}}));
+        datas.push_back(
+            StoryMission("m" + std::to_string(i), {{"t", cases[i].type, cases[i].threshold}, {"next"}}));
     StartService(datas);
     const char* commaLocale = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -109,7 +110,8 @@ TEST_F(StoryService, TheDelayedEndCompletesOnceAndStoresTheFinishedList) {
     tape.Watch(service->OnEndMission, [](bool v, int, MissionEndType m) {
         return "end " + std::to_string(v) + std::to_string(static_cast<int>(m));
     });
-    tape.Watch(service->OnCancelMissionScene, [](MissionEndType m) { return "close " + std::to_string(static_cast<int>(m)); });
+    tape.Watch(service->OnCancelMissionScene,
+               [](MissionEndType m) { return "close " + std::to_string(static_cast<int>(m)); });
     ASSERT_TRUE(service->RegisterMission("b"));
     EXPECT_FALSE(police->IsActive);
     activity->OnDestination("go", "CLEAR");
@@ -213,7 +215,9 @@ struct StoredCase {
 
 TEST_F(StoryService, TheFinishedListKeepsTheFirstSlotsOfWhatWasStored) {
     const StoredCase cases[] = {
-        {"m0/m1/m2/m3/m4/m5/m6/m7/m8/m9/m10/m11", 10, {"m0", "m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9"}},
+        {"m0/m1/m2/m3/m4/m5/m6/m7/m8/m9/m10/m11",
+         10,
+         {"m0", "m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9"}},
         {"a//b", 4, {"a", "", "b"}},
         {"", 3, {}},
     };

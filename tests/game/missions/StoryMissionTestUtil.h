@@ -22,8 +22,9 @@ struct TaskSpec {
     std::string data = "CLEAR";
 };
 
-inline std::shared_ptr<MissionData> StoryMission(const std::string& id, std::vector<TaskSpec> tasks = {{"go"}},
-                                                 float time = 0, TypeMission type = TypeMission::Player,
+inline std::shared_ptr<MissionData> StoryMission(const std::string& id,
+                                                 std::vector<TaskSpec> tasks = {{"go"}}, float time = 0,
+                                                 TypeMission type = TypeMission::Player,
                                                  const std::string& scene = "") {
     auto m = std::make_shared<MissionData>();
     m->MissionId = id;
