@@ -13,7 +13,9 @@
 #include "game/customisation/ShopUIContext.h"
 #include "game/framework/SceneLoader.h"
 #include "game/framework/SettingManager.h"
+#include "game/framework/items/ShopItemManager.h"
 #include "game/framework/profile/ProgressManager.h"
+#include "engine/content/ContentDatabase.h"
 #include "game/ui/TopBarContext.h"
 #include "game/ui/UIMenuManager.h"
 #include "tests/support/EventTape.h"
@@ -23,7 +25,8 @@ namespace {
 
 using gridtown::testing::EventTape;
 
-// The two menu scenes over the managers the boot scene leaves behind, 40 coins in the profile.
+// The two menu scenes over the catalogue and managers the boot scene leaves behind, 40 coins in the
+// profile.
 class MainMenu : public gridtown::testing::WorldFixture {
 protected:
     ProgressManager* progress = nullptr;
@@ -37,6 +40,10 @@ protected:
         WorldFixture::SetUp();
         engine::InstallTweens(World());
         World().AddSystem(std::make_unique<engine::InputSystem>());
+        // The boot scene's catalogue, which the shops are built from.
+        auto* shop = CreateObject("Catalogue")->AddComponent<ShopItemManager>();
+        shop->resourceLibaryData = engine::LoadAsset<ResourceLibaryData>("data/catalogue/ShopLibrary.json");
+        shop->weaponLibrary = engine::LoadAsset<WeaponDataLibrary>("data/WeaponDataLibrary.json");
         progress = CreateObject("Progress")->AddComponent<ProgressManager>();
         CreateObject("Settings")->AddComponent<SettingManager>();
         StepFrames(1);
@@ -61,9 +68,9 @@ protected:
             if (c && c->GetGameObject().ActiveSelf()) out += out.empty() ? name : std::string(" ") + name;
         };
         add(home, "home");
-        add(shops->shopClothes.Get(), "clothes");
-        add(shops->shopVehicle.Get(), "vehicle");
-        add(shops->shopWeapon.Get(), "weapon");
+        add(shops->shopUIElement.Get(), "clothes");
+        add(shops->ShopVehicleElement.Get(), "vehicle");
+        add(shops->weaponShopUIElement.Get(), "weapon");
         add(customise->carCustomize.Get(), "customise");
         return out;
     }
@@ -77,13 +84,13 @@ TEST_F(MainMenu, ShopsHideHomeAndCustomisationReturnsToTheVehicleShop) {
     } steps[] = {
         {[] {}, "home"},
         {[this] { Press(home->BtnShops[0]); }, "clothes"},
-        {[this] { Press(shops->shopClothes->BtnClose); }, "home"},
+        {[this] { Press(shops->shopUIElement->BtnBack); }, "home"},
         {[this] { Press(home->BtnShops[1]); }, "vehicle"},
-        {[this] { Press(shops->shopVehicle->BtnCustomize); }, "customise"},
+        {[this] { Press(shops->ShopVehicleElement->customizeBtn); }, "customise"},
         {[this] { Press(customise->carCustomize->BtnClose); }, "vehicle"},
-        {[this] { Press(shops->shopVehicle->BtnClose); }, "home"},
+        {[this] { Press(shops->ShopVehicleElement->BtnBack); }, "home"},
         {[this] { Press(home->BtnShops[2]); }, "weapon"},
-        {[this] { Press(shops->shopWeapon->BtnClose); }, "home"},
+        {[this] { Press(shops->weaponShopUIElement->closeBtn); }, "home"},
     };
     int n = 0;
     for (const Step& s : steps) {
@@ -102,8 +109,8 @@ TEST_F(MainMenu, ShopsHideHomeAndCustomisationReturnsToTheVehicleShop) {
 
 TEST_F(MainMenu, EveryAddButtonGrantsFiveHundredAndEveryDisplayFollows) {
     auto shownEverywhere = [&](const std::string& text) {
-        for (const CurrencyUI* coins : {&home->CoinUI, &topBar->CoinUI, &shops->shopClothes->CoinUI,
-                                        &shops->shopVehicle->CoinUI, &shops->shopWeapon->CoinUI,
+        for (const CurrencyUI* coins : {&home->CoinUI, &topBar->CoinUI, &shops->shopUIElement->CoinUI,
+                                        &shops->ShopVehicleElement->CoinUI, &shops->weaponShopUIElement->CoinUI,
                                         &customise->carCustomize->CoinUI})
             EXPECT_EQ(coins->textCount->GetText(), text);
     };
@@ -112,7 +119,7 @@ TEST_F(MainMenu, EveryAddButtonGrantsFiveHundredAndEveryDisplayFollows) {
     shownEverywhere("540");
     Press(topBar->CoinUI.BtnAdd);
     Press(home->BtnShops[2]);
-    Press(shops->shopWeapon->CoinUI.BtnAdd);
+    Press(shops->weaponShopUIElement->CoinUI.BtnAdd);
     shownEverywhere("1540");
     EXPECT_FLOAT_EQ(progress->CurrentProfile().GetCurrency("COIN_TYPE")->Ammount, 1540);
 }
