@@ -1,6 +1,8 @@
 #pragma once
 #include <functional>
 
+#include "engine/core/Event.h"
+
 class Character;
 namespace engine {
 class Transform;
@@ -13,4 +15,6 @@ struct StoryMissionHooks {
     static inline std::function<void(Character*)> setPlayer;
     // The service's player transform, or null.
     static inline std::function<engine::Transform*()> player;
+    // The service's tutorial-completed event, or null without a service.
+    static inline std::function<engine::Event<>*()> tutorialCompleted;
 };

@@ -29,6 +29,10 @@ namespace {
         MissionSystem* ms = StoryService::Find();
         return ms ? ms->player() : nullptr;
     };
+    StoryMissionHooks::tutorialCompleted = []() -> engine::Event<>* {
+        MissionSystem* ms = StoryService::Find();
+        return ms ? &ms->OnTutorialCompleted : nullptr;
+    };
     return true;
 }();
 
