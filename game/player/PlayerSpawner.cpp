@@ -21,7 +21,7 @@
 #include "game/characters/EntityHealth.h"
 #include "game/characters/InputManager.h"
 #include "game/characters/PlayerCharacterController.h"
-#include "game/framework/ActivitySystem.h"
+#include "game/framework/StoryMissionHooks.h"
 #include "game/framework/CameraManager.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/commands/CommandManager.h"
@@ -178,8 +178,7 @@ void PlayerSpawner::SetUpPlayer(engine::GameObject& player) {
         // After the subscriptions, so the profile records the weapon and follows its ammunition.
         if (!ProfileHoldsWeapon()) GrantStartWeapon(*inventory);
     }
-    if (ActivitySystem* activity = ActivitySystem::Instance())
-        if (MissionSystem* missions = activity->missionSystem.Get()) missions->player = &root;
+    if (StoryMissionHooks::setPlayer) StoryMissionHooks::setPlayer(character);
     if (PlayerPoliceHooks::resetRating) PlayerPoliceHooks::resetRating(character);
     // The pedestrian system is told here once it exists.
     if (inventory) inventory->Initialize();

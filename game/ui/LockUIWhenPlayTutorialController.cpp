@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "game/framework/ActivitySystem.h"
+#include "game/framework/StoryMissionHooks.h"
 #include "game/framework/profile/AchievementRewardManager.h"
 
 GT_DEFINE_TYPE(LockUIWhenPlayTutorialController, "LockUIWhenPlayTutorialController") {
@@ -26,16 +26,15 @@ engine::Routine LockUIWhenPlayTutorialController::Lock() {
         co_await engine::WaitForFrame();
         co_return;
     }
-    ActivitySystem* activity = ActivitySystem::Instance();
-    MissionSystem* missions = activity ? activity->missionSystem.Get() : nullptr;
+    engine::Event<>* completed = StoryMissionHooks::tutorialCompleted ? StoryMissionHooks::tutorialCompleted() : nullptr;
     // Nothing could show them again: better a visible button than one hidden for good.
-    if (!missions) {
+    if (!completed) {
         GT_CLOG_WARNING("no story mission service in the scene: nothing is locked");
         co_return;
     }
     for (const auto& ui : UIs)
         if (engine::GameObject* go = ui.Get(); go && go->ActiveInHierarchy()) go->SetActive(false);
-    missions->OnTutorialCompleted.Add(this, &LockUIWhenPlayTutorialController::ActiveUI);
+    completed->Add(this, &LockUIWhenPlayTutorialController::ActiveUI);
 }
 
 void LockUIWhenPlayTutorialController::ActiveUI() {
@@ -44,7 +43,7 @@ void LockUIWhenPlayTutorialController::ActiveUI() {
 }
 
 void LockUIWhenPlayTutorialController::OnDestroy() {
-    if (ActivitySystem* activity = ActivitySystem::Instance())
-        if (MissionSystem* missions = activity->missionSystem.Get())
-            missions->OnTutorialCompleted.Remove(this, &LockUIWhenPlayTutorialController::ActiveUI);
+    if (StoryMissionHooks::tutorialCompleted)
+        if (engine::Event<>* completed = StoryMissionHooks::tutorialCompleted())
+            completed->Remove(this, &LockUIWhenPlayTutorialController::ActiveUI);
 }

@@ -2,6 +2,8 @@
 // game's HUD template.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <vector>
 
@@ -10,7 +12,7 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/EventSystem.h"
 #include "game/characters/HealingModule.h"
-#include "game/framework/ActivitySystem.h"
+#include "game/framework/StoryMissionHooks.h"
 #include "game/framework/profile/AchievementRewardManager.h"
 #include "game/ui/LockUIWhenPlayTutorialController.h"
 #include "game/ui/SafeAreaPosition.h"
@@ -226,10 +228,15 @@ protected:
     void BeforeHud() override {
         auto* store = CreateObject("Tutorials")->AddComponent<AchievementRewardManager>();
         store->bridgeKey = "MissionTutorialProgress";
+        StoryMissionHooks::tutorialCompleted = nullptr;
         if (!withMissions) return;
-        engine::GameObject* activity = CreateObject("Activity");
-        missions = activity->AddComponent<MissionSystem>();
-        activity->AddComponent<ActivitySystem>()->missionSystem = missions;
+        service = std::make_unique<TutorialEvents>();
+        missions = service.get();
+        StoryMissionHooks::tutorialCompleted = [this] { return &missions->OnTutorialCompleted; };
+    }
+    void TearDown() override {
+        StoryMissionHooks::tutorialCompleted = nullptr;
+        HudWorld::TearDown();
     }
     void SetUp() override {
         HudWorld::SetUp();
@@ -239,8 +246,13 @@ protected:
         StepFrames(2);
     }
     bool Shown(size_t i) const { return lock->UIs[i]->ActiveSelf(); }
+    // The story mission service's tutorial-completed event, as its hook hands it out.
+    struct TutorialEvents {
+        engine::Event<> OnTutorialCompleted;
+    };
     bool withMissions = true;
-    MissionSystem* missions = nullptr;
+    std::unique_ptr<TutorialEvents> service;
+    TutorialEvents* missions = nullptr;
     LockUIWhenPlayTutorialController* lock = nullptr;
 };
 
