@@ -12,6 +12,7 @@
 #include "game/customisation/CustomizeWeapon.h"
 #include "game/customisation/ShowRoomController.h"
 #include "game/customisation/VehicleCustomize.h"
+#include "game/customisation/VehicleRotate.h"
 #include "game/framework/items/CarCustomizeItemManager.h"
 #include "tests/game/customisation/ShopTestWorld.h"
 #include "tests/support/LogCapture.h"
@@ -318,6 +319,121 @@ TEST_F(ShowRoom, VehicleLooksDefaultsPaintAndBadParts) {
     look.PosWheels[2] = nullptr;
     look.UpdateGraphic("WHEEL_STOCK");
     EXPECT_TRUE(log.Contains("wheel mount 2 is missing"));
+}
+
+// Car-part purchases land on the current car, at the listed price, in one profile step.
+TEST_F(ShowRoom, CarPartsBuyFitCloseAndNoDecal) {
+    auto owned = Car("CAR_A", true);
+    Car("CAR_B", false);
+    auto wheel = Part("WHEEL_SPORT", wheelType, "templates/vehicles/WheelSport.json");
+    auto offer = std::make_shared<ShopItemData>();
+    offer->Id = "shop_wheel";
+    offer->ItemData = wheel;
+    offer->Options.push_back(ShopPaymentOption{coin, 1000});
+    parts->ShopItemDatas.push_back(offer);
+    parts->CurrencyDatas = {coin};
+    Stage();
+    auto* context = CreateObject("Customise")->AddComponent<CarCustomizeContext>();
+    context->TDecalColor = decalColorType;
+    CarCustomize* car = progress->GetCurrentCar();
+    ASSERT_TRUE(car);
+    car->CurrentParts.push_back(VehiclePart("DecalColor", "OLD_DECAL"));
+    car->CurrentParts.push_back(VehiclePart("Wheel", ""));
+    std::vector<std::string> bought;
+    context->OnBuyUICustomizatiom.Add([&](const std::string& id) { bought.push_back(id); });
+
+    // Listing another car changes nothing about where the part goes; the price equals the balance.
+    context->currentId = "CAR_B";
+    EXPECT_TRUE(context->OnItemBought("WHEEL_SPORT", 1));
+    EXPECT_EQ(Coins(), 0);
+    EXPECT_TRUE(progress->ContainCarCustomize("WHEEL_SPORT"));
+    EXPECT_EQ(bought, std::vector<std::string>{"WHEEL_SPORT"});
+    EXPECT_FALSE(context->OnItemBought("WHEEL_SPORT", 1)) << "owned";
+    EXPECT_EQ(bought.size(), 1u);
+
+    // A preview, then closing: the fitted (empty) wheel slot keeps the car's wheels, the preview goes.
+    CarCustomizeContext::OnSelectUICusomization.Raise("WHEEL_SPORT");
+    EXPECT_EQ(room->vehicleCustomize->PosWheels[0]->GetChild(0)->GetGameObject().GetName(), "WheelSport");
+    context->OnEquipEvt("WHEEL_SPORT");
+    EXPECT_TRUE(progress->IsPartEquip("WHEEL_SPORT"));
+
+    context->OnUpdateDefaultEvt();
+    EXPECT_EQ(car->TryGetCurrenPartbyType("DecalColor")->id, "") << "no decal clears the slot";
+    EXPECT_TRUE(progress->SaveFlag());
+    context->OnShopItemClose();  // the stock texture goes back for the empty slot, no crash
+
+    // Without a current car nothing is debited.
+    progress->SetCurrenccy("COIN_TYPE", 5000);
+    progress->CurrentProfile().carCustomizes.clear();
+    LogCapture log;
+    EXPECT_FALSE(context->OnItemBought("WHEEL_SPORT", 1000));
+    EXPECT_EQ(Coins(), 5000);
+    EXPECT_TRUE(log.Contains("no current car"));
+    (void)owned;
+}
+
+}  // namespace
+
+namespace {
+
+class Orbit : public gridtown::testing::WorldFixture {
+protected:
+    VehicleRotate* orbit = nullptr;
+    engine::Transform* follow = nullptr;
+    void SetUp() override {
+        WorldFixture::SetUp();
+        orbit = CreateObject("Orbit")->AddComponent<VehicleRotate>();
+        orbit->target = &CreateObject("Stage")->GetTransform();
+        follow = &CreateObject("Follow")->GetTransform();
+        orbit->CameraMove = follow;
+    }
+};
+
+TEST_F(Orbit, PitchLimitsWrapAndClamp) {
+    struct Limit {
+        float distance, degrees;
+    };
+    for (Limit l : {Limit{5, -18.7f}, Limit{2, -42.3f}, Limit{15, -6.3f}, Limit{0.5f, 10.2f}})
+        EXPECT_NEAR(VehicleRotate::LowerPitchLimit(l.distance), l.degrees, 0.1f) << l.distance;
+    EXPECT_FLOAT_EQ(VehicleRotate::ClampAngle(400, -90, 90), 40);
+    EXPECT_FLOAT_EQ(VehicleRotate::ClampAngle(-400, -90, 90), -40);
+    EXPECT_FLOAT_EQ(VehicleRotate::ClampAngle(-400, -18.7f, 80), -18.7f);
+}
+
+TEST_F(Orbit, PinchZoomGroundAndTarget) {
+    VehicleRotate::FrameInput pinch;
+    pinch.touches = 2;
+    pinch.fingerDistance = 200;
+    orbit->Orbit(0.016f, pinch);
+    EXPECT_FLOAT_EQ(orbit->smoothdist, 5 - 0.3f) << "the first pinch frame counts from 0";
+    orbit->Orbit(0.016f, pinch);
+    EXPECT_FLOAT_EQ(orbit->smoothdist, 5 - 0.3f) << "fingers held still";
+
+    // Looking up from below the floor: the point stays at the floor height.
+    orbit->height = -30;
+    orbit->Orbit(0.016f, {});
+    EXPECT_FLOAT_EQ(follow->GetPosition().y, -4.2f);
+
+    orbit->target = nullptr;
+    follow->SetPosition({7, 7, 7});
+    orbit->Orbit(0.016f, {});
+    EXPECT_EQ(follow->GetPosition(), glm::vec3(7, 7, 7)) << "no stage, no move";
+}
+
+TEST_F(Orbit, SnapKeysFirstPresetWins) {
+    orbit->rotationYAxis = 50;
+    VehicleRotate::FrameInput key2;
+    key2.snapKey = 2;
+    orbit->Orbit(0.1f, key2);
+    VehicleRotate::FrameInput key1;
+    key1.snapKey = 1;
+    orbit->Orbit(0.1f, key1);
+    EXPECT_FALSE(orbit->snap1);
+    EXPECT_FALSE(orbit->snap2);
+    for (int i = 0; i < 3; ++i) orbit->Orbit(0.1f, {});
+    EXPECT_LT(orbit->rotationYAxis, 50) << "heading to the front view, not the side";
+    for (int i = 0; i < 3; ++i) orbit->Orbit(0.1f, {});
+    EXPECT_TRUE(orbit->snap1 && orbit->snap2) << "each preset runs half a second";
 }
 
 }  // namespace
