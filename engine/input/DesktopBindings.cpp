@@ -76,7 +76,8 @@ constexpr std::string_view kBuiltInTable = R"json(
     {"name": "Tab", "keys": ["Tab"]},
     {"name": "ResetCar", "keys": ["R"]},
     {"name": "Tow", "keys": ["T"]},
-    {"name": "CallCar", "keys": ["C"]}
+    {"name": "CallCar", "keys": ["C"]},
+    {"name": "Heal", "keys": ["V"]}
   ]
 }
 )json";

@@ -890,6 +890,20 @@ Node IntroStages(const CityPlan& plan) {
     return root;
 }
 
+// A sign over every door spot that turns to the camera, so doors read from down the street.
+Node DoorSigns(const CityPlan& plan) {
+    Node root = Named("DoorSigns");
+    root.id = "doorSigns";
+    if (const PointGroupPlan* doors = FindGroup(plan, "Doors"))
+        for (const PointPlan& p : doors->points) {
+            Node n = Named("Sign_" + p.name);
+            n.tmpl = "templates/world/DoorSign.json";
+            n.At(p.x, p.y + 3.2, p.z);
+            root.Add(std::move(n));
+        }
+    return root;
+}
+
 std::string TemplateFile(const CityPlan& plan) {
     Node root = Named("GeneratedCity");
     root.id = "city";
@@ -909,6 +923,7 @@ std::string TemplateFile(const CityPlan& plan) {
     root.Add(WorldObjects(plan));
     root.Add(IntroStages(plan));
     root.Add(Guards(plan));
+    root.Add(DoorSigns(plan));
     std::string out = "{\"root\": ";
     root.Write(out, 0);
     return out + "}\n";

@@ -16,6 +16,11 @@
 #include "game/framework/items/ShopItemManager.h"
 #include "game/framework/profile/ProgressManager.h"
 #include "engine/content/ContentDatabase.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "game/ui/FakeItemHolderUI.h"
+#include "game/ui/SafeAreaPosition.h"
 #include "game/ui/TopBarContext.h"
 #include "game/ui/UIMenuManager.h"
 #include "tests/support/EventTape.h"
@@ -76,6 +81,22 @@ protected:
     }
     static void Press(const ButtonUI& b) { b.button->Press(); }
 };
+
+TEST_F(MainMenu, TheShopRowSpreadsOverTheScreenAndTheHomeKeepsBelowTheBanner) {
+    auto* row = home->GetGameObject().GetComponentsInChildren<FakeItemHolderUI>().front();
+    engine::HorizontalLayoutGroup* layout = row->layoutGroup.Get();
+    ASSERT_NE(layout, nullptr);
+    float canvasScale = 1;
+    for (engine::Transform* t = &row->GetTransform(); t; t = t->GetParent())
+        if (auto* c = t->GetGameObject().GetComponent<engine::Canvas>()) canvasScale = c->RootCanvas()->scaleFactor;
+    EXPECT_NEAR(layout->spacing, (engine::Screen::Width() - 1158 * canvasScale) / 3 / canvasScale, 1e-3f);
+
+    auto& rect = engine::RectTransform::Of(home->GetGameObject());
+    SafeAreaPosition::SetTopHeight(90);
+    EXPECT_EQ(rect.GetOffsetMax().y, -90);
+    SafeAreaPosition::SetTopHeight(0);
+    EXPECT_EQ(rect.GetOffsetMax().y, 0);
+}
 
 TEST_F(MainMenu, ShopsHideHomeAndCustomisationReturnsToTheVehicleShop) {
     struct Step {
