@@ -62,6 +62,12 @@ bool CarTexturePainter::Initialize() {
     return true;
 }
 
+engine::GameObject* CarTexturePainter::CursorObject() const {
+    return brushCursor ? &brushCursor->GetGameObject() : nullptr;
+}
+
+bool CarTexturePainter::HasDecal() const { return brushCursor && brushCursor->sprite; }
+
 void CarTexturePainter::Wait() {
     if (engine::Camera* main = engine::Camera::Main()) sceneCamera = main;
 }

@@ -67,6 +67,9 @@ public:
     std::string GetFilePath() const { return path_; }
 
     bool Initialized() const { return initialized_; }
+    // The cursor's object (null without one) and whether it has a sticker picture.
+    engine::GameObject* CursorObject() const;
+    bool HasDecal() const;
     const std::shared_ptr<engine::Texture2D>& Livery() const { return livery_; }
     // What the canvas shows now, composed on the CPU: the livery with the cursor over it when it
     // is shown. Used where the backend cannot read the canvas back (headless).
