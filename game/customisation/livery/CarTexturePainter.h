@@ -67,6 +67,8 @@ public:
     std::string GetFilePath() const { return path_; }
 
     bool Initialized() const { return initialized_; }
+    // Makes the image the livery in memory and the base layer's picture.
+    void ShowLivery(std::shared_ptr<engine::Texture2D> image);
     // The cursor's object (null without one) and whether it has a sticker picture.
     engine::GameObject* CursorObject() const;
     bool HasDecal() const;
@@ -85,7 +87,6 @@ private:
     // The body needs a collider reporting texture coordinates for the hit test.
     static void EnsureUvCollider(engine::Renderer& body);
     std::shared_ptr<engine::Texture2D> Capture() const;
-    void ShowLivery(std::shared_ptr<engine::Texture2D> image);
     bool BindCurrentCar();
 
     std::shared_ptr<engine::Texture2D> livery_;
