@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/render/Image.h"
 #include "game/customisation/livery/LiveryFile.h"
@@ -155,6 +160,40 @@ TEST_F(LiveryFileTest, AFailedWriteReportsFalseAndLeavesTheOldFileWhole) {
     EXPECT_FALSE(LiveryFile::Write(Path(), image));
     EXPECT_TRUE(log.Contains("injected rename failure"));
     EXPECT_EQ(Bytes(Path()), before);
+}
+
+}  // namespace
+
+namespace {
+
+// A writer killed at any moment leaves a whole PNG, old or new, never a torn one.
+TEST_F(LiveryFileTest, KillsDuringRepeatedSavesLeaveAWholeFile) {
+    const std::string path = Path();
+    engine::Texture2D image(64, 64, engine::TextureFormat::RGB24);
+    image.Fill(engine::Color(0, 0, 0, 1));
+    ASSERT_TRUE(LiveryFile::Write(path, image));
+    for (int k = 0; k < 50; ++k) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; ++i) {
+                image.Fill(engine::Color(float(i % 7) / 7, 0.5f, float(k) / 50, 1));
+                LiveryFile::Write(path, image);
+            }
+        }
+        usleep(2000 + 397 * (k % 13));  // fixed, spread kill points
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        engine::RemoveLeftoverTemporaries(path);
+        std::vector<uint8_t> bytes = Bytes(path);
+        int w = 0, h = 0;
+        std::vector<engine::Color32> px;
+        ASSERT_TRUE(engine::DecodePng(bytes.data(), bytes.size(), w, h, px)) << "kill " << k;
+        EXPECT_EQ(w, 64);
+    }
+    size_t files = 0;
+    for (auto& e : fs::directory_iterator(LiveryFile::Folder())) files += e.is_regular_file();
+    EXPECT_EQ(files, 1u) << "no temporaries left once cleared";
 }
 
 }  // namespace
