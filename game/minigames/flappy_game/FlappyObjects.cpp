@@ -35,10 +35,6 @@ GT_DEFINE_TYPE(FlappyGame::ObjectManager, "FlappyGame.ObjectManager") {
     t.Field("ScoreText", &FlappyGame::ObjectManager::ScoreText);
     t.Field("minigameController", &FlappyGame::ObjectManager::minigameController);
 }
-GT_DEFINE_TYPE(FlappyGame::Sound, "FlappyGame.Sound") {
-    t.Field("name", &FlappyGame::Sound::name);
-    t.Field("clip", &FlappyGame::Sound::clip);
-}
 GT_DEFINE_TYPE(FlappyGame::AudioManager, "FlappyGame.AudioManager") {
     t.Field("SfxSound", &FlappyGame::AudioManager::SfxSound);
     t.Field("musicSound", &FlappyGame::AudioManager::musicSound);
@@ -69,12 +65,6 @@ void Say(const engine::Ref<engine::Text>& label, const std::string& text) {
 
 void Sfx(const char* name) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySfx(name);
-}
-
-const Sound* Find(const std::vector<Sound>& sounds, const std::string& name) {
-    for (const Sound& s : sounds)
-        if (s.name == name) return &s;
-    return nullptr;
 }
 
 }  // namespace
@@ -217,18 +207,11 @@ void AudioManager::Start() {
 }
 
 void AudioManager::PlaySfx(const std::string& name) {
-    const Sound* s = Find(SfxSound, name);
-    if (!s) return;
-    if (engine::AudioSource* source = SfxSource.Get()) source->PlayOneShot(s->clip);
+    ArcadeSounds::PlayOneShot(SfxSound, SfxSource.Get(), name);
 }
 
 void AudioManager::PlayMusic(const std::string& name) {
-    const Sound* s = Find(musicSound, name);
-    if (!s) return;
-    if (engine::AudioSource* source = musicSource.Get()) {
-        source->SetClip(s->clip);
-        source->Play();
-    }
+    ArcadeSounds::PlayMusic(musicSound, musicSource.Get(), name);
 }
 
 void GameController::Init() {

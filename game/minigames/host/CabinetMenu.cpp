@@ -1,4 +1,4 @@
-#include "game/minigames/flappy_game/CabinetMenu.h"
+#include "game/minigames/host/CabinetMenu.h"
 
 #include <functional>
 
