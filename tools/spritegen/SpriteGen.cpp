@@ -149,13 +149,13 @@ int main(int argc, char** argv) {
     outs.push_back({"Flash.png", flash});
 
     // A sky tile that repeats vertically, its stars from a fixed sequence.
-    Canvas sky(64, 128, {12, 18, 48, 255});
+    Canvas sky(64, 40, {12, 18, 48, 255});
     uint32_t seed = 12345;
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 30; ++i) {
         seed = seed * 1664525u + 1013904223u;
         const int x = static_cast<int>((seed >> 8) % 64);
         seed = seed * 1664525u + 1013904223u;
-        const int y = static_cast<int>((seed >> 8) % 128);
+        const int y = static_cast<int>((seed >> 8) % 40);
         const float b = 0.5f + 0.5f * static_cast<float>(i % 3) / 2;
         sky.Dot(x, y, {b, b, std::min(1.0f, b + 0.1f)});
     }
