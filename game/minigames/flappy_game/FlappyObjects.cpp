@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Collider2D.h"
 #include "game/minigames/flappy_game/FlappyController.h"
+#include "game/minigames/host/ArcadePool.h"
 #include "game/minigames/host/IMinigameManager.h"
 #include "game/ui/ButtonSection.h"
 
@@ -130,9 +131,7 @@ PoolManager* PoolManager::Instance() {
 
 engine::GameObject* PoolManager::MakeCopy(ObjectPool& pool) {
     engine::Transform* root = pool.poolRoot ? &pool.poolRoot->GetTransform() : &GetTransform();
-    engine::GameObject* copy = engine::Instantiate(pool.objectTemplate, root, false);
-    if (copy) pool.listPool.emplace_back(copy);
-    return copy;
+    return ArcadePool::MakeCopy(pool.listPool, pool.objectTemplate, root);
 }
 
 void PoolManager::Fill() {
@@ -143,14 +142,8 @@ void PoolManager::Fill() {
 
 engine::GameObject* PoolManager::Take(ObjectPool& pool) {
     Fill();
-    for (const auto& ref : pool.listPool)
-        if (engine::GameObject* go = ref.Get(); go && !go->ActiveSelf()) {
-            go->SetActive(true);
-            return go;
-        }
-    engine::GameObject* copy = MakeCopy(pool);
-    if (copy) copy->SetActive(true);
-    return copy;
+    engine::Transform* root = pool.poolRoot ? &pool.poolRoot->GetTransform() : &GetTransform();
+    return ArcadePool::Take(pool.listPool, pool.objectTemplate, root);
 }
 
 void ObjectManager::SetScore(int value) {

@@ -46,12 +46,7 @@ void MinigameController::Initialize(IMinigameManager* host) {
     BtnRestart.Init([this] { Restart(); });
     BtnQuitLose.Init([this] { QuitGame(); });
     // The mouse chooses a menu button as A does; the board's ad button asks for the ad.
-    for (ButtonArcade* b : {&BtnQuit, &BtnContinue, &BtnRestart, &BtnQuitLose})
-        if (engine::GameObject* go = b->btn.Get())
-            if (auto* button = go->GetComponent<engine::Button>())
-                button->onClick.AddListener(this, [b] {
-                    if (std::function<void()> action = b->funcfion) action();
-                });
+    CabinetMenu::BindClicks(*this, {&BtnQuit, &BtnContinue, &BtnRestart, &BtnQuitLose});
     if (engine::Button* ads = adsButton.Get()) ads->onClick.AddListener(this, [this] { AdsGetMoneyEvt(); });
     currentPoint = currentCoin = 0;
     pause = false;

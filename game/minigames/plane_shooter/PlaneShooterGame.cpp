@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/content/Instantiate.h"
+#include "game/minigames/host/ArcadePool.h"
 #include "engine/core/Log.h"
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
@@ -165,9 +165,7 @@ PoolManager* PoolManager::Instance() {
 }
 
 engine::GameObject* PoolManager::MakeCopy(objectPool& pool) {
-    engine::GameObject* copy = engine::Instantiate(pool.objectToPool, &GetTransform(), false);
-    if (copy) pool.listPool.emplace_back(copy);
-    return copy;
+    return ArcadePool::MakeCopy(pool.listPool, pool.objectToPool, &GetTransform());
 }
 
 void PoolManager::Fill() {
@@ -184,14 +182,7 @@ void PoolManager::Fill() {
 
 engine::GameObject* PoolManager::Take(objectPool& pool) {
     Fill();
-    for (const auto& ref : pool.listPool)
-        if (engine::GameObject* go = ref.Get(); go && !go->ActiveSelf()) {
-            go->SetActive(true);
-            return go;
-        }
-    engine::GameObject* copy = MakeCopy(pool);
-    if (copy) copy->SetActive(true);
-    return copy;
+    return ArcadePool::Take(pool.listPool, pool.objectToPool, &GetTransform());
 }
 
 std::string PoolManager::MissingTemplate() const {
