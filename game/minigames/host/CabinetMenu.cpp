@@ -1,6 +1,8 @@
-#include "game/minigames/flappy_game/CabinetMenu.h"
+#include "game/minigames/host/CabinetMenu.h"
 
 #include <functional>
+
+#include "engine/ui/Button.h"
 
 void CabinetMenu::Stop(engine::Component& owner) {
     if (indexSelect < 0 || indexSelect >= static_cast<int>(buttons.size())) return;
@@ -47,6 +49,15 @@ void CabinetMenu::Stick(engine::Component& owner, float x) {
     } else {
         onPress = false;
     }
+}
+
+void CabinetMenu::BindClicks(engine::Component& owner, std::initializer_list<ButtonArcade*> all) {
+    for (ButtonArcade* b : all)
+        if (engine::GameObject* go = b->btn.Get())
+            if (auto* button = go->GetComponent<engine::Button>())
+                button->onClick.AddListener(&owner, [b] {
+                    if (std::function<void()> action = b->funcfion) action();
+                });
 }
 
 void CabinetMenu::Choose() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,8 @@ public:
     // Runs the selected button's action; nothing without a menu.
     void Choose();
     bool Empty() const { return buttons.empty(); }
+    // Mouse clicks on these buttons' objects run their actions, as A does.
+    static void BindClicks(engine::Component& owner, std::initializer_list<ButtonArcade*> all);
 
 private:
     void Stop(engine::Component& owner);
