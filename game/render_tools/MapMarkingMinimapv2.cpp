@@ -23,16 +23,21 @@ GT_DEFINE_TYPE(MapMarkingMinimapv2, "MapMarkingMinimapv2") {
     t.Field("targetMinimapImage", &MapMarkingMinimapv2::targetMinimapImage);
 }
 
+struct MinimapIcon {
+    std::shared_ptr<engine::render_sprite::Sprite> sprite;
+};
+
 namespace {
 
 // The UI icon as a world sprite, one map unit per 100 pixels like any sprite renderer.
-std::shared_ptr<engine::render_sprite::Sprite> WorldIcon(const std::string& address) {
+std::shared_ptr<MinimapIcon> WorldIcon(const std::string& address) {
     std::shared_ptr<engine::Texture2D> tex;
     glm::vec4 rect;
     if (!map_mark_view::LoadIconPixels(address, "MapMarkingMinimapv2", tex, rect)) return nullptr;
-    auto s = engine::render_sprite::Sprite::Create(tex);
-    s->rect = rect;
-    return s;
+    auto icon = std::make_shared<MinimapIcon>();
+    icon->sprite = engine::render_sprite::Sprite::Create(tex);
+    icon->sprite->rect = rect;
+    return icon;
 }
 
 }  // namespace
@@ -92,7 +97,7 @@ void MapMarkingMinimapv2::LateUpdate() {
         if (!icon) icon = engine::Instantiate(templateSprite, rootPool.Get());
         if (!icon) continue;
         if (!icon->ActiveSelf()) icon->SetActive(true);
-        if (auto* sr = icon->GetComponent<engine::SpriteRenderer>()) sr->sprite = it->second.icon;
+        if (auto* sr = icon->GetComponent<engine::SpriteRenderer>()) sr->sprite = it->second.icon ? it->second.icon->sprite : nullptr;
         icon->GetTransform().SetLocalPosition({local.x, local.y, 0});
     }
     mapAnchor->SetLocalPosition({-p.x, -p.z, 0});

@@ -17,12 +17,12 @@ class GameObject;
 class RawImage;
 class RenderTexture;
 class Transform;
-inline namespace render_sprite {
-struct Sprite;
-}
 }  // namespace engine
 
 class MapMarkingConfiguration;
+// The world sprite of one icon. Kept opaque here: the world and UI sprites share a name in
+// engine::, and this header must not make that name ambiguous for the UI headers after it.
+struct MinimapIcon;
 
 // The round minimap seen by its own camera: icons are sprites under rootPool, the map picture
 // hangs under mapAnchor, and the camera (disabled, drawn by hand once a frame) renders both into
@@ -31,7 +31,7 @@ class MapMarkingMinimapv2 : public engine::Component {
     GT_TYPE(MapMarkingMinimapv2, engine::Component)
 public:
     struct Element {
-        std::shared_ptr<engine::render_sprite::Sprite> icon;
+        std::shared_ptr<MinimapIcon> icon;
         bool showOnBorder = false;
     };
     static constexpr int kTextureSize = 256;
