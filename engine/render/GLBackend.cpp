@@ -818,7 +818,8 @@ private:
     static void SetStencilState(const StencilState& st) {
         static const GLenum kFuncs[] = {GL_ALWAYS, GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
                                         GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-        static const GLenum kOps[] = {GL_KEEP, GL_ZERO, GL_REPLACE};
+        // Keep, zero, replace, increment and decrement (saturating), as materials number them.
+        static const GLenum kOps[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR};
         const int m = st.colorMask;
         glColorMask((m & 8) != 0, (m & 4) != 0, (m & 2) != 0, (m & 1) != 0);
         if (st.comp <= 0 || st.comp > 8) {
@@ -828,7 +829,7 @@ private:
         glEnable(GL_STENCIL_TEST);
         glStencilMask(0xFF);
         glStencilFunc(kFuncs[st.comp], st.ref, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, kOps[st.op >= 0 && st.op <= 2 ? st.op : 0]);
+        glStencilOp(GL_KEEP, GL_KEEP, kOps[st.op >= 0 && st.op <= 4 ? st.op : 0]);
     }
 
     void SetRenderState(const Shader& s) {

@@ -61,8 +61,14 @@ void MapMarking3D::LateUpdate() {
                 break;
             }
         if (!marker) {
+            if (failedTemplates_.count(it->second.templ.address)) continue;
             marker = engine::Instantiate(it->second.templ, rootMark.Get());
-            if (!marker) continue;
+            if (!marker) {
+                // Not tried again every frame for every mark.
+                GT_CLOG_ERROR("object3DTemplate '" << it->second.templ.address << "' gives no marker");
+                failedTemplates_.insert(it->second.templ.address);
+                continue;
+            }
             pool.emplace_back(marker);
         }
         marker->SetActive(true);

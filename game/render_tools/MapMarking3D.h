@@ -43,4 +43,5 @@ protected:
 
 private:
     bool idle_ = true;
+    std::unordered_set<std::string> failedTemplates_;
 };

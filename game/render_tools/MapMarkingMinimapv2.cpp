@@ -94,8 +94,13 @@ void MapMarkingMinimapv2::LateUpdate() {
             icon = poolQueue.front().Get();
             poolQueue.pop_front();
         }
-        if (!icon) icon = engine::Instantiate(templateSprite, rootPool.Get());
-        if (!icon) continue;
+        if (!icon && !templateFailed_) icon = engine::Instantiate(templateSprite, rootPool.Get());
+        if (!icon) {
+            // A template that does not load is not tried again every frame for every mark.
+            if (!templateFailed_) GT_CLOG_ERROR("templateSprite '" << templateSprite.address << "' gives no icon");
+            templateFailed_ = true;
+            break;
+        }
         if (!icon->ActiveSelf()) icon->SetActive(true);
         if (auto* sr = icon->GetComponent<engine::SpriteRenderer>()) sr->sprite = it->second.icon ? it->second.icon->sprite : nullptr;
         icon->GetTransform().SetLocalPosition({local.x, local.y, 0});

@@ -62,5 +62,6 @@ protected:
 
 private:
     bool idle_ = true;
+    bool templateFailed_ = false;
     int renders_ = 0;
 };

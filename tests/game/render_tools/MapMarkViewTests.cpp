@@ -323,3 +323,24 @@ TEST_F(MapViews, BadSetUpLogsAndLeavesTheViewsIdle) {
 
 }  // namespace
 }  // namespace gridtown::testing
+
+namespace gridtown::testing {
+namespace {
+
+TEST_F(MapViews, TemplatesThatDoNotLoadAreReportedOnceNotEveryFrame) {
+    conf->points[0].object3DTemplate.address = "templates/world/NoSuchMarker.json";
+    Build();
+    minimap->templateSprite.address = "templates/world/NoSuchIcon.json";
+    for (int i = 0; i < 4; ++i) Mark({i * 3.0f, 0, 5}, 1);
+    StepFrames(1);
+    const size_t after = Errors().size();
+    EXPECT_TRUE(Logged("NoSuchMarker"));
+    EXPECT_TRUE(Logged("NoSuchIcon"));
+    StepFrames(5);
+    EXPECT_EQ(Errors().size(), after) << "no flood of load errors";
+    EXPECT_EQ(pool->ChildCount(), 0u);
+    EXPECT_EQ(root3D->ChildCount(), 0u);
+}
+
+}  // namespace
+}  // namespace gridtown::testing
