@@ -17,8 +17,9 @@ GT_DEFINE_TYPE(CameraHandler, "CameraHandler") {
         .Field("minVerticalRotation", &CameraHandler::minVerticalRotation);
 }
 
-void CameraHandler::Start() {
-    StartRoutine(WaitToStart());
+void CameraHandler::OnEnable() {
+    // The lesson screen hides the camera again before a stage: a wait cut short starts over.
+    if (!isInitialized) StartRoutine(WaitToStart());
 }
 
 engine::Routine CameraHandler::WaitToStart() {

@@ -27,7 +27,7 @@ public:
     void Turn(float mouseX, float mouseY, float dt);
 
 protected:
-    void Start() override;
+    void OnEnable() override;
     void LateUpdate() override;
 
 private:

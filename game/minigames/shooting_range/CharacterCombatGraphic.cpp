@@ -26,7 +26,12 @@ namespace ShootingChallenge {
 
 void CharacterCombatGraphic::OnEnable() {
     if (!animationPlayer) animationPlayer = GetGameObject().GetComponent<engine::AnimationPlayer>();
-    if (engine::AnimationPlayer* player = animationPlayer.Get()) player->ReserveLayers(2);
+    if (engine::AnimationPlayer* player = animationPlayer.Get()) {
+        player->ReserveLayers(2);
+        // The hands are the rig's own bones unless the template names others.
+        if (!_RHand) _RHand = player->FindBone("RightHand");
+        if (!_LHand) _LHand = player->FindBone("LeftHand");
+    }
     InitCombatAnim();
 }
 

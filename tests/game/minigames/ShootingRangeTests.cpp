@@ -345,6 +345,22 @@ TEST_F(RangeTest, TheAdPaysTwiceTheRewardMoreOnlyWhenGrantedAndLeaveStaysUsableO
     EXPECT_EQ(Coins(), paid + 64) << "closing pays nothing";
 }
 
+TEST_F(RangeTest, ResultAndClosingStepsRunWhenTheHudHasNoFadeImage) {
+    auto* hud = CreateObject("HUD")->AddComponent<UIGamePlayManager>();
+    ASSERT_EQ(hud->GetUIFade(), nullptr);
+    auto lesson = handler->lessonLibrary->LessonLibrary.front();
+    handler->SetLessonData(lesson, lesson->Weapons.front());
+    handler->hitCount = 1;
+    handler->currentEndGame = 0.05f;
+    StepSeconds(0.1f);
+    ASSERT_FALSE(tape.entries.empty());
+    EXPECT_EQ(tape.entries.back(), "result shown 21 1/0 ad");  // 1 of 8 points
+    EXPECT_EQ(Coins(), 50 + 21);
+    handler->CloseGame(0);
+    StepFrames(2);
+    EXPECT_EQ(tape.entries.back(), "result hidden 0 0/0");
+}
+
 TEST_F(RangeTest, TheResultBoardCountsTheRewardUpThenShowsItsButtons) {
     struct Case {
         int reward;
