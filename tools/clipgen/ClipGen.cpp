@@ -611,6 +611,23 @@ void SkeletonAndMasks() {
     Write("anim/masks/Hit.json", AvatarMask::StaticType(), AvatarMask::Hit().get());
 }
 
+// The shooting range's targets: the board swings up from lying flat on its hinge and back down.
+void RangeTargets() {
+    auto hinge = [](const char* address, float from, float to) {
+        AnimationClip clip;
+        clip.length = 0.35f;
+        clip.loop = false;
+        BoneCurve c;
+        c.bone = "Board";
+        c.times = {0, 0.35f};
+        c.rotations = {{from, 0, 0}, {to, 0, 0}};
+        clip.curves.push_back(std::move(c));
+        Write(address, AnimationClip::StaticType(), &clip);
+    };
+    hinge("anim/range/target_up.json", -90, 0);
+    hinge("anim/range/target_down.json", 0, -90);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -629,6 +646,7 @@ int main(int argc, char** argv) {
     Crowd();
     StressReactions();
     CrowdIdles();
+    RangeTargets();
     std::printf("clipgen: wrote %d files under %s/anim\n", g_written, g_root.string().c_str());
     return 0;
 }
