@@ -91,6 +91,7 @@ bool WorkoutGameBase::InitGame(std::shared_ptr<GameWorkoutData> workout) {
         GT_CLOG_ERROR("field " << problem << "; the race is not started");
         return false;
     }
+    valid_ = true;
     GT_CFAIL_IF_V(!data, false, "no workout data; the race is not started");
     Play(AIWorkoutVisual, data->genericWarmupClip);
     Play(playerVisual, data->humanoidWarmupClip);
