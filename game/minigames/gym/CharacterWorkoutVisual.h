@@ -19,6 +19,11 @@ public:
     // The clip last asked for ("" before any).
     const std::string& CurrentClip() const { return current_; }
 
+protected:
+    // The mannequin's bones come from a shared template on the default layer; the race's camera
+    // sees only this object's layer, so the subtree takes it before the body parts are built.
+    void Awake() override;
+
 private:
     std::string current_;
 };
