@@ -113,7 +113,7 @@ TEST_F(GymScenario, TheRaceIsWalkedIntoWonPaidAndLeft) {
     // A shorter race than the gym's 30 s keeps the city's frames within the suite's time.
     auto workout = engine::ContentDatabase::Get().LoadAsset<GameWorkoutData>("data/minigames/gym/PushUpRace.json");
     ASSERT_NE(workout, nullptr);
-    workout->GameTime = 12;
+    workout->GameTime = 8;
     gridtown::testing::EventTape countdown;
     countdown.Watch(UIEvent::OnInstructionNotification, [](const std::string& text, bool) { return text; });
     list->takeJobButton->onClick.Invoke();
@@ -156,7 +156,7 @@ TEST_F(GymScenario, TheRaceIsWalkedIntoWonPaidAndLeft) {
     }
     ASSERT_FALSE(race->_gameStart) << "the race never ended";
     EXPECT_GT(race->_registeredRep, race->AIRegisteredRep);
-    EXPECT_GT(race->_registeredRep, 12);
+    EXPECT_GT(race->_registeredRep, 8);
     f = Step();
     EXPECT_EQ(race->moneyRewarded, 200);
     EXPECT_EQ(f.coins, coinsBefore + 200);

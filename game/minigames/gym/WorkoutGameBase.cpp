@@ -64,6 +64,7 @@ void WorkoutGameBase::Awake() {
     if (std::string problem = KeyTableProblem(); !problem.empty()) {
         valid_ = false;
         GT_CLOG_ERROR("field " << problem << "; the race cannot run");
+        reported_ = problem;
     }
 }
 
@@ -88,7 +89,8 @@ bool WorkoutGameBase::InitGame(std::shared_ptr<GameWorkoutData> workout) {
     // The key draw needs three distinct keys with indicators; guarded again for code-built races.
     if (std::string problem = KeyTableProblem(); !problem.empty()) {
         valid_ = false;
-        GT_CLOG_ERROR("field " << problem << "; the race is not started");
+        if (problem != reported_) GT_CLOG_ERROR("field " << problem << "; the race is not started");
+        reported_ = problem;
         return false;
     }
     valid_ = true;

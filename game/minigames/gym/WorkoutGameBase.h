@@ -127,5 +127,6 @@ private:
     engine::RandomGenerator& Rng() { return rng ? *rng : engine::Random::Generator(); }
 
     bool valid_ = true;
+    std::string reported_;  // the key-table problem already logged
     engine::RoutineHandle race_;
 };

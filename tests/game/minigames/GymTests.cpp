@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentDatabase.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
@@ -653,6 +655,29 @@ TEST_F(GymList, TakeLaunchesAndEveryQuitRestoresWithoutAFadeImage) {
     EXPECT_TRUE(gym->targetGymReceptionist->ActiveSelf());
     EXPECT_FALSE(gym->supporterNPC->ActiveSelf());
     EXPECT_TRUE(StreetShown());
+}
+
+// A race template whose key table cannot be drawn from: named with its field, and the launch
+// ends at once with the street back.
+TEST_F(GymList, ARaceWithTooFewKeysLeavesCleanly) {
+    const auto root = engine::ContentDatabase::Get().Root();
+    std::ofstream(root / "templates/TwoKeyRace.json") << R"({"root": {"name": "TwoKeyRace", "components": [
+        {"type": "WorkoutGameManager", "fields": {"baseGame": {"ref": "race"}, "visualController": {"ref": "display"}}},
+        {"type": "WorkoutGameBase", "id": "race", "fields": {"visualController": {"ref": "display"},
+            "keys": [{"KeyIndex": 0}, {"KeyIndex": 1}]}},
+        {"type": "UIGymGameplayVisualController", "id": "display", "fields": {"indicators": [{"Index": 0}, {"Index": 1}]}}]}})";
+    auto bad = std::make_shared<MiniGameData>();
+    bad->ID = "two_keys";
+    bad->gameData.address = "templates/TwoKeyRace.json";
+    host->miniGameLibrary->datas.push_back(bad);
+    LogCapture log(engine::LogLevel::Error);
+    host->CreateMiniGame("two_keys", nullptr);
+    StepFrames(3);
+    EXPECT_TRUE(log.Contains("field keys: 2 keys, at least 3 needed"));
+    EXPECT_EQ(host->CurrentGame(), nullptr);
+    EXPECT_EQ(World().Scenes().GetSceneByName("minigame_scene"), nullptr);
+    EXPECT_TRUE(StreetShown());
+    ClearLog();
 }
 
 }  // namespace
