@@ -22,6 +22,8 @@ public:
     static inline engine::Event<> OnLoadDefaultEquip;
     // No decal: the show-room car takes its stock texture.
     static inline engine::Event<> OnUpdateDefault;
+    static inline engine::Event<const std::string&> OnOpenSticker;  // decal id; the sticker screen opens
+    static inline engine::Event<> OnStickerClosed;  // the sticker screen closed; the car-part screen comes back
 
     // The item type of the car's decal-colour slot.
     std::shared_ptr<TypeData> TDecalColor;
