@@ -92,13 +92,14 @@ void CarCustomizeContext::ResetDataShop(const std::string& vehicleId) {
     std::map<std::string, CarPartRecords> decals;
     for (const auto& item : vehicle->VehicleParts) {
         if (!item) continue;
-        if (auto r = record(*item)) list.push_back(std::move(r));
-        if (!TDecal || item->TypeId() != TDecal->Id) continue;
-        auto* decal = dynamic_cast<DecalData*>(item.get());
-        if (!decal) {
-            GT_CLOG_ERROR("'" << item->ItemId << "' is of the decal type but no decal family; no colours listed");
+        const bool isDecal = TDecal && item->TypeId() == TDecal->Id;
+        auto* decal = isDecal ? dynamic_cast<DecalData*>(item.get()) : nullptr;
+        if (isDecal && !decal) {
+            GT_CLOG_ERROR("'" << item->ItemId << "' is of the decal type but no decal family; it is not listed");
             continue;
         }
+        if (auto r = record(*item)) list.push_back(std::move(r));
+        if (!decal) continue;
         CarPartRecords& colours = decals[decal->ItemId];
         for (const auto& colour : decal->colorDecals)
             if (colour)
@@ -134,6 +135,14 @@ bool CarCustomizeContext::OnItemBought(const std::string& partId, float) {
 void CarCustomizeContext::OnEquipEvt(const std::string& partId) {
     ProgressManager* progress = ProgressManager::Instance();
     GT_CFAIL_IF(!progress || !progress->GetCurrentCar(), "no current car; '" << partId << "' is not fitted");
+    // A car saved before this part type existed gets its slot now, so the fitting is kept.
+    CarCustomize* car = progress->GetCurrentCar();
+    CarCustomizeItemManager* parts = CarCustomizeItemManager::Instance();
+    const ItemData* part = parts ? parts->GetItem(partId) : nullptr;
+    if (part && !part->TypeId().empty() && !car->TryGetCurrenPartbyType(part->TypeId())) {
+        GT_CLOG_INFO("car '" << car->Id << "' gains a '" << part->TypeId() << "' slot");
+        car->CurrentParts.emplace_back(part->TypeId(), std::string());
+    }
     progress->UpdateCarCustomize(partId);
     OnEquipUICustomizatiom.Raise(partId);
 }

@@ -272,8 +272,14 @@ void CarUIElement::OnSelectItem(ItemUIElement* chosen) {
     const std::string id = chosen->Data()->Id();
     buyBtn.SetCost(chosen->Data()->ItemCost);
     for (ItemUIElement* cell : currentItem) cell->SetIsSelected(cell == chosen);
+    bool remembered = false;
     for (ItemSelect& s : CurrenSelect)
-        if (s.idtab && *s.idtab == idCurrenttab) s.id = id;
+        if (s.idtab && *s.idtab == idCurrenttab) {
+            s.id = id;
+            remembered = true;
+        }
+    // A car saved before a part type existed has no slot for it; the tap still selects.
+    if (!remembered) CurrenSelect.emplace_back(id, idCurrenttab);
     SetActiveOfAllBtn(chosen);
     OnSelectBtnEvt.Raise(id);
 }
