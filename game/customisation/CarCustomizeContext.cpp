@@ -43,9 +43,13 @@ void CarCustomizeContext::Initialize() {
 void CarCustomizeContext::CreateDataShop() {
     CarCustomizeItemManager* parts = CarCustomizeItemManager::Instance();
     ::CarUIElement* screen = carUIElement.Get();
-    GT_CFAIL_IF(!parts || !screen, "no car-part library or screen; the car-part screen stays empty");
+    GT_CFAIL_IF(!screen, "no car-part screen");
     std::vector<TabUIData> tabs;
-    for (const auto& type : parts->GetTypes()) tabs.emplace_back(type);
+    if (parts)
+        for (const auto& type : parts->GetTypes()) tabs.emplace_back(type);
+    else
+        GT_CLOG_ERROR("no car-part library; the car-part screen opens without parts");
+    // Without parts the screen still opens and closes.
     screen->Initialize(tabs);
 }
 
@@ -62,6 +66,7 @@ void CarCustomizeContext::OpenCarCustomize(const std::string& id) {
     ::CarUIElement* screen = carUIElement.Get();
     GT_CFAIL_IF(!screen, "no car-part screen; '" << id << "' is not customised");
     stickerOpen_ = false;
+    currentId = id;
     screen->Open();
     ResetDataShop(id);
     ShowRoomController::LoadCamera.Raise(ShowRoomController::CameraProfileEnum::VEHICE_CUSTOMIZE);
@@ -76,7 +81,6 @@ void CarCustomizeContext::ResetDataShop(const std::string& vehicleId) {
     if (!screen || !parts || !progress) return;
     auto* vehicle = shop ? dynamic_cast<VehicleItemData*>(shop->GetItem(vehicleId)) : nullptr;
     GT_CFAIL_IF(!vehicle, "'" << vehicleId << "' is not a vehicle item; the screen keeps its parts");
-    currentId = vehicleId;
     auto record = [&](const ItemData& item) -> std::shared_ptr<ItemUIElementData> {
         const ShopItemData* offer = parts->GetShopItemByItemId(item.ItemId);
         if (!offer) {
