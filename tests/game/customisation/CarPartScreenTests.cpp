@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/customisation/CarCustomizeContext.h"
+#include "game/customisation/ShopColorItemUIElement.h"
 #include "game/customisation/ShopDecalColorItem.h"
 #include "game/framework/items/CarCustomizeItemManager.h"
 #include "tests/game/customisation/ShopTestWorld.h"
@@ -245,6 +246,12 @@ TEST_F(CarPartScreen, DecalFamiliesColoursNoDecalAndTheStickerScreen) {
     EXPECT_EQ(progress->GetCurrentCar()->TryGetCurrenPartbyType("DecalColor")->id, "STRIPES_C1");
     screen->OnDecalMode();
     EXPECT_TRUE(screen->InDecalMode());
+    auto owned = [&](const std::string& id) {
+        auto* cell = dynamic_cast<ShopColorItemUIElement*>(screen->ShownCell(id));
+        return cell && cell->txtOnwed ? cell->txtOnwed->GetText() : std::string("no cell");
+    };
+    EXPECT_EQ(owned("STRIPES"), "ONWED 1/3");
+    EXPECT_EQ(owned("FLAMES"), "ONWED 0/2");
 
     // The sticker screen, by its events alone: this screen hides, then comes back in decal mode.
     EventTape tape;
