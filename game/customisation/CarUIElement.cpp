@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "game/customisation/ShopItemUIElement.h"
 #include "game/customisation/ShopUIElement.h"
+#include "game/ui/FakeItemHolderUI.h"
 #include "game/vehicles/IngameCarCustomize.h"
 
 GT_DEFINE_TYPE(ModeCustomize, "ModeCustomize") {
@@ -23,6 +24,7 @@ GT_DEFINE_TYPE(CarUIElement, "CarUIElement") {
         .Field("itemHolder", &CarUIElement::itemHolder)
         .Field("tabHolder", &CarUIElement::tabHolder)
         .Field("switchPageUI", &CarUIElement::switchPageUI)
+        .Field("layoutGroup", &CarUIElement::layoutGroup)
         .Field("buyBtn", &CarUIElement::buyBtn)
         .Field("equipBtn", &CarUIElement::equipBtn)
         .Field("closeBtn", &CarUIElement::closeBtn)
@@ -58,6 +60,7 @@ void CarUIElement::Initialize(const std::vector<TabUIData>& tabs) {
     if (initialized_) return;
     initialized_ = true;
     GT_CFAIL_IF(Modes.size() < 2, "needs a basic and a decal mode, has " << Modes.size());
+    if (engine::HorizontalLayoutGroup* row = layoutGroup.Get()) row->spacing = FakeItemHolderUI::SpreadSpacing(GetTransform());
     for (size_t i = 0; i < tabs.size(); ++i) {
         engine::GameObject* go = engine::Instantiate(tabTemplate, tabHolder.Get());
         CarTabUI* tab = go ? go->GetComponent<CarTabUI>() : nullptr;

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Transform.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
 #include "game/customisation/BuyButton.h"
 #include "game/customisation/CarTabUI.h"
 #include "game/customisation/ItemSelect.h"
@@ -50,6 +51,7 @@ public:
     engine::Ref<engine::Transform> itemHolder;
     engine::Ref<engine::Transform> tabHolder;
     engine::Ref<SwitchPageUIElement> switchPageUI;
+    engine::Ref<engine::HorizontalLayoutGroup> layoutGroup;
     BuyButton buyBtn;
     ButtonUI equipBtn;
     ButtonUI closeBtn;

@@ -352,7 +352,7 @@ def car_parts():
                 "ShowType": ["data/catalogue/%s.json" % t for t in types], "itemTemplate": "ui/shop/%s.json" % cell}
     comp = {"type": "CarUIElement", "id": "screen", "fields": {
         "maxItemInGrid": 4, "tabTemplate": "ui/shop/WeaponTab.json", "itemHolder": {"ref": "items"}, "tabHolder": {"ref": "tabs"},
-        "switchPageUI": {"ref": "pages"}, "buyBtn": buy_button("buy"), "equipBtn": button_ui("equip"),
+        "switchPageUI": {"ref": "pages"}, "layoutGroup": {"ref": "itemsRow"}, "buyBtn": buy_button("buy"), "equipBtn": button_ui("equip"),
         "closeBtn": button_ui("back"), "BasicBtn": button_ui("basic"), "DecalBtn": button_ui("decals"),
         "DefaultBtn": button_ui("noDecal"), "BtnBackDecal": button_ui("backDecal"), "StickerBtn": button_ui("sticker"),
         "colorType": "data/catalogue/TypePaint.json", "wheelType": "data/catalogue/TypeWheel.json", "CoinUI": coin_ui("carParts"),
@@ -363,7 +363,9 @@ def car_parts():
         title("CUSTOMISE"), back("back"), coins("carParts"),
         fill("Panel", [rect((0, 0), (1, 0), (0, 130), (-40, 240)), image((0.09, 0.1, 0.14, 0.85))], "panel", [
             grid("tabs", (0, 1), (1, 1), (0, -30), (-300, 48), (160, 48), (6, 0), 2, 1),
-            grid("items", (0.5, 0), (0.5, 0), (-120, 90), (460, 110), (100, 100), (12, 0), 2, 1),
+            fill("Items", [rect((0.5, 0), (0.5, 0), (-100, 90), (560, 110)), {"type": "HorizontalLayoutGroup", "id": "itemsRow", "fields": {
+                "childAlignment": 4, "childForceExpandWidth": False, "childForceExpandHeight": False,
+                "childControlWidth": False, "childControlHeight": False}}], "items"),
             pages("pages", -10),
             button("basic", "Basic", (0, 1), (0, 1), (90, -30), (150, 48), (0.25, 0.3, 0.4, 1), "BASIC"),
             button("decals", "Decals", (0, 1), (0, 1), (90, -30), (150, 48), (0.25, 0.3, 0.4, 1), "DECALS"),
