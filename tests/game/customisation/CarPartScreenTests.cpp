@@ -218,6 +218,20 @@ TEST_F(CarPartScreen, ARefusedPurchaseLeavesTheCellUnowned) {
     EXPECT_TRUE(Shown(screen->buyBtn.mainBtn));
 }
 
+// A car saved before paint was sold has no paint slot: the tap still selects, and fitting adds it.
+TEST_F(CarPartScreen, ACarWithoutAPaintSlotGetsOneWhenPaintIsFitted) {
+    List(Part("PAINT_RED", paint, 100));
+    Open(500);
+    ASSERT_FALSE(progress->GetCurrentCar()->TryGetCurrenPartbyType("Paint"));
+    Tap("PAINT_RED");
+    screen->OnBuyBtnClicked();
+    screen->OnEquip();
+    const VehiclePart* slot = progress->GetCurrentCar()->TryGetCurrenPartbyType("Paint");
+    ASSERT_TRUE(slot);
+    EXPECT_EQ(slot->id, "PAINT_RED");
+    EXPECT_EQ(Coins(), 400);
+}
+
 TEST_F(CarPartScreen, DecalFamiliesColoursNoDecalAndTheStickerScreen) {
     auto stripes = Family("STRIPES", 3);
     Family("FLAMES", 2);
