@@ -25,11 +25,15 @@ void FXVisual::Initialize() {
 void FXVisual::Play(const glm::vec3& position, float) {
     GetTransform().SetPosition(position);
     if (engine::ParticleSystem* p = particle.Get()) p->Play();
+    PlayKeyedSound(_spartialBlend, maxDistance);
+}
+
+void FXVisual::PlayKeyedSound(float spatialBlend, float distance) {
     FetchSoundManager();
     SoundManager* sounds = soundManager.Get();
     if (soundKey.empty() || !sounds) return;
     AudioPoolObj* audio = nullptr;
-    sounds->PlaySound(soundKey, audio, 1, _spartialBlend, maxDistance, &GetTransform(), 1);
+    sounds->PlaySound(soundKey, audio, 1, spatialBlend, distance, &GetTransform(), 1);
     _audio = audio;
     // A source that gives itself back (its sound ended) may serve someone else next: forget it,
     // so that Stop never cuts another holder's sound.

@@ -32,10 +32,11 @@ public:
 
 protected:
     void OnDisable() override;
-
-private:
     void FetchSoundManager();
     void ReleaseAudio();
+    // Plays soundKey at this object and keeps its source until the sound gives it back.
+    void PlayKeyedSound(float spatialBlend, float distance);
 
+private:
     engine::Ref<AudioPoolObj> _audio;
 };

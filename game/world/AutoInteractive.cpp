@@ -8,10 +8,12 @@
 #include "game/characters/CharacterInteractor.h"
 #include "game/framework/commands/CommandManager.h"
 #include "game/framework/commands/Commands.h"
+#include "game/framework/UIEvent.h"
 #include "game/framework/entity/IAutoInteract.h"
+#include "game/services/ThirdPartyPlugin.h"
 
 GT_DEFINE_TYPE(AutoInteractive, "AutoInteractive") {
-    t.Field("idInputPlayer", &AutoInteractive::idInputPlayer);
+    t.Field("havePopup", &AutoInteractive::havePopup).Field("idInputPlayer", &AutoInteractive::idInputPlayer);
 }
 
 void AutoInteractive::Start() {
@@ -32,6 +34,16 @@ engine::Routine AutoInteractive::DelayEable() {
     isEable = true;
 }
 
+void AutoInteractive::ShowInputPlayer(bool shown) {
+    if (idInputPlayer.empty()) return;
+    if (CommandManager* commands = CommandManager::Instance()) {
+        auto cmd = std::make_shared<ActiveObjectCommand>();
+        cmd->objectId = idInputPlayer;
+        cmd->isEnable = shown;
+        commands->SetupCommand(cmd);
+    }
+}
+
 void AutoInteractive::OnTriggerEnter(engine::Collider& other) {
     auto* interactor = other.GetGameObject().GetComponent<CharacterInteractor>();
     if (!interactor) return;
@@ -41,12 +53,25 @@ void AutoInteractive::OnTriggerEnter(engine::Collider& other) {
     }
     isEable = false;
     characterInteractor = interactor;
-    if (!idInputPlayer.empty())
-        if (CommandManager* commands = CommandManager::Instance()) {
-            auto cmd = std::make_shared<ActiveObjectCommand>();
-            cmd->objectId = idInputPlayer;
-            cmd->isEnable = false;
-            commands->SetupCommand(cmd);
-        }
+    ShowInputPlayer(false);
+    if (havePopup) {
+        engine::Ref<AutoInteractive> self(this);
+        UIEvent::OnAutoInteract([self](bool active) {
+            if (AutoInteractive* trigger = self.Get()) trigger->InteractCallback(active);
+        });
+        return;
+    }
     if (IAutoInteract* target = AutoInteract()) target->OnInteract(interactor);
+}
+
+void AutoInteractive::InteractCallback(bool active) {
+    ShowInputPlayer(true);
+    if (!active) {
+        if (IAds* ads = ThirdPartyPlugin::Ads(); ads && ads->IsInterstitialReady()) ads->ShowInterstitial();
+        characterInteractor.Reset();
+        isEable = true;
+        return;
+    }
+    CharacterInteractor* interactor = characterInteractor.Get();
+    if (IAutoInteract* target = AutoInteract(); interactor && target) target->OnInteract(interactor);
 }

@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/core/Layers.h"
 #include "engine/core/Value.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
@@ -13,7 +14,10 @@
 #include "game/characters/CharacterController.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/profile/ProgressManager.h"
+#include "engine/anim/MultiAimConstraint.h"
 #include "game/minigames/shooting_range/CameraHandler.h"
+#include "game/minigames/shooting_range/CharacterWeaponControl.h"
+#include "game/minigames/shooting_range/CharacterRigController.h"
 #include "game/minigames/shooting_range/HitDetector.h"
 #include "game/minigames/shooting_range/ShootingChallengeHandler.h"
 #include "game/minigames/shooting_range/ShootingChallengeUI.h"
@@ -23,6 +27,7 @@
 #include "game/minigames/shooting_range/ShootingLessonUI.h"
 #include "game/minigames/shooting_range/ShootingTarget.h"
 #include "game/player/FrameTrace.h"
+#include "game/world/AutoInteractiveUI.h"
 #include "tests/support/BootToCity.h"
 #include "tests/support/TraceFrame.h"
 
@@ -125,10 +130,19 @@ TEST_F(RangeScenario, ALessonIsBoughtShotPaidAndLeft) {
     const glm::vec3 boothAt = booth->GetTransform().GetPosition();
     Local()->MoveController()->SetPositionAndRotation(boothAt + glm::vec3(0, 0.2f, -6), glm::quat(1, 0, 0, 0));
     StepSeconds(1.0f);
+    auto* prompt = World().FindObjectOfType<AutoInteractiveUI>(true);
+    ASSERT_NE(prompt, nullptr) << "no walk-in popup in the HUD";
+    auto promptShown = [prompt] { return prompt->GetGameObject().ActiveInHierarchy(); };
     TouchControls::SetAxis("Vertical", 1);
-    for (int frame = 0; frame < 300 && !f.lesson; ++frame) f = Step();
+    for (int frame = 0; frame < 300 && !promptShown(); ++frame) f = Step();
     TouchControls::SetAxis("Vertical", 0);
-    ASSERT_TRUE(f.lesson) << "the booth never opened; the player reached " << f.position.x << ", " << f.position.z;
+    ASSERT_TRUE(promptShown()) << "the booth never asked; the player reached " << f.position.x << ", " << f.position.z;
+    EXPECT_FALSE(f.lesson) << "the lesson screen waits for the answer";
+    ASSERT_NE(prompt->AcceptBtn.Get(), nullptr);
+    prompt->AcceptBtn->Press();
+    f = Step();
+    EXPECT_FALSE(promptShown());
+    ASSERT_TRUE(f.lesson) << "accepting opens the lesson screen";
     f = Step(true);
     EXPECT_FALSE(f.playerShown);
     EXPECT_FALSE(f.hudShown);
@@ -149,6 +163,24 @@ TEST_F(RangeScenario, ALessonIsBoughtShotPaidAndLeft) {
     EXPECT_FALSE(f.playerShown);
     for (int frame = 0; frame < 60 * 8 && !f.live; ++frame) f = Step();
     ASSERT_TRUE(f.live);
+    auto* gun = World().FindObjectOfType<CharacterWeaponControl>();
+    ASSERT_NE(gun, nullptr);
+    ASSERT_EQ(gun->attackLayer, engine::Layers::GetMask({"RangeTarget"})) << "the shots hit the target layer only";
+    {
+        // The aim rig turns chest and head to the aim point; off to one side to show it.
+        auto* rig = World().FindObjectOfType<ShootingChallenge::CharacterRigController>();
+        ASSERT_NE(rig, nullptr);
+        ASSERT_TRUE(rig->headConstraint && rig->bodyConstraint);
+        engine::Transform* head = rig->headConstraint->constrainedObject.Get();
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->GetGameObject().GetName(), "Head");
+        EXPECT_EQ(rig->bodyConstraint->constrainedObject->GetGameObject().GetName(), "Chest");
+        for (int frame = 0; frame < 60 && !AimAt(head->GetPosition() + glm::vec3(-6, 2, 20)); ++frame) f = Step();
+        f = Step();
+        const glm::vec3 toAim = glm::normalize(rig->targetAim->GetPosition() - head->GetPosition());
+        const glm::vec3 facing = head->GetRotation() * glm::vec3(0, 0, 1);
+        EXPECT_GT(glm::dot(facing, toAim), std::cos(glm::radians(3.0f))) << "the head looks at the aim point";
+    }
 
     // Aim at each standing target's head and fire one shot.
     const int stageTargets = handler->currentLessonData->Targets.front()->NumberOfTarget();
@@ -218,6 +250,7 @@ TEST_F(RangeScenario, ALessonIsBoughtShotPaidAndLeft) {
     TouchControls::SetAxis("Vertical", 0);
     EXPECT_GT(glm::distance(f.position, back), 2.0f) << "walked back out";
     EXPECT_FALSE(f.lesson) << "walking out does not open the booth again";
+    EXPECT_FALSE(promptShown());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimationPlayer.h"
 #include "engine/core/Log.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 
@@ -22,6 +23,7 @@ void ShootingTarget::PlayClip(const std::string& clip, Callback atEnd) {
     engine::AnimationPlayer* player = animationPlayer.Get();
     engine::AnimationStatePtr state;
     if (player && !clip.empty()) {
+        player->SetEnabled(true);
         state = player->GetOrCreateState(0, clip);
         if (state && state->Clip()) state = player->Play(0, state);
     }
@@ -35,9 +37,29 @@ void ShootingTarget::PlayClip(const std::string& clip, Callback atEnd) {
     engine::Ref<ShootingTarget> self(this);
     std::weak_ptr<engine::AnimationState> weak = state;
     state->SetEndCallback([self, weak, atEnd] {
-        if (auto s = weak.lock()) s->RemoveEndCallback();
-        if (self) atEnd();
+        auto s = weak.lock();
+        if (s) s->RemoveEndCallback();
+        if (!self) return;
+        self->HoldEndPose(s);
+        atEnd();
     });
+}
+
+void ShootingTarget::HoldEndPose(const engine::AnimationStatePtr& state) {
+    // A stopped state would hand the board back to its bind pose (lying flat) while it counts as
+    // standing: the player is switched off first, which keeps the clip's last pose, and the state
+    // stops once this frame's pose is written.
+    engine::AnimationPlayer* player = animationPlayer.Get();
+    if (!player || !state) return;
+    player->SetEnabled(false);
+    StopRoutine(stopRoutine_);
+    stopRoutine_ = StartRoutine(StopAfterFrame(state));
+}
+
+engine::Routine ShootingTarget::StopAfterFrame(engine::AnimationStatePtr state) {
+    co_await engine::WaitForFrame();
+    engine::AnimationPlayer* player = animationPlayer.Get();
+    if (player && !player->IsEnabled()) state->Stop();
 }
 
 void ShootingTarget::PlayUpAnimation(Callback onCompleted) {

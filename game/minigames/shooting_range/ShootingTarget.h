@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationState.h"
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
@@ -37,7 +39,10 @@ public:
 
 private:
     void PlayClip(const std::string& clip, Callback atEnd);
+    void HoldEndPose(const engine::AnimationStatePtr& state);
+    engine::Routine StopAfterFrame(engine::AnimationStatePtr state);
 
     Phase phase_ = Phase::Idle;
     Callback downCompleted_;
+    engine::RoutineHandle stopRoutine_;
 };

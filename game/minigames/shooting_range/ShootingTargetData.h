@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -6,6 +7,8 @@
 
 #include "engine/core/Asset.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 
 // One stage of a lesson: its target template, time limit, posts and the wait between targets.
 class ShootingTargetData : public engine::Asset {
@@ -26,10 +29,17 @@ public:
     std::vector<MovingTarget> movingPosts;
     float MinInterval = 0;
     float MaxInverval = 0;
+    std::vector<engine::Ref<engine::GameObject>> spawnedTargets;
 
     const std::vector<glm::vec3>& NormalPosts() const { return normalPosts; }
     const std::vector<MovingTarget>& MovingPosts() const { return movingPosts; }
     int NumberOfTarget() const { return static_cast<int>(normalPosts.size() + movingPosts.size()); }
+    using SpawnedAction = std::function<void(const std::vector<engine::Ref<engine::GameObject>>&)>;
+    // Places the stage's targets in world space, unparented, one per random interval, and hands
+    // them to onCompleted at the end. The range's handler spawns its own targets instead; the
+    // caller keeps this asset alive while the routine runs.
+    engine::Routine SpawnWithRandomIntervalIE(SpawnedAction onCompleted);
+
     // "field: why" for data a stage cannot run with; empty when usable.
     std::string Problem() const;
 };

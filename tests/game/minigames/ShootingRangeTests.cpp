@@ -4,7 +4,14 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/content/Instantiate.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/characters/FXVisualManager.h"
+#include "game/minigames/shooting_range/HeadshotVisual.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -570,6 +577,90 @@ TEST_F(RangeTest, TheBoothOpensForTheLocalPlayerOnlyAndStaysClosedWithoutALesson
     EXPECT_EQ(lessons, 1);
     EXPECT_EQ(popups, (std::vector<std::string>{ShootingInteractive::kClosedMessage}));
     EXPECT_TRUE(playerObj->ActiveSelf());
+}
+
+// Degrees the board stands up from lying flat on its hinge.
+float BoardRaise(engine::GameObject* target) {
+    engine::Transform* board = target->GetComponent<engine::AnimationPlayer>()->FindBone("Board");
+    const glm::quat flat = glm::quat(glm::radians(glm::vec3(-90, 0, 0)));
+    return glm::degrees(glm::angle(glm::inverse(flat) * board->GetLocalRotation()));
+}
+
+TEST_F(RangeTest, AnEndedClipStopsItsStateAndTheTargetKeepsTheClipsLastPose) {
+    engine::GameObject* obj = engine::Instantiate(engine::TemplateRef{kTarget}, nullptr, true);
+    ASSERT_NE(obj, nullptr);
+    auto* target = obj->GetComponent<ShootingTarget>();
+    auto* player = obj->GetComponent<engine::AnimationPlayer>();
+    for (int round = 0; round < 2; ++round) {
+        target->PlayUpAnimation(nullptr);
+        StepSeconds(0.6f);
+        EXPECT_TRUE(target->IsHittable()) << round;
+        EXPECT_NEAR(BoardRaise(obj), 90, 1) << "standing after its clip, round " << round;
+        auto up = player->FindState("anim/range/target_up");
+        ASSERT_NE(up, nullptr);
+        EXPECT_FALSE(up->IsPlaying());
+        EXPECT_EQ(up->Weight(), 0);
+        StepSeconds(0.5f);
+        EXPECT_NEAR(BoardRaise(obj), 90, 1) << "and it stays up";
+        int downs = 0;
+        target->PlayDownAnimation([&] { ++downs; });
+        StepSeconds(0.6f);
+        EXPECT_EQ(downs, 1);
+        EXPECT_NEAR(BoardRaise(obj), 0, 1) << "lying flat after the down clip, round " << round;
+    }
+}
+
+TEST_F(RangeTest, TheStageAssetPlacesItsOwnTargetsInWorldSpaceOneIntervalApart) {
+    auto stage = Stage(2, 1);  // 0.5 s between targets
+    handler->GetTransform().SetPosition({50, 0, 50});
+    std::vector<engine::Ref<engine::GameObject>> handed;
+    int completions = 0;
+    handler->StartRoutine(stage->SpawnWithRandomIntervalIE([&](const std::vector<engine::Ref<engine::GameObject>>& all) {
+        handed = all;
+        ++completions;
+    }));
+    StepSeconds(0.3f);
+    ASSERT_EQ(stage->spawnedTargets.size(), 3u);
+    EXPECT_FALSE(stage->spawnedTargets[0]) << "even the first one waits an interval";
+    StepSeconds(0.3f);
+    engine::GameObject* first = stage->spawnedTargets[0].Get();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetTransform().GetParent(), nullptr);
+    EXPECT_EQ(first->GetTransform().GetPosition(), glm::vec3(0, 0, 10)) << "the post in world space";
+    EXPECT_EQ(first->GetTransform().GetRotation(), glm::quat(1, 0, 0, 0));
+    StepSeconds(1.0f);
+    EXPECT_EQ(completions, 1);
+    ASSERT_EQ(handed.size(), 3u);
+    for (auto& t : handed) EXPECT_TRUE(t);
+    engine::GameObject* moving = handed[2].Get();
+    EXPECT_EQ(moving->GetTransform().GetPosition().z, 12);
+    StepSeconds(0.5f);
+    const float x = moving->GetTransform().GetPosition().x;
+    EXPECT_GT(x, 0.2f) << "slides along world X toward the end post";
+    EXPECT_LE(x, 1.0f);
+    EXPECT_TRUE(handler->currentTargets.empty()) << "the handler keeps its own list";
+    StepSeconds(5);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(RangeTest, TheHeadshotEffectComesFromTheCitysEffectPoolAndPlaysAllItsParticles) {
+    engine::GameObject* poolObj = engine::Instantiate(engine::TemplateRef{"templates/FXVisualManager.json"}, nullptr, true);
+    ASSERT_NE(poolObj, nullptr);
+    StepFrames(1);
+    FXVisual* fx = nullptr;
+    ASSERT_TRUE(poolObj->GetComponent<FXVisualManager>()->GetAvailableInstance("HEADSHOT", fx));
+    auto* headshot = dynamic_cast<HeadshotVisual*>(fx);
+    ASSERT_NE(headshot, nullptr);
+    ASSERT_EQ(headshot->particles.size(), 2u) << "taken while the pooled copy was off";
+    EXPECT_FALSE(headshot->IsActive());
+    headshot->soundKey.clear();  // the particles alone
+    headshot->GetGameObject().SetActive(true);
+    headshot->Play({1, 2, 3}, 5);
+    EXPECT_EQ(headshot->GetTransform().GetPosition(), glm::vec3(1, 2, 3));
+    for (auto& p : headshot->particles) EXPECT_TRUE(p->IsPlaying());
+    EXPECT_EQ(headshot->Audio(), nullptr);
+    headshot->Stop();
+    for (auto& p : headshot->particles) EXPECT_FALSE(p->IsPlaying());
 }
 
 }  // namespace
