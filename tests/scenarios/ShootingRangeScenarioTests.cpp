@@ -11,6 +11,8 @@
 #include "engine/input/TouchControls.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/characters/CharacterController.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/profile/ProgressManager.h"
@@ -26,6 +28,9 @@
 #include "game/framework/profile/PlayerProfile.h"
 #include "game/minigames/shooting_range/ShootingLessonUI.h"
 #include "game/minigames/shooting_range/ShootingTarget.h"
+#include "game/minigames/shooting_range/WeaponItem.h"
+#include "game/minigames/shooting_range/WeaponWholeData.h"
+#include "game/framework/items/WeaponData.h"
 #include "game/player/FrameTrace.h"
 #include "game/world/AutoInteractiveUI.h"
 #include "tests/support/BootToCity.h"
@@ -143,6 +148,23 @@ TEST_F(RangeScenario, ALessonIsBoughtShotPaidAndLeft) {
     f = Step();
     EXPECT_FALSE(promptShown());
     ASSERT_TRUE(f.lesson) << "accepting opens the lesson screen";
+    int cards = 0;
+    for (WeaponItem* card : World().FindObjectsOfType<WeaponItem>()) {
+        // Every weapon card on show draws its weapon's own icon.
+        engine::Image* icon = card->icon.Get();
+        ASSERT_NE(icon, nullptr);
+        ++cards;
+        ASSERT_NE(icon->sprite, nullptr) << card->GetGameObject().GetName();
+        ASSERT_TRUE(card->WeaponData() && card->WeaponData()->GetWeaponData());
+        EXPECT_EQ(icon->sprite->Address(), card->WeaponData()->GetWeaponData()->IconRef);
+        EXPECT_GT(icon->sprite->PixelRect().z, 0);
+        EXPECT_GT(icon->color.a, 0.5f);
+        auto* rect = icon->GetGameObject().GetComponent<engine::RectTransform>();
+        ASSERT_NE(rect, nullptr);
+        EXPECT_GT(rect->Width(), 10.0f);
+        EXPECT_GT(rect->Height(), 10.0f);
+    }
+    EXPECT_GT(cards, 0) << "the lesson shows its weapons";
     f = Step(true);
     EXPECT_FALSE(f.playerShown);
     EXPECT_FALSE(f.hudShown);
