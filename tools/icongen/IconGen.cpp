@@ -15,6 +15,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/Image.h"
+#include "tools/common/SdfShapes.h"
 
 namespace {
 
@@ -22,45 +23,17 @@ using glm::vec2;
 constexpr int kSize = 64;
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// A shape: distance from p (icon space, -1..1, y up) to its edge, negative inside.
-using Shape = std::function<float(vec2)>;
+// Shapes are in icon space, -1..1, y up.
+using namespace sdf;
 
-Shape Circle(vec2 c, float r) {
-    return [=](vec2 p) { return glm::length(p - c) - r; };
-}
 Shape Ring(vec2 c, float r, float halfWidth) {
     return [=](vec2 p) { return std::fabs(glm::length(p - c) - r) - halfWidth; };
-}
-Shape Box(vec2 c, vec2 half, float round = 0) {
-    return [=](vec2 p) {
-        const vec2 d = glm::abs(p - c) - half + vec2(round);
-        return glm::length(glm::max(d, vec2(0))) + std::min(std::max(d.x, d.y), 0.0f) - round;
-    };
 }
 Shape Segment(vec2 a, vec2 b, float r) {
     return [=](vec2 p) {
         const vec2 pa = p - a, ba = b - a;
         const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
         return glm::length(pa - ba * h) - r;
-    };
-}
-// A convex polygon, corners counter-clockwise.
-Shape Polygon(std::vector<vec2> pts) {
-    return [=](vec2 p) {
-        float d = -1e9f;
-        for (size_t i = 0; i < pts.size(); ++i) {
-            const vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
-            const vec2 n = glm::normalize(vec2(b.y - a.y, a.x - b.x));
-            d = std::max(d, glm::dot(p - a, n));
-        }
-        return d;
-    };
-}
-Shape Union(std::vector<Shape> s) {
-    return [=](vec2 p) {
-        float d = 1e9f;
-        for (const auto& f : s) d = std::min(d, f(p));
-        return d;
     };
 }
 Shape Cut(Shape a, Shape b) {

@@ -13,6 +13,7 @@
 #include <glm/vec2.hpp>
 
 #include "engine/render/Image.h"
+#include "tools/common/SdfShapes.h"
 
 namespace {
 
@@ -22,37 +23,8 @@ struct Rgb {
     float r, g, b;
 };
 
-// A shape: distance from p (-1..1, y up) to its edge, negative inside.
-using Shape = std::function<float(vec2)>;
-
-Shape Circle(vec2 c, float r) {
-    return [=](vec2 p) { return glm::length(p - c) - r; };
-}
-Shape Box(vec2 c, vec2 half) {
-    return [=](vec2 p) {
-        const vec2 d = glm::abs(p - c) - half;
-        return glm::length(glm::max(d, vec2(0))) + std::min(std::max(d.x, d.y), 0.0f);
-    };
-}
-// A convex polygon, corners counter-clockwise.
-Shape Polygon(std::vector<vec2> pts) {
-    return [=](vec2 p) {
-        float d = -1e9f;
-        for (size_t i = 0; i < pts.size(); ++i) {
-            const vec2 a = pts[i], b = pts[(i + 1) % pts.size()];
-            const vec2 n = glm::normalize(vec2(b.y - a.y, a.x - b.x));
-            d = std::max(d, glm::dot(p - a, n));
-        }
-        return d;
-    };
-}
-Shape Union(std::vector<Shape> s) {
-    return [=](vec2 p) {
-        float d = 1e9f;
-        for (const auto& f : s) d = std::min(d, f(p));
-        return d;
-    };
-}
+// Shapes span -1..1, y up.
+using namespace sdf;
 
 struct Layer {
     Shape shape;
