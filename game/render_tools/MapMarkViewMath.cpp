@@ -29,10 +29,6 @@ glm::vec3 FlatHeading(const engine::Transform* reference) {
     return NormalisedOrZero(f);
 }
 
-glm::vec3 Heading(const engine::Transform* reference) {
-    return reference ? NormalisedOrZero(reference->Forward()) : glm::vec3(0, 0, 1);
-}
-
 glm::vec2 RotatedOffset(const glm::vec3& mark, const glm::vec3& p, const glm::vec3& f) {
     const glm::quat inverse = glm::inverse(engine::math::LookRotation(f, {0, 1, 0}));
     const glm::vec3 r = inverse * glm::vec3(mark.x - p.x, 0, mark.z - p.z);

@@ -19,8 +19,6 @@ namespace map_mark_view {
 // The reference's forward with its vertical part removed, normalised (zero when too short);
 // world forward when there is no reference.
 glm::vec3 FlatHeading(const engine::Transform* reference);
-// The reference's forward normalised as it is (the canvas minimap keeps the pitch).
-glm::vec3 Heading(const engine::Transform* reference);
 // The horizontal offset from p to mark, turned into the frame that looks along f: x is to the
 // right, y ahead.
 glm::vec2 RotatedOffset(const glm::vec3& mark, const glm::vec3& p, const glm::vec3& f);

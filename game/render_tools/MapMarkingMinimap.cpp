@@ -1,0 +1,103 @@
+#include "game/render_tools/MapMarkingMinimap.h"
+
+#include "engine/content/ContentDatabase.h"
+#include "engine/content/Instantiate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
+#include "game/render_tools/MapMarkViewMath.h"
+#include "game/render_tools/MapMarkingConfiguration.h"
+
+GT_DEFINE_TYPE(MapMarkingMinimap, "MapMarkingMinimap") {
+    t.Field("rootCanvas", &MapMarkingMinimap::rootCanvas);
+    t.Field("rootCanvasRender", &MapMarkingMinimap::rootCanvasRender);
+    t.Field("iconRoot", &MapMarkingMinimap::iconRoot);
+    t.Field("templateImage", &MapMarkingMinimap::templateImage);
+    t.Field("mapRoot", &MapMarkingMinimap::mapRoot);
+    t.Field("mapAnchor", &MapMarkingMinimap::mapAnchor);
+    t.Field("referenceTransform", &MapMarkingMinimap::referenceTransform);
+    t.Field("zoomAmount", &MapMarkingMinimap::zoomAmount);
+    t.Field("circleRadius", &MapMarkingMinimap::circleRadius);
+}
+
+void MapMarkingMinimap::Init(IMapMarking* registry, const MapMarkingConfiguration& conf) {
+    mapMarking = engine::Ref<IMapMarking>(registry);
+    idle_ = true;
+    if (!rootCanvasRender || !iconRoot || !templateImage || !mapRoot || !mapAnchor) {
+        GT_CLOG_ERROR("needs rootCanvasRender, iconRoot, templateImage, mapRoot and mapAnchor; the minimap stays idle");
+        return;
+    }
+    circleRadius = static_cast<float>(conf.minimapUIRadius);
+    if (conf.maxMinimapPoint <= 0) {
+        GT_CLOG_ERROR("maxMinimapPoint is " << conf.maxMinimapPoint << "; no marks are shown");
+        markPoints.clear();
+    } else {
+        markPoints.assign(static_cast<size_t>(conf.maxMinimapPoint), {});
+    }
+    typeChecks.clear();
+    mapping.clear();
+    for (const auto& row : conf.points) {
+        if (!row.enableMinimap) continue;
+        typeChecks.insert(row.type);
+        Element e{nullptr, row.minimapShowOnBorder};
+        std::shared_ptr<engine::Texture2D> tex;
+        glm::vec4 rect;
+        if (map_mark_view::LoadIconPixels(row.minimapIcon, "MapMarkingMinimap", tex, rect))
+            e.icon = engine::LoadAsset<engine::Sprite>(row.minimapIcon);
+        mapping[row.type] = std::move(e);
+    }
+    idle_ = false;
+}
+
+engine::Image* MapMarkingMinimap::TakeImage() {
+    for (; used_ < imagePool.size(); ++used_)
+        if (engine::Image* image = imagePool[used_].Get(); image && !image->GetGameObject().ActiveSelf()) {
+            image->GetGameObject().SetActive(true);
+            return imagePool[used_++].Get();
+        }
+    engine::GameObject* copy = engine::Instantiate(templateImage->GetGameObject(), iconRoot.Get());
+    engine::Image* image = copy ? copy->GetComponent<engine::Image>() : nullptr;
+    if (!image) return nullptr;
+    copy->SetActive(true);
+    imagePool.emplace_back(image);
+    used_ = imagePool.size();
+    return image;
+}
+
+void MapMarkingMinimap::LateUpdate() {
+    IMapMarking* registry = mapMarking.Get();
+    if (idle_ || !registry || !rootCanvasRender || !iconRoot || !templateImage || !mapRoot || !mapAnchor) return;
+    rootCanvasRender->SetEnabled(false);
+    const int32_t count = registry->GetAllMarksWithPredicate(
+        markPoints, [this](const IMapMarking::MarkPoint& m) { return typeChecks.count(m.type) > 0; });
+    for (size_t i = 0; i < used_ && i < imagePool.size(); ++i)
+        if (engine::Image* image = imagePool[i].Get(); image && image->GetGameObject().ActiveSelf())
+            image->GetGameObject().SetActive(false);
+    used_ = 0;
+
+    engine::Transform* reference = referenceTransform.Get();
+    const glm::vec3 p = reference ? reference->GetPosition() : glm::vec3(0);
+    // The heading's pitch is dropped: a tilted camera would squash the icons against the map,
+    // which only turns about its centre.
+    const glm::vec3 f = map_mark_view::FlatHeading(reference);
+    for (int32_t i = 0; i < count; ++i) {
+        const auto& mark = markPoints[static_cast<size_t>(i)];
+        auto it = mapping.find(mark.type);
+        if (it == mapping.end()) continue;
+        glm::vec2 local = map_mark_view::RotatedOffset(mark.position, p, f) * zoomAmount;
+        if (!map_mark_view::ClampToCircle(local, circleRadius, it->second.showOnBorder)) continue;
+        engine::Image* image = TakeImage();
+        if (!image) break;
+        image->sprite = it->second.icon;
+        image->GetTransform().SetLocalPosition({local.x, local.y, 0});
+    }
+    mapAnchor->SetLocalPosition({-p.x, -p.z, 0});
+    mapRoot->SetLocalRotation(engine::math::AngleAxis(map_mark_view::YawDegrees(f), {0, 0, 1}));
+    rootCanvasRender->SetEnabled(true);
+}
