@@ -26,6 +26,16 @@ GT_DEFINE_TYPE(MapMarkingMinimap, "MapMarkingMinimap") {
     t.Field("circleRadius", &MapMarkingMinimap::circleRadius);
 }
 
+namespace {
+// Interface objects keep their place in anchoredPosition, which the layout re-applies.
+void PlaceOnMap(engine::Transform& t, glm::vec2 at) {
+    if (auto* rect = t.GetGameObject().GetComponent<engine::RectTransform>())
+        rect->SetAnchoredPosition(at);
+    else
+        t.SetLocalPosition({at.x, at.y, 0});
+}
+}  // namespace
+
 void MapMarkingMinimap::Init(IMapMarking* registry, const MapMarkingConfiguration& conf) {
     mapMarking = engine::Ref<IMapMarking>(registry);
     idle_ = true;
@@ -95,9 +105,9 @@ void MapMarkingMinimap::LateUpdate() {
         engine::Image* image = TakeImage();
         if (!image) break;
         image->sprite = it->second.icon;
-        image->GetTransform().SetLocalPosition({local.x, local.y, 0});
+        PlaceOnMap(image->GetTransform(), local);
     }
-    mapAnchor->SetLocalPosition({-p.x, -p.z, 0});
+    PlaceOnMap(*mapAnchor, {-p.x, -p.z});
     mapRoot->SetLocalRotation(engine::math::AngleAxis(map_mark_view::YawDegrees(f), {0, 0, 1}));
     rootCanvasRender->SetEnabled(true);
 }
