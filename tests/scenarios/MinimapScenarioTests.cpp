@@ -24,6 +24,9 @@
 #include "game/render_tools/MapMarkingMinimap.h"
 #include "game/render_tools/MapMarkingMinimapv2.h"
 #include "game/render_tools/MinimapDemo.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Rect.h"
 #include "engine/ui/RectTransform.h"
 #include "game/vehicles/VehicleCollisionAudio.h"
 #include "game/vehicles/VehicleHealth.h"
@@ -179,6 +182,41 @@ TEST_F(MinimapInTheCity, WreckingAParkedCarLightsTheStarsAndGrowsTheHotspot) {
     EXPECT_FLOAT_EQ(group->alpha, 1) << "the blinking ends after 3 s";
 }
 
+
+TEST_F(MinimapInTheCity, NothingInTheTopRightCornerCoversTheMinimapOrTheStars) {
+    auto named = [&](const std::string& name) -> engine::RectTransform* {
+        for (auto* rect : world_->FindObjectsOfType<engine::RectTransform>(true))
+            if (rect->GetGameObject().GetName() == name) return rect;
+        return nullptr;
+    };
+    const char* names[] = {"Minimap", "WantedStars", "TowButton", "Weapon", "Coins"};
+    // The rifle in hand shows the weapon panel.
+    TouchControls::PressKey("Alpha1");
+    Step();
+    TouchControls::ReleaseKey("Alpha1");
+    StepSeconds(1.0f);
+    ASSERT_TRUE(named("Weapon")->GetGameObject().ActiveInHierarchy());
+    // The reference screen, a wide phone and a 4:3 tablet.
+    const glm::ivec2 screens[] = {{1280, 720}, {1600, 720}, {1280, 960}};
+    for (const glm::ivec2 screen : screens) {
+        engine::Screen::SetSize(screen.x, screen.y);
+        Step();
+        engine::Canvas::ForceUpdateCanvases();  // the layout runs with drawing, which this run skips
+        std::vector<engine::Rect> rects;
+        for (const char* name : names) {
+            engine::RectTransform* rect = named(name);
+            ASSERT_NE(rect, nullptr) << name;
+            rects.push_back(rect->WorldRect());
+        }
+        for (size_t a = 0; a < rects.size(); ++a)
+            for (size_t b = a + 1; b < rects.size(); ++b) {
+                if (std::string(names[a]) == "Minimap" && std::string(names[b]) == "WantedStars") continue;
+                const engine::Rect both = rects[a].Intersect(rects[b]);
+                EXPECT_FALSE(both.width > 0 && both.height > 0)
+                    << names[a] << " and " << names[b] << " overlap at " << screen.x << "x" << screen.y;
+            }
+    }
+}
 
 // The MinimapDemo boot scene: the city with the canvas minimap beside the camera one, and a walk.
 class MinimapDemoBoot : public gridtown::testing::BootToCity {
