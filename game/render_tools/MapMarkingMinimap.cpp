@@ -65,30 +65,12 @@ void MapMarkingMinimap::Init(IMapMarking* registry, const MapMarkingConfiguratio
     idle_ = false;
 }
 
-engine::Image* MapMarkingMinimap::TakeImage() {
-    for (; used_ < imagePool.size(); ++used_)
-        if (engine::Image* image = imagePool[used_].Get(); image && !image->GetGameObject().ActiveSelf()) {
-            image->GetGameObject().SetActive(true);
-            return imagePool[used_++].Get();
-        }
-    engine::GameObject* copy = engine::Instantiate(templateImage->GetGameObject(), iconRoot.Get());
-    engine::Image* image = copy ? copy->GetComponent<engine::Image>() : nullptr;
-    if (!image) return nullptr;
-    copy->SetActive(true);
-    imagePool.emplace_back(image);
-    used_ = imagePool.size();
-    return image;
-}
-
 void MapMarkingMinimap::LateUpdate() {
     IMapMarking* registry = mapMarking.Get();
     if (idle_ || !registry || !rootCanvasRender || !iconRoot || !templateImage || !mapRoot || !mapAnchor) return;
     rootCanvasRender->SetEnabled(false);
     const int32_t count = registry->GetAllMarksWithPredicate(
         markPoints, [this](const IMapMarking::MarkPoint& m) { return typeChecks.count(m.type) > 0; });
-    for (size_t i = 0; i < used_ && i < imagePool.size(); ++i)
-        if (engine::Image* image = imagePool[i].Get(); image && image->GetGameObject().ActiveSelf())
-            image->GetGameObject().SetActive(false);
     used_ = 0;
 
     engine::Transform* reference = referenceTransform.Get();
@@ -96,17 +78,24 @@ void MapMarkingMinimap::LateUpdate() {
     // The heading's pitch is dropped: a tilted camera would squash the icons against the map,
     // which only turns about its centre.
     const glm::vec3 f = map_mark_view::FlatHeading(reference);
+    const glm::quat turn = map_mark_view::InverseLook(f);
     for (int32_t i = 0; i < count; ++i) {
         const auto& mark = markPoints[static_cast<size_t>(i)];
         auto it = mapping.find(mark.type);
         if (it == mapping.end()) continue;
-        glm::vec2 local = map_mark_view::RotatedOffset(mark.position, p, f) * zoomAmount;
+        glm::vec2 local = map_mark_view::RotatedOffset(mark.position, p, turn) * zoomAmount;
         if (!map_mark_view::ClampToCircle(local, circleRadius, it->second.showOnBorder)) continue;
-        engine::Image* image = TakeImage();
+        engine::RectTransform* rect = nullptr;
+        engine::Image* image =
+            map_mark_view::TakePooledImage(imagePool, rects_, used_, *templateImage, *iconRoot, rect);
         if (!image) break;
         image->sprite = it->second.icon;
-        PlaceOnMap(image->GetTransform(), local);
+        if (rect)
+            rect->SetAnchoredPosition(local);
+        else
+            image->GetTransform().SetLocalPosition({local.x, local.y, 0});
     }
+    map_mark_view::HidePooledImages(imagePool, used_);
     PlaceOnMap(*mapAnchor, {-p.x, -p.z});
     mapRoot->SetLocalRotation(engine::math::AngleAxis(map_mark_view::YawDegrees(f), {0, 0, 1}));
     rootCanvasRender->SetEnabled(true);

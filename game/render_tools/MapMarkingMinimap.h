@@ -50,9 +50,8 @@ protected:
     void LateUpdate() override;
 
 private:
-    engine::Image* TakeImage();
     bool idle_ = true;
-    // Images before this index were active last frame: the only ones to hide, and where the
-    // search for a free one starts.
+    // Each pooled image's rect, by pool index, and how many images this frame has taken.
+    std::vector<engine::RectTransform*> rects_;
     size_t used_ = 0;
 };
