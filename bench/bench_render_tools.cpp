@@ -1,7 +1,7 @@
 // Render tools: a region of 5,000 static boxes drawn as separate renderers against the same
 // boxes combined by render optimisation (draw calls and CPU frame time, null backend and GL
 // offscreen), the per-frame cost of the culling system over 1,000 cullable objects, and the map
-// mark views (camera minimap, HUD, 3D markers) over 64 marks each.
+// mark views (canvas minimap, camera minimap, HUD, 3D markers) over 64 marks each.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,6 +20,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +29,7 @@
 #include "game/render_tools/MapMarkingConfiguration.h"
 #include "game/render_tools/MapMarkingHUD.h"
 #include "game/render_tools/MapMarkingInit.h"
+#include "game/render_tools/MapMarkingMinimap.h"
 #include "game/render_tools/MapMarkingMinimapv2.h"
 #include "game/render_tools/MapMarkingSystem.h"
 #include "game/render_tools/RenderOptimizeSystem.h"
@@ -173,9 +175,12 @@ void BM_CullingSystemFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CullingSystemFrame)->Unit(benchmark::kMicrosecond);
 
-// The three views the City places, 64 marks each (one type per view), the reference walking and
-// turning; the frame includes the minimap camera's manual render (null backend).
+// The four views, 64 marks each (one type per view, the two minimaps share theirs), the reference
+// walking and turning; the frame includes the minimap camera's manual render (null backend).
+// Arg: which views, a mask of kCanvasMinimap, kCameraMinimap, kHudMarks and kDoorMarks.
+constexpr int kCanvasMinimap = 1, kCameraMinimap = 2, kHudMarks = 4, kDoorMarks = 8, kAllViews = 15;
 void BM_MapMarkViewsFrame(benchmark::State& state) {
+    const int views = static_cast<int>(state.range(0));
     engine::Log::SetLevel(engine::LogLevel::Off);
     engine::Layers::SetName(19, "Minimap");  // the icon template's layer, as content names it
     engine::World world;
@@ -185,6 +190,7 @@ void BM_MapMarkViewsFrame(benchmark::State& state) {
     conf->maxTrackPoint = 256;
     conf->detectInterval = 1;
     conf->maxMinimapPoint = 256;
+    conf->minimapUIRadius = 90;
     MapMarkingConfiguration::MarkPoint mini, hud, door;
     mini.type = 1;
     mini.enableMinimap = true;
@@ -202,7 +208,7 @@ void BM_MapMarkViewsFrame(benchmark::State& state) {
     door.height3D = 3;
     conf->points = {mini, hud, door};
     engine::Transform* reference = nullptr;
-    engine::Transform *icons = nullptr, *hudIcons = nullptr, *markers = nullptr;
+    engine::Transform *icons = nullptr, *hudIcons = nullptr, *markers = nullptr, *canvasIcons = nullptr;
     {
         engine::CreationBatch batch(world);
         auto* main = MakeCamera(world);
@@ -210,6 +216,7 @@ void BM_MapMarkViewsFrame(benchmark::State& state) {
         reference = &main->GetTransform();
         auto* mc = world.CreateObject("MinimapCamera")->AddComponent<engine::Camera>();
         mc->orthographic = true;
+        mc->cullingMask = 1u << 19;  // the Minimap layer only, as the City's
         auto* rootGo = world.CreateObject("MapRoot");
         auto* anchorGo = world.CreateObject("MapAnchor");
         anchorGo->GetTransform().SetParent(&rootGo->GetTransform());
@@ -229,6 +236,35 @@ void BM_MapMarkViewsFrame(benchmark::State& state) {
         tmpl->SetActive(false);
         auto* go = world.CreateObject("MapMarking");
         auto* registry = go->AddComponent<MapMarkingSystem>();
+        auto* init = go->AddComponent<MapMarkingInit>();
+        init->configuration = conf;
+        init->mapMarkingSystem = registry;
+        if (views & kCanvasMinimap) {
+            auto* mini = world.CreateObject("CanvasMinimap");
+            mini->AddComponent<engine::RectTransform>()->SetSizeDelta({180, 180});
+            auto* view = go->AddComponent<MapMarkingMinimap>();
+            view->rootCanvasRender = mini->AddComponent<engine::Canvas>();
+            auto* mapRoot = world.CreateObject("MapRoot");
+            mapRoot->GetTransform().SetParent(&mini->GetTransform());
+            mapRoot->AddComponent<engine::RectTransform>();
+            auto* mapAnchor = world.CreateObject("MapAnchor");
+            mapAnchor->GetTransform().SetParent(&mapRoot->GetTransform());
+            mapAnchor->AddComponent<engine::RectTransform>();
+            auto* iconRoot = world.CreateObject("Icons");
+            iconRoot->GetTransform().SetParent(&mini->GetTransform());
+            iconRoot->AddComponent<engine::RectTransform>();
+            canvasIcons = &iconRoot->GetTransform();
+            auto* iconTmpl = world.CreateObject("IconTemplate");
+            iconTmpl->GetTransform().SetParent(&mini->GetTransform());
+            iconTmpl->AddComponent<engine::RectTransform>()->SetSizeDelta({20, 20});
+            view->templateImage = iconTmpl->AddComponent<engine::Image>();
+            iconTmpl->SetActive(false);
+            view->iconRoot = canvasIcons;
+            view->mapRoot = &mapRoot->GetTransform();
+            view->mapAnchor = &mapAnchor->GetTransform();
+            view->referenceTransform = reference;
+            init->markMinimap = view;
+        }
         auto* minimap = go->AddComponent<MapMarkingMinimapv2>();
         minimap->templateSprite.address = "templates/world/MinimapIcon.json";
         minimap->rootPool = &poolGo->GetTransform();
@@ -244,12 +280,9 @@ void BM_MapMarkViewsFrame(benchmark::State& state) {
         auto* marks3D = go->AddComponent<MapMarking3D>();
         markers = &world.CreateObject("Markers")->GetTransform();
         marks3D->rootMark = markers;
-        auto* init = go->AddComponent<MapMarkingInit>();
-        init->configuration = conf;
-        init->mapMarkingSystem = registry;
-        init->minimapv2 = minimap;
-        init->markHud = marksHud;
-        init->mark3D = marks3D;
+        if (views & kCameraMinimap) init->minimapv2 = minimap;
+        if (views & kHudMarks) init->markHud = marksHud;
+        if (views & kDoorMarks) init->mark3D = marks3D;
     }
     // After the batch: the registry is sized when its init wakes.
     for (int type = 1; type <= 3; ++type)
@@ -269,12 +302,20 @@ void BM_MapMarkViewsFrame(benchmark::State& state) {
     state.counters["minimapIcons"] = static_cast<double>(icons->ChildCount());
     state.counters["hudIcons"] = static_cast<double>(hudIcons->ChildCount());
     state.counters["markers"] = static_cast<double>(markers->ChildCount());
+    state.counters["canvasIcons"] = canvasIcons ? static_cast<double>(canvasIcons->ChildCount()) : 0;
     // The views alone (their LateUpdate, the minimap's manual render included), beside the
     // whole frame's canvas layout and drawing.
     const auto& profile = world.GetProfile();
     state.counters["viewsUsPerFrame"] = profile.frames ? profile.lateMs * 1000 / profile.frames : 0;
 }
-BENCHMARK(BM_MapMarkViewsFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MapMarkViewsFrame)
+    ->Arg(kAllViews)
+    ->Arg(kCanvasMinimap)
+    ->Arg(kCameraMinimap)
+    ->Arg(kHudMarks)
+    ->Arg(kDoorMarks)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

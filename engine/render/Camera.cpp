@@ -111,8 +111,13 @@ glm::mat4 Camera::ProjectionMatrix() const {
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
-    glm::vec4 view = WorldToCameraMatrix() * glm::vec4(world, 1);
-    glm::vec4 clip = ProjectionMatrix() * view;
+    return WorldToViewportPoint(WorldToCameraMatrix(), ProjectionMatrix(), world);
+}
+
+glm::vec3 Camera::WorldToViewportPoint(const glm::mat4& worldToCamera, const glm::mat4& projection,
+                                       const glm::vec3& world) {
+    glm::vec4 view = worldToCamera * glm::vec4(world, 1);
+    glm::vec4 clip = projection * view;
     // Behind a perspective camera the divide would mirror the point; keep the sign of w.
     float w = std::fabs(clip.w) < 1e-8f ? 1e-8f : clip.w;
     return {(clip.x / w + 1) * 0.5f, (clip.y / w + 1) * 0.5f, view.z};

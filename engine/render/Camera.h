@@ -53,6 +53,9 @@ public:
     glm::mat4 ProjectionMatrix() const;
 
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
+    // The same with the matrices taken once, for many points in a frame.
+    static glm::vec3 WorldToViewportPoint(const glm::mat4& worldToCamera, const glm::mat4& projection,
+                                          const glm::vec3& world);
     glm::vec3 ViewportToWorldPoint(const glm::vec3& viewport) const;
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;

@@ -7,10 +7,14 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/content/ContentDatabase.h"
+#include "engine/content/Instantiate.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 
 namespace map_mark_view {
@@ -29,14 +33,17 @@ glm::vec3 FlatHeading(const engine::Transform* reference) {
     return NormalisedOrZero(f);
 }
 
-glm::vec3 Heading(const engine::Transform* reference) {
-    return reference ? NormalisedOrZero(reference->Forward()) : glm::vec3(0, 0, 1);
+glm::quat InverseLook(const glm::vec3& f) {
+    return glm::inverse(engine::math::LookRotation(f, {0, 1, 0}));
+}
+
+glm::vec2 RotatedOffset(const glm::vec3& mark, const glm::vec3& p, const glm::quat& inverseLook) {
+    const glm::vec3 r = inverseLook * glm::vec3(mark.x - p.x, 0, mark.z - p.z);
+    return {r.x, r.z};
 }
 
 glm::vec2 RotatedOffset(const glm::vec3& mark, const glm::vec3& p, const glm::vec3& f) {
-    const glm::quat inverse = glm::inverse(engine::math::LookRotation(f, {0, 1, 0}));
-    const glm::vec3 r = inverse * glm::vec3(mark.x - p.x, 0, mark.z - p.z);
-    return {r.x, r.z};
+    return RotatedOffset(mark, p, InverseLook(f));
 }
 
 bool ClampToCircle(glm::vec2& position, float radius, bool showOnBorder) {
@@ -93,6 +100,34 @@ bool LoadIconPixels(const std::string& address, const std::string& who, std::sha
     }
     rect = sprite->PixelRect();
     return true;
+}
+
+engine::Image* TakePooledImage(std::vector<engine::Ref<engine::Image>>& pool, std::vector<engine::RectTransform*>& rects,
+                               size_t& used, const engine::Image& templ, engine::Transform& parent,
+                               engine::RectTransform*& rect) {
+    while (used < pool.size()) {
+        const size_t k = used++;
+        if (engine::Image* image = pool[k].Get()) {
+            if (!image->GetGameObject().ActiveSelf()) image->GetGameObject().SetActive(true);
+            rect = rects[k];
+            return image;
+        }
+    }
+    engine::GameObject* copy = engine::Instantiate(templ.GetGameObject(), &parent);
+    engine::Image* image = copy ? copy->GetComponent<engine::Image>() : nullptr;
+    if (!image) return nullptr;
+    copy->SetActive(true);
+    pool.emplace_back(image);
+    rects.push_back(copy->GetComponent<engine::RectTransform>());
+    used = pool.size();
+    rect = rects.back();
+    return image;
+}
+
+void HidePooledImages(std::vector<engine::Ref<engine::Image>>& pool, size_t from) {
+    for (size_t k = from; k < pool.size(); ++k)
+        if (engine::Image* image = pool[k].Get(); image && image->GetGameObject().ActiveSelf())
+            image->GetGameObject().SetActive(false);
 }
 
 }  // namespace map_mark_view

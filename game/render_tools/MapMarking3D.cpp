@@ -35,8 +35,8 @@ void MapMarking3D::Init(IMapMarking* registry, const MapMarkingConfiguration& co
             continue;
         }
         typeChecks.insert(row.type);
-        mapping[row.type] = {row.height3D, row.object3DTemplate};
-        pools.try_emplace(row.object3DTemplate.address);
+        auto& pool = pools[row.object3DTemplate.address];
+        mapping[row.type] = {row.height3D, row.object3DTemplate, &pool};
     }
     idle_ = false;
 }
@@ -46,20 +46,17 @@ void MapMarking3D::LateUpdate() {
     if (idle_ || !registry || !rootMark) return;
     const int32_t count = registry->GetAllMarksWithPredicate(
         markPoints, [this](const IMapMarking::MarkPoint& m) { return typeChecks.count(m.type) > 0; });
-    for (auto& [address, pool] : pools)
-        for (auto& ref : pool)
-            if (engine::GameObject* go = ref.Get(); go && go->ActiveSelf()) go->SetActive(false);
+    // The k-th mark of a pool takes its k-th marker, as hiding all and taking the first hidden
+    // would, without switching kept markers off and on again.
+    for (auto& [pool, used] : used_) used = 0;
     for (int32_t i = 0; i < count; ++i) {
         const auto& mark = markPoints[static_cast<size_t>(i)];
         auto it = mapping.find(mark.type);
-        if (it == mapping.end()) continue;
-        auto& pool = pools[it->second.templ.address];
-        engine::GameObject* marker = nullptr;
-        for (auto& ref : pool)
-            if (engine::GameObject* go = ref.Get(); go && !go->ActiveSelf()) {
-                marker = go;
-                break;
-            }
+        if (it == mapping.end() || !it->second.pool) continue;
+        auto& pool = *it->second.pool;
+        size_t& used = used_[&pool];
+        while (used < pool.size() && !pool[used].Get()) pool.erase(pool.begin() + static_cast<ptrdiff_t>(used));
+        engine::GameObject* marker = used < pool.size() ? pool[used].Get() : nullptr;
         if (!marker) {
             if (failedTemplates_.count(it->second.templ.address)) continue;
             marker = engine::Instantiate(it->second.templ, rootMark.Get());
@@ -71,7 +68,13 @@ void MapMarking3D::LateUpdate() {
             }
             pool.emplace_back(marker);
         }
-        marker->SetActive(true);
+        ++used;
+        if (!marker->ActiveSelf()) marker->SetActive(true);
         marker->GetTransform().SetLocalPosition(mark.position + glm::vec3(0, 1, 0) * it->second.height);
+    }
+    for (auto& [address, pool] : pools) {
+        const size_t used = used_[&pool];
+        for (size_t k = used; k < pool.size(); ++k)
+            if (engine::GameObject* go = pool[k].Get(); go && go->ActiveSelf()) go->SetActive(false);
     }
 }

@@ -25,6 +25,8 @@ public:
     struct Element {
         float height = 0;
         engine::TemplateRef templ;
+        // The template's pool, found once at Init (map nodes do not move).
+        std::vector<engine::Ref<engine::GameObject>>* pool = nullptr;
     };
 
     float showDistance = 45;
@@ -44,4 +46,6 @@ protected:
 private:
     bool idle_ = true;
     std::unordered_set<std::string> failedTemplates_;
+    // Markers taken from each pool this frame, by pool.
+    std::unordered_map<const void*, size_t> used_;
 };

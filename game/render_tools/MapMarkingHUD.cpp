@@ -50,55 +50,45 @@ void MapMarkingHUD::Init(IMapMarking* registry, const MapMarkingConfiguration& c
     idle_ = false;
 }
 
-engine::Image* MapMarkingHUD::TakeImage() {
-    for (auto& ref : pool)
-        if (engine::Image* image = ref.Get(); image && !image->GetGameObject().ActiveSelf()) {
-            image->GetGameObject().SetActive(true);
-            return image;
-        }
-    engine::GameObject* copy = engine::Instantiate(templateHUDElement->GetGameObject(), &rootHUDIcon->GetTransform());
-    engine::Image* image = copy ? copy->GetComponent<engine::Image>() : nullptr;
-    if (!image) return nullptr;
-    copy->SetActive(true);
-    pool.emplace_back(image);
-    return image;
-}
-
 void MapMarkingHUD::LateUpdate() {
     IMapMarking* registry = mapMarking.Get();
     if (idle_ || !registry || !rootCanvas || !rootHUDIcon || !templateHUDElement) return;
     const int32_t count = registry->GetAllMarksWithPredicate(
         markPoints, [this](const IMapMarking::MarkPoint& m) { return typeChecks.count(m.type) > 0; });
-    for (auto& ref : pool)
-        if (engine::Image* image = ref.Get(); image && image->GetGameObject().ActiveSelf())
-            image->GetGameObject().SetActive(false);
-    if (count == 0) return;
+    used_ = 0;
     engine::Camera* camera = referenceCamera ? referenceCamera.Get() : engine::Camera::Main();
-    if (!camera) {
-        if (!loggedNoCamera_) GT_CLOG_WARNING("no camera to place the HUD marks with; they stay hidden");
-        loggedNoCamera_ = true;
+    if (count == 0 || !camera) {
+        map_mark_view::HidePooledImages(pool, used_);
+        if (count > 0 && !loggedNoCamera_) GT_CLOG_WARNING("no camera to place the HUD marks with; they stay hidden");
+        loggedNoCamera_ = loggedNoCamera_ || count > 0;
         return;
     }
     engine::GameObject& root = rootHUDIcon->GetGameObject();
     root.SetActive(false);
     const glm::vec3 reference = referencePoint ? referencePoint->GetPosition() : glm::vec3(0);
     const glm::vec2 canvasSize(rootCanvas->Width(), rootCanvas->Height());
+    const glm::mat4 view = camera->WorldToCameraMatrix(), projection = camera->ProjectionMatrix();
     for (int32_t i = 0; i < count; ++i) {
         const auto& mark = markPoints[static_cast<size_t>(i)];
         auto it = mapping.find(mark.type);
         if (it == mapping.end()) continue;
         const Element& e = it->second;
-        const glm::vec2 at = map_mark_view::HudPlacement(camera->WorldToViewportPoint(mark.position), viewRectDist);
-        engine::Image* image = TakeImage();
+        const glm::vec2 at = map_mark_view::HudPlacement(
+            engine::Camera::WorldToViewportPoint(view, projection, mark.position), viewRectDist);
+        engine::RectTransform* rect = nullptr;
+        engine::Image* image = map_mark_view::TakePooledImage(pool, rects_, used_, *templateHUDElement,
+                                                                rootHUDIcon->GetTransform(), rect);
         if (!image) continue;
         image->sprite = e.sprite;
-        auto* rect = image->GetGameObject().GetComponent<engine::RectTransform>();
         if (!rect) continue;
-        rect->SetAnchoredPosition(at * canvasSize);
+        // Both set before one placement: each setter would walk the parents' rects again.
+        rect->anchoredPosition = at * canvasSize;
         if (e.scaleWithDistance) {
             const float s = map_mark_view::HudIconSize(reference, mark.position, e.scale, e.distance);
-            rect->SetSizeDelta({s, s});
+            rect->sizeDelta = {s, s};
         }
+        rect->SyncTransform();
     }
+    map_mark_view::HidePooledImages(pool, used_);
     root.SetActive(true);
 }

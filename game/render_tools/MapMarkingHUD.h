@@ -52,7 +52,9 @@ protected:
     void LateUpdate() override;
 
 private:
-    engine::Image* TakeImage();
     bool idle_ = true;
+    // Each pooled image's rect, by pool index, and how many images this frame has taken.
+    std::vector<engine::RectTransform*> rects_;
+    size_t used_ = 0;
     bool loggedNoCamera_ = false;
 };

@@ -5,12 +5,14 @@
 #include "game/render_tools/MapMarkingConfiguration.h"
 #include "game/render_tools/MapMarking3D.h"
 #include "game/render_tools/MapMarkingHUD.h"
+#include "game/render_tools/MapMarkingMinimap.h"
 #include "game/render_tools/MapMarkingMinimapv2.h"
 #include "game/render_tools/MapMarkingSystem.h"
 
 GT_DEFINE_TYPE(MapMarkingInit, "MapMarkingInit") {
     t.Field("configuration", &MapMarkingInit::configuration);
     t.Field("mapMarkingSystem", &MapMarkingInit::mapMarkingSystem);
+    t.Field("markMinimap", &MapMarkingInit::markMinimap);
     t.Field("minimapv2", &MapMarkingInit::minimapv2);
     t.Field("markHud", &MapMarkingInit::markHud);
     t.Field("mark3D", &MapMarkingInit::mark3D);
@@ -26,6 +28,7 @@ void MapMarkingInit::Awake() {
         return;
     }
     system->Init(*configuration);
+    if (markMinimap) markMinimap->Init(system, *configuration);
     if (minimapv2) minimapv2->Init(system, *configuration);
     if (markHud) markHud->Init(system, *configuration);
     if (mark3D) mark3D->Init(system, *configuration);

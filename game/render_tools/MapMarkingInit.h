@@ -6,6 +6,7 @@
 
 class MapMarkingConfiguration;
 class MapMarkingSystem;
+class MapMarkingMinimap;
 class MapMarkingMinimapv2;
 class MapMarkingHUD;
 class MapMarking3D;
@@ -18,6 +19,7 @@ public:
     std::shared_ptr<MapMarkingConfiguration> configuration;
     engine::Ref<MapMarkingSystem> mapMarkingSystem;
     // The views it initialises; any may be left empty.
+    engine::Ref<MapMarkingMinimap> markMinimap;
     engine::Ref<MapMarkingMinimapv2> minimapv2;
     engine::Ref<MapMarkingHUD> markHud;
     engine::Ref<MapMarking3D> mark3D;

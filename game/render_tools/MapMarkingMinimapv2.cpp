@@ -77,38 +77,44 @@ void MapMarkingMinimapv2::LateUpdate() {
     if (idle_ || !registry || !rootPool || !mapAnchor || !mapRoot) return;
     const int32_t count = registry->GetAllMarksWithPredicate(
         markPoints, [this](const IMapMarking::MarkPoint& m) { return typeChecks.count(m.type) > 0; });
-    for (size_t i = 0; i < rootPool->ChildCount(); ++i)
-        poolQueue.emplace_back(&rootPool->GetChild(i)->GetGameObject());
-
+    // The pool is rootPool's children in order: the k-th icon takes the k-th child, as queueing
+    // them all and taking from the front would, without a queue of handles every frame.
+    size_t used = 0;
     engine::Transform* reference = referenceTransform.Get();
     const glm::vec3 p = reference ? reference->GetPosition() : glm::vec3(0);
     const glm::vec3 f = map_mark_view::FlatHeading(reference);
+    const glm::quat turn = map_mark_view::InverseLook(f);
     for (int32_t i = 0; i < count; ++i) {
         const auto& mark = markPoints[static_cast<size_t>(i)];
         auto it = mapping.find(mark.type);
         if (it == mapping.end()) continue;
-        glm::vec2 local = map_mark_view::RotatedOffset(mark.position, p, f);
+        glm::vec2 local = map_mark_view::RotatedOffset(mark.position, p, turn);
         if (!map_mark_view::ClampToCircle(local, circleRadius, it->second.showOnBorder)) continue;
         engine::GameObject* icon = nullptr;
-        while (!icon && !poolQueue.empty()) {
-            icon = poolQueue.front().Get();
-            poolQueue.pop_front();
-        }
-        if (!icon && !templateFailed_) icon = engine::Instantiate(templateSprite, rootPool.Get());
-        if (!icon) {
+        if (used < rootPool->ChildCount()) {
+            icon = &rootPool->GetChild(used)->GetGameObject();
+        } else if (!templateFailed_) {
+            icon = engine::Instantiate(templateSprite, rootPool.Get());
             // A template that does not load is not tried again every frame for every mark.
-            if (!templateFailed_) GT_CLOG_ERROR("templateSprite '" << templateSprite.address << "' gives no icon");
-            templateFailed_ = true;
-            break;
+            if (!icon) GT_CLOG_ERROR("templateSprite '" << templateSprite.address << "' gives no icon");
+            templateFailed_ = !icon;
         }
+        if (!icon) break;
+        if (sprites_.size() <= used) sprites_.resize(used + 1);
+        engine::SpriteRenderer* sr = sprites_[used].Get();
+        if (!sr || &sr->GetGameObject() != icon) {
+            sr = icon->GetComponent<engine::SpriteRenderer>();
+            sprites_[used] = sr;
+        }
+        ++used;
         if (!icon->ActiveSelf()) icon->SetActive(true);
-        if (auto* sr = icon->GetComponent<engine::SpriteRenderer>()) sr->sprite = it->second.icon ? it->second.icon->sprite : nullptr;
+        if (sr) sr->sprite = it->second.icon ? it->second.icon->sprite : nullptr;
         icon->GetTransform().SetLocalPosition({local.x, local.y, 0});
     }
     mapAnchor->SetLocalPosition({-p.x, -p.z, 0});
     mapRoot->SetLocalRotation(engine::math::AngleAxis(map_mark_view::YawDegrees(f), {0, 0, 1}));
-    for (auto& left : poolQueue)
-        if (engine::GameObject* go = left.Get()) go->SetActive(false);
+    for (size_t k = used; k < rootPool->ChildCount(); ++k)
+        if (engine::GameObject& go = rootPool->GetChild(k)->GetGameObject(); go.ActiveSelf()) go.SetActive(false);
     poolQueue.clear();
     if (engine::Camera* cam = minimapCamera.Get()) {
         cam->Render();

@@ -16,6 +16,7 @@ class Camera;
 class GameObject;
 class RawImage;
 class RenderTexture;
+class SpriteRenderer;
 class Transform;
 }  // namespace engine
 
@@ -63,5 +64,7 @@ protected:
 private:
     bool idle_ = true;
     bool templateFailed_ = false;
+    // Each pool child's sprite renderer, by child index (checked against the child).
+    std::vector<engine::Ref<engine::SpriteRenderer>> sprites_;
     int renders_ = 0;
 };

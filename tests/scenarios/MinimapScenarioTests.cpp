@@ -21,7 +21,13 @@
 #include "game/npc/police/PoliceUICanvas.h"
 #include "game/render_tools/MapMarking3D.h"
 #include "game/render_tools/MapMarkingHUD.h"
+#include "game/render_tools/MapMarkingMinimap.h"
 #include "game/render_tools/MapMarkingMinimapv2.h"
+#include "game/render_tools/MinimapDemo.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Rect.h"
+#include "engine/ui/RectTransform.h"
 #include "game/vehicles/VehicleCollisionAudio.h"
 #include "game/vehicles/VehicleHealth.h"
 #include "tests/support/BootToCity.h"
@@ -30,41 +36,46 @@ namespace {
 
 using engine::TouchControls;
 
+// Every mark a minimap shows must sit on the map picture where its place is drawn: its map
+// position turned by the map root's yaw and zoomed, as the view placed the map this frame.
+template <typename View>
+void ExpectIconsOverTheirPlacesOn(const View& minimap, float zoom, const std::vector<glm::vec2>& shown, int frame) {
+    const glm::vec3 anchor = minimap.mapAnchor->GetLocalPosition();
+    const glm::quat turn = minimap.mapRoot->GetLocalRotation();
+    std::vector<IMapMarking::MarkPoint> marks(256);
+    const int count = IMapMarking::I()->GetAllMarks(marks);
+    std::vector<glm::vec2> expected;
+    for (int i = 0; i < count; ++i) {
+        if (!minimap.typeChecks.count(marks[i].type)) continue;
+        const glm::vec3 onMap = turn * glm::vec3(marks[i].position.x + anchor.x, marks[i].position.z + anchor.y, 0);
+        glm::vec2 at = glm::vec2(onMap.x, onMap.y) * zoom;
+        const bool border = minimap.mapping.at(marks[i].type).showOnBorder;
+        if (glm::length(at) > minimap.circleRadius) {
+            if (!border) continue;
+            at = glm::normalize(at) * minimap.circleRadius;
+        }
+        expected.push_back(at);
+    }
+    ASSERT_EQ(shown.size(), expected.size()) << "frame " << frame;
+    for (const glm::vec2& e : expected) {
+        bool found = false;
+        for (const glm::vec2& s : shown) found |= glm::distance(e, s) < 0.05f;
+        EXPECT_TRUE(found) << "frame " << frame << ": no icon at " << e.x << ", " << e.y;
+    }
+}
+
 class MinimapInTheCity : public gridtown::testing::BootToCity {
 protected:
     MapMarkingMinimapv2* Minimap() const { return world_->FindObjectOfType<MapMarkingMinimapv2>(); }
 
-    // Every mark the minimap shows must sit on the map picture where its place is drawn: its
-    // map position turned by the map root's yaw, as the view placed the map this frame.
     void ExpectIconsOverTheirPlaces(MapMarkingMinimapv2& minimap, int frame) {
-        const glm::vec3 anchor = minimap.mapAnchor->GetLocalPosition();
-        const glm::quat turn = minimap.mapRoot->GetLocalRotation();
-        std::vector<IMapMarking::MarkPoint> marks(256);
-        const int count = IMapMarking::I()->GetAllMarks(marks);
-        std::vector<glm::vec2> expected;
-        for (int i = 0; i < count; ++i) {
-            if (!minimap.typeChecks.count(marks[i].type)) continue;
-            const glm::vec3 onMap = turn * glm::vec3(marks[i].position.x + anchor.x, marks[i].position.z + anchor.y, 0);
-            glm::vec2 at(onMap.x, onMap.y);
-            const bool border = minimap.mapping.at(marks[i].type).showOnBorder;
-            if (glm::length(at) > minimap.circleRadius) {
-                if (!border) continue;
-                at = glm::normalize(at) * minimap.circleRadius;
-            }
-            expected.push_back(at);
-        }
         std::vector<glm::vec2> shown;
         for (size_t i = 0; i < minimap.rootPool->ChildCount(); ++i) {
             engine::Transform* icon = minimap.rootPool->GetChild(i);
             if (icon->GetGameObject().ActiveSelf())
                 shown.emplace_back(icon->GetLocalPosition().x, icon->GetLocalPosition().y);
         }
-        ASSERT_EQ(shown.size(), expected.size()) << "frame " << frame;
-        for (const glm::vec2& e : expected) {
-            bool found = false;
-            for (const glm::vec2& s : shown) found |= glm::distance(e, s) < 0.05f;
-            EXPECT_TRUE(found) << "frame " << frame << ": no icon at " << e.x << ", " << e.y;
-        }
+        ExpectIconsOverTheirPlacesOn(minimap, 1, shown, frame);
     }
 };
 
@@ -169,6 +180,81 @@ TEST_F(MinimapInTheCity, WreckingAParkedCarLightsTheStarsAndGrowsTheHotspot) {
     EXPECT_NEAR(hotspot->hotspotMinimapTransform->GetLocalScale().x, radius, 1e-3f);
     StepSeconds(3);
     EXPECT_FLOAT_EQ(group->alpha, 1) << "the blinking ends after 3 s";
+}
+
+
+TEST_F(MinimapInTheCity, NothingInTheTopRightCornerCoversTheMinimapOrTheStars) {
+    auto named = [&](const std::string& name) -> engine::RectTransform* {
+        for (auto* rect : world_->FindObjectsOfType<engine::RectTransform>(true))
+            if (rect->GetGameObject().GetName() == name) return rect;
+        return nullptr;
+    };
+    const char* names[] = {"Minimap", "WantedStars", "TowButton", "Weapon", "Coins"};
+    // The rifle in hand shows the weapon panel.
+    TouchControls::PressKey("Alpha1");
+    Step();
+    TouchControls::ReleaseKey("Alpha1");
+    StepSeconds(1.0f);
+    ASSERT_TRUE(named("Weapon")->GetGameObject().ActiveInHierarchy());
+    // The reference screen, a wide phone and a 4:3 tablet.
+    const glm::ivec2 screens[] = {{1280, 720}, {1600, 720}, {1280, 960}};
+    for (const glm::ivec2 screen : screens) {
+        engine::Screen::SetSize(screen.x, screen.y);
+        Step();
+        engine::Canvas::ForceUpdateCanvases();  // the layout runs with drawing, which this run skips
+        std::vector<engine::Rect> rects;
+        for (const char* name : names) {
+            engine::RectTransform* rect = named(name);
+            ASSERT_NE(rect, nullptr) << name;
+            rects.push_back(rect->WorldRect());
+        }
+        for (size_t a = 0; a < rects.size(); ++a)
+            for (size_t b = a + 1; b < rects.size(); ++b) {
+                if (std::string(names[a]) == "Minimap" && std::string(names[b]) == "WantedStars") continue;
+                const engine::Rect both = rects[a].Intersect(rects[b]);
+                EXPECT_FALSE(both.width > 0 && both.height > 0)
+                    << names[a] << " and " << names[b] << " overlap at " << screen.x << "x" << screen.y;
+            }
+    }
+}
+
+// The MinimapDemo boot scene: the city with the canvas minimap beside the camera one, and a walk.
+class MinimapDemoBoot : public gridtown::testing::BootToCity {
+protected:
+    MinimapDemoBoot() { bootScene = "MinimapDemo"; }
+};
+
+TEST_F(MinimapDemoBoot, TheCanvasMinimapTurnsWithTheCameraMinimapWhileTheScriptedWalkPlays) {
+    auto* demo = world_->FindObjectOfType<MinimapDemo>();
+    ASSERT_NE(demo, nullptr) << "the demo boot scene carries its helper into the city";
+    MapMarkingMinimap* canvas = demo->Placed();
+    ASSERT_NE(canvas, nullptr) << "no canvas minimap placed";
+    auto* camera = world_->FindObjectOfType<MapMarkingMinimapv2>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(canvas->circleRadius, 90) << "the configuration's UI radius";
+    EXPECT_TRUE(canvas->iconRoot->GetGameObject().ActiveInHierarchy());
+    const glm::vec3 start = Local()->GetTransform().GetPosition();
+    const glm::vec3 startAnchor = canvas->mapAnchor->GetLocalPosition();
+    float lastYaw = -1, turned = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        Step();
+        std::vector<glm::vec2> shown;
+        for (size_t i = 0; i < canvas->iconRoot->ChildCount(); ++i) {
+            engine::Transform* icon = canvas->iconRoot->GetChild(i);
+            if (icon->GetGameObject().ActiveSelf())
+                shown.push_back(icon->GetGameObject().GetComponent<engine::RectTransform>()->GetAnchoredPosition());
+        }
+        ExpectIconsOverTheirPlacesOn(*canvas, canvas->zoomAmount, shown, frame);
+        const float yaw = canvas->mapRoot->GetLocalEulerAngles().z;
+        EXPECT_NEAR(std::remainder(yaw - camera->mapRoot->GetLocalEulerAngles().z, 360.0f), 0, 0.05f)
+            << "frame " << frame << ": both minimaps face the camera's heading";
+        if (lastYaw >= 0) turned += std::fabs(std::remainder(yaw - lastYaw, 360.0f));
+        lastYaw = yaw;
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(glm::distance(Local()->GetTransform().GetPosition(), start), 5) << "the scripted walk moves the player";
+    EXPECT_GT(glm::distance(canvas->mapAnchor->GetLocalPosition(), startAnchor), 2) << "the map slides under the icons";
+    EXPECT_GT(turned, 20) << "the map turns as the camera does";
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ protected:
             const std::string path = (engine::ContentDatabase::Get().Root() / inputScript).string();
             ASSERT_TRUE(input->RunScriptFile(path)) << path;
         }
-        ASSERT_NE(World().Scenes().LoadScene("Boot"), nullptr);
+        ASSERT_NE(World().Scenes().LoadScene(bootScene), nullptr);
         sawLoading = false;
         for (int frame = 0; frame < 600 && !Local(); ++frame) {
             StepFrames(1);
@@ -108,6 +108,7 @@ protected:
 
     bool sawLoading = false;
     std::string inputScript;  // under content/, set before SetUp
+    std::string bootScene = "Boot";  // a demo boot scene, set before SetUp
 };
 
 }  // namespace gridtown::testing

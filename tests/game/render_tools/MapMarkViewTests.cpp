@@ -13,6 +13,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -21,6 +22,7 @@
 #include "game/render_tools/MapMarkingConfiguration.h"
 #include "game/render_tools/MapMarkingHUD.h"
 #include "game/render_tools/MapMarkingInit.h"
+#include "game/render_tools/MapMarkingMinimap.h"
 #include "game/render_tools/MapMarkingMinimapv2.h"
 #include "game/render_tools/MapMarkingSystem.h"
 #include "tests/support/WorldFixture.h"
@@ -340,6 +342,117 @@ TEST_F(MapViews, TemplatesThatDoNotLoadAreReportedOnceNotEveryFrame) {
     EXPECT_EQ(Errors().size(), after) << "no flood of load errors";
     EXPECT_EQ(pool->ChildCount(), 0u);
     EXPECT_EQ(root3D->ChildCount(), 0u);
+}
+
+}  // namespace
+}  // namespace gridtown::testing
+
+namespace gridtown::testing {
+namespace {
+
+// The canvas minimap on its own, initialised through MapMarkingInit's markMinimap.
+class CanvasMinimap : public MapViews {
+protected:
+    MapMarkingMinimap* view = nullptr;
+    engine::Canvas* canvasRender = nullptr;
+    engine::Transform *icons = nullptr, *mapRoot = nullptr, *mapAnchor = nullptr, *follow = nullptr;
+
+    void BuildCanvas(bool withReference, bool withIconRoot = true) {
+        conf->minimapUIRadius = 50;
+        engine::CreationBatch batch(World());
+        auto* canvasObject = CreateObject("MinimapCanvas");
+        canvasObject->AddComponent<engine::RectTransform>();
+        canvasRender = canvasObject->AddComponent<engine::Canvas>();
+        mapRoot = CreateChildAt(&canvasObject->GetTransform(), {}, "MapRoot");
+        mapAnchor = CreateChildAt(mapRoot, {}, "MapAnchor");
+        icons = CreateChildAt(&canvasObject->GetTransform(), {}, "Icons");
+        auto* tmpl = CreateObject("IconTemplate");
+        tmpl->GetTransform().SetParent(&canvasObject->GetTransform());
+        tmpl->AddComponent<engine::RectTransform>();
+        auto* tmplImage = tmpl->AddComponent<engine::Image>();
+        tmpl->SetActive(false);
+        follow = CreateChildAt(nullptr, {}, "Follow");
+        auto* go = CreateObject("MapMarking");
+        registry = go->AddComponent<MapMarkingSystem>();
+        view = go->AddComponent<MapMarkingMinimap>();
+        view->rootCanvasRender = canvasRender;
+        view->iconRoot = withIconRoot ? icons : nullptr;
+        view->templateImage = tmplImage;
+        view->mapRoot = mapRoot;
+        view->mapAnchor = mapAnchor;
+        view->zoomAmount = 2;
+        if (withReference) view->referenceTransform = follow;
+        auto* init = go->AddComponent<MapMarkingInit>();
+        init->configuration = conf;
+        init->mapMarkingSystem = registry;
+        init->markMinimap = view;
+    }
+    std::vector<glm::vec2> Shown() const {
+        std::vector<glm::vec2> out;
+        for (size_t i = 0; i < icons->ChildCount(); ++i)
+            if (icons->GetChild(i)->GetGameObject().ActiveSelf())
+                out.emplace_back(icons->GetChild(i)->GetLocalPosition().x, icons->GetChild(i)->GetLocalPosition().y);
+        return out;
+    }
+};
+
+TEST_F(CanvasMinimap, IconsTurnAndZoomWithTheReferenceAndKeepToTheCircle) {
+    BuildCanvas(true);
+    EXPECT_EQ(view->circleRadius, 50) << "the radius comes from the configuration";
+    // Looking east (tilted down, as the gameplay camera is) from (0, 0, 10), two map units a metre.
+    follow->SetPosition({0, 3, 10});
+    follow->SetForward(glm::normalize(glm::vec3(1, -0.6f, 0)));
+    Mark({0, 0, 30}, 1);      // 20 north: left
+    Mark({30, 0, 0}, 2);      // ahead-right, outside: pulled onto the rim
+    Mark({5, 0, 10}, 2);      // 5 ahead
+    StepFrames(1);
+    const auto shown = Shown();
+    ASSERT_EQ(shown.size(), 3u);
+    ExpectNear(shown[0], {-40, 0}, "north is left");
+    ExpectNear(shown[1], glm::normalize(glm::vec2(20, 60)) * 50.0f, "on the rim");
+    ExpectNear(shown[2], {0, 10}, "ahead, zoomed");
+    EXPECT_NEAR(mapAnchor->GetLocalPosition().x, 0, 1e-4f);
+    EXPECT_NEAR(mapAnchor->GetLocalPosition().y, -10, 1e-4f);
+    EXPECT_NEAR(mapRoot->GetLocalEulerAngles().z, 90, 1e-2f);
+    EXPECT_TRUE(canvasRender->IsEnabled()) << "the canvas is back on after placing";
+
+    // The map picture turned by mapRoot lies under each icon (pitch ignored).
+    const glm::vec3 onMap = mapRoot->GetLocalRotation() * glm::vec3(5 + mapAnchor->GetLocalPosition().x,
+                                                                       10 + mapAnchor->GetLocalPosition().y, 0);
+    ExpectNear(glm::vec2(onMap) * 2.0f, shown[2], "icon over its place on the map");
+}
+
+TEST_F(CanvasMinimap, WithoutAReferenceItCentresOnTheOriginAndPoolsTheMostShown) {
+    BuildCanvas(false);
+    std::vector<int64_t> ids = {Mark({0, 0, 10}, 1), Mark({-5, 0, 0}, 2), Mark({0, 0, 25}, 1),
+                                Mark({0, 0, 25.5f}, 1)};
+    StepFrames(1);
+    auto shown = Shown();
+    ASSERT_EQ(shown.size(), 3u) << "just outside the circle without border: dropped";
+    ExpectNear(shown[0], {0, 20}, "north is up");
+    ExpectNear(shown[1], {-10, 0}, "west is left");
+    ExpectNear(shown[2], {0, 50}, "exactly on the circle: drawn");
+    EXPECT_NEAR(mapRoot->GetLocalEulerAngles().z, 0, 1e-3f);
+    registry->RemoveMark(ids[0]);
+    StepFrames(1);
+    EXPECT_EQ(Shown().size(), 2u);
+    for (int64_t id : ids) registry->RemoveMark(id);
+    StepFrames(1);
+    EXPECT_EQ(Shown().size(), 0u) << "no marks hides every icon";
+    EXPECT_EQ(icons->ChildCount(), 3u) << "the pool keeps the most shown";
+    Mark({1, 0, 1}, 1);
+    StepFrames(1);
+    EXPECT_EQ(icons->ChildCount(), 3u) << "reused, not copied";
+}
+
+TEST_F(CanvasMinimap, MissingReferencesLogOnceAndStayIdle) {
+    BuildCanvas(true, false);
+    EXPECT_TRUE(Logged("needs rootCanvasRender, iconRoot"));
+    Mark({0, 0, 5}, 1);
+    const size_t errors = Errors().size();
+    StepFrames(3);
+    EXPECT_EQ(Errors().size(), errors);
+    EXPECT_EQ(icons->ChildCount(), 0u);
 }
 
 }  // namespace
