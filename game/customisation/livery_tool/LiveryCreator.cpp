@@ -216,24 +216,27 @@ engine::Routine LiveryCreator::BodyPaintFinalize() {
     CommitBodyColor();
 }
 
-void LiveryCreator::CommitBodyColor() {
-    if (!base_ || !bodyPaintPicker) return;
-    PushUndo();
-    const engine::Color& rc = bodyPaintPicker->resultColor;
+void LiveryCreator::Recolor(engine::Texture2D& image, const engine::Color& rc, bool overwrite) {
     const engine::Color32 c{Byte(rc.r), Byte(rc.g), Byte(rc.b), Byte(rc.a)};
-    std::vector<engine::Color32> px = base_->GetPixels32();
-    if (bodyPaintPicker->overwrite) {
+    std::vector<engine::Color32> px = image.GetPixels32();
+    if (overwrite) {
         std::fill(px.begin(), px.end(), c);
     } else {
         // Only that exact colour, over the whole image: stamped areas keep theirs.
-        const engine::Color k = base_->GetPixel(1, 1);
+        const engine::Color k = image.GetPixel(1, 1);
         const engine::Color32 key{Byte(k.r), Byte(k.g), Byte(k.b), Byte(k.a)};
         for (auto& p : px)
             if (p.r == key.r && p.g == key.g && p.b == key.b && p.a == key.a) p = c;
     }
-    base_->SetPixels32(px);
+    image.SetPixels32(px);
+    image.Apply();
+}
+
+void LiveryCreator::CommitBodyColor() {
+    if (!base_ || !bodyPaintPicker) return;
+    PushUndo();
+    Recolor(*base_, bodyPaintPicker->resultColor, bodyPaintPicker->overwrite);
     if (canvasMaterial) canvasMaterial->SetColor("_Color", engine::Color::White());
-    base_->Apply();
     SetBaseImage(base_);
 }
 

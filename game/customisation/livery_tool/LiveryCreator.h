@@ -63,6 +63,8 @@ public:
     engine::Routine BodyPaintFinalize();
     // The commit itself, without the wait for the frame's end.
     void CommitBodyColor();
+    // Every pixel becomes c (overwrite), or only those of pixel (1, 1)'s exact colour.
+    static void Recolor(engine::Texture2D& image, const engine::Color& c, bool overwrite);
     void UpdateBrushCursor();
     void SetBrushSize();
     float ShiftSize();

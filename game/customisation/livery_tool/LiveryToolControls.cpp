@@ -121,8 +121,9 @@ void SwitchVehicle::SwitchV() {
         GT_CFAIL_IF(!material, "the body material '" << address << "' of '" << item->ItemId << "' did not load");
         carMaterial[item->ItemId] = material;
     }
+    // The livery just read stays the base: clearing it would make the next save drop the car's
+    // stickers from its file.
     liveryCreator->SwitchMaterial(material);
-    liveryCreator->SetBaseImage(ResetColor());
     if (bodyPaintPicker) bodyPaintPicker->UVChanged = 0;
     if (liveryCreator->canvasMaterial) liveryCreator->canvasMaterial->SetFloat("_FirstTexUVSet", 0);
 }

@@ -270,9 +270,18 @@ TEST_F(LiveryTool, CarSwitchCyclesAndReusesMaterials) {
     }
     EXPECT_EQ(sv->carMaterial.at("CAR_COMPACT"), first) << "the starting material is stored first";
     EXPECT_EQ(creator->canvasMaterial, first);
-    EXPECT_EQ(NonWhite(*creator->BaseImage()), 0);
-    EXPECT_EQ(creator->BaseImage()->GetPixel32(0, 0).a, 0) << "the base starts clear after a switch";
     EXPECT_TRUE(fs::exists(*LiveryFile::PathFor("CAR_COMPACT"))) << "the profile car's livery was read";
+}
+
+TEST_F(LiveryTool, ASwitchKeepsTheReadLiverySoASaveKeepsItsStickers) {
+    auto sticker = LiveryFile::White(engine::TextureFormat::RGB24);
+    for (int x = 0; x < 64; ++x) sticker->SetPixel32(x, 7, {200, 10, 10, 255});
+    ASSERT_TRUE(LiveryFile::Write(*LiveryFile::PathFor("CAR_COMPACT"), *sticker));
+    ClickButton("SwitchVehicle");
+    EXPECT_EQ(creator->BaseImage()->GetPixel32(5, 7), (engine::Color32{200, 10, 10, 255}));
+    ASSERT_TRUE(creator->SaveLivery());
+    auto read = LiveryFile::Read(*LiveryFile::PathFor("CAR_COMPACT"), "missing: ");
+    EXPECT_EQ(read->GetPixel32(5, 7), (engine::Color32{200, 10, 10, 255}));
 }
 
 TEST_F(LiveryTool, TyresAreSwappedFromTheBuiltInTemplates) {
