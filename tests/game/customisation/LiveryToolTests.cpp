@@ -304,6 +304,33 @@ TEST_F(LiveryTool, TyresAreSwappedFromTheBuiltInTemplates) {
     EXPECT_EQ(car.Tires[0]->GetName(), "Tire 01 0");
 }
 
+TEST_F(LiveryTool, BadInputIsLoggedAndSkipped) {
+    gridtown::testing::LogCapture log(engine::LogLevel::Error);
+    const auto material = creator->canvasMaterial;
+    const auto base = creator->BaseImage();
+    creator->SwitchMaterial(nullptr);  // a body material that did not load
+    EXPECT_EQ(creator->canvasMaterial, material);
+    EXPECT_EQ(creator->BaseImage(), base);
+    auto* sv = World().FindObjectOfType<SwitchVehicle>(true);
+    auto cars = sv->vehicles;
+    sv->vehicles.clear();
+    sv->SwitchV();  // an empty car list
+    sv->vehicles = cars;
+    // A car whose tyre list is not its four tyres keeps them.
+    sv->vehicles[0].Tires.pop_back();
+    sv->ReplaceTire();
+    StepFrames(6);
+    EXPECT_EQ(sv->vehicles[0].Tires.size(), 3u);
+    EXPECT_EQ(sv->vehicles[0].Tires[0]->GetName(), "Tire0");
+    // A decal button without a picture hands nothing over.
+    auto* button = CreateObject("NoPicture")->AddComponent<SelectDecal>();
+    StepFrames(1);
+    button->SendDecal();
+    EXPECT_EQ(creator->Decal, nullptr);
+    EXPECT_EQ(log.lines.size(), 5u) << "one line per refusal";
+    EXPECT_FALSE(fs::exists(*LiveryFile::PathFor("CAR_COMPACT"))) << "nothing stored";
+}
+
 TEST(LiveryResources, TemplateNamesAreValidated) {
     struct Case {
         const char* name;
