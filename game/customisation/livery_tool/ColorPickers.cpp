@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -187,7 +188,14 @@ void ColorPicker::Update() {
         }
         break;
     }
-    if (engine::Input::GetMouseButtonUp(0)) state_ = State::Idle;
+    if (engine::Input::GetMouseButtonUp(0)) {
+        state_ = State::Idle;
+        releasedFrame_ = engine::Time::FrameCount();
+    }
+}
+
+bool ColorPicker::IsIdle() const {
+    return state_ == State::Idle && releasedFrame_ != engine::Time::FrameCount();
 }
 
 void BodyPaintPicker::Start() {

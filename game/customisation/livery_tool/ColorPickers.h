@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,8 +36,9 @@ public:
     void SetColor(const engine::Color& c) { Setup(c); }
     void Setup(const engine::Color& c);
     void SetOnValueChangeCallback(Callback cb) { _onValueChange = std::move(cb); }
-    // True while no drag is running (the creator watches this).
-    bool IsIdle() const { return state_ == State::Idle; }
+    // True while no drag is running. The release frame still counts as dragging, so the creator
+    // sees the release whichever of the two steps first.
+    bool IsIdle() const;
 
     static void RGBToHSV(float r, float g, float b, float a, float& h, float& s, float& v);
     // The mouse in the widget's space from its bottom-left corner, clamped to its rectangle; true
@@ -67,6 +69,7 @@ private:
 
     Callback _onValueChange;
     State state_ = State::Idle;
+    int64_t releasedFrame_ = -1;
     float hue_ = 0, saturation_ = 0, value_ = 1;
     std::array<engine::Color, 4> corners_{};
     std::shared_ptr<engine::Texture2D> square_, hueBar_;

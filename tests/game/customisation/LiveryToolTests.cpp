@@ -160,6 +160,8 @@ TEST_F(LiveryTool, PickersStartGreyFollowSetupAndDrag) {
     EXPECT_FLOAT_EQ(body->Hue(), 6);
     EXPECT_EQ(body->resultColor, Color(1, 0, 0, 1));
     Press(false);
+    EXPECT_FALSE(body->IsIdle()) << "the release frame still reads as a drag";
+    StepFrames(1);
     EXPECT_TRUE(body->IsIdle());
     // The square's bottom edge is the dark grey whatever the hue.
     MoveTo(Middle(*square));
@@ -168,6 +170,10 @@ TEST_F(LiveryTool, PickersStartGreyFollowSetupAndDrag) {
     Press(false);
     EXPECT_NEAR(body->resultColor.r, 0.1f, 1e-5f);
     EXPECT_NEAR(body->resultColor.b, 0.1f, 1e-5f);
+    // Releasing a body-colour drag commits it into the base image.
+    StepFrames(2);
+    EXPECT_EQ(creator->BaseImage()->GetPixel32(500, 500), (engine::Color32{26, 26, 26, 255}));
+    EXPECT_FALSE(creator->undoTex.empty());
 }
 
 TEST_F(LiveryTool, BodyControlsActOnTheCarMaterial) {
