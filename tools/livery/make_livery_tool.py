@@ -140,8 +140,8 @@ def scene():
                    button("btnHQ", "HQMetal", "Metal", (76, -130), (70, 30), (0, 0))]
     decals = [button("decal%d" % i, name, "", (10 + 74 * i, 10), (64, 64), (0, 0), sprite=sprite,
                      extra=[{"type": "SelectDecal"}], color=(1, 1, 1, 1))
-              for i, (name, sprite) in enumerate([("Stripes", "ui/icons/DecalStripes.json"),
-                                                  ("Flames", "ui/icons/DecalFlames.json")])]
+              for i, (name, sprite) in enumerate([("Stripes", "ui/decals/DecalStripes.json"),
+                                                  ("Flames", "ui/decals/DecalFlames.json")])]
     ui = {"name": "Canvas", "layer": "UI", "components": [
         {"type": "RectTransform"}, {"type": "Canvas", "fields": {"sortingOrder": 0}},
         {"type": "CanvasScaler", "fields": {"uiScaleMode": 1, "referenceResolution": [1280, 720],
