@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/prefs/DataFolder.h"
 #include "game/customisation/livery/LiveryFile.h"
+#include "game/customisation/livery_tool/LiveryCreator.h"
 
 namespace {
 
@@ -48,6 +49,17 @@ void BM_LiveryRead(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(LiveryFile::Read(path, "missing: "));
 }
 BENCHMARK(BM_LiveryRead)->Unit(benchmark::kMillisecond);
+
+// The livery tool's body-colour commit: every one of the 4.2 M pixels read, compared and written.
+void BM_BodyColorCommit(benchmark::State& state) {
+    auto img = StickeredLivery();
+    bool red = false;
+    for (auto _ : state) {
+        LiveryCreator::Recolor(*img, red ? engine::Color(1, 0, 0, 1) : engine::Color::White(), state.range(0) != 0);
+        red = !red;
+    }
+}
+BENCHMARK(BM_BodyColorCommit)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

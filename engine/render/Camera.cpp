@@ -101,13 +101,22 @@ glm::mat4 Camera::WorldToCameraMatrix() const {
     return glm::lookAtLH(p, p + t.Forward(), t.Up());
 }
 
+glm::mat4 Camera::Orthographic(float left, float right, float bottom, float top, float near, float far) {
+    return glm::orthoLH_NO(left, right, bottom, top, near, far);
+}
+
+glm::mat4 Camera::Perspective(float fovDegrees, float aspect, float near, float far) {
+    return glm::perspectiveLH_NO(glm::radians(std::clamp(fovDegrees, 1e-3f, 179.0f)), aspect, near, far);
+}
+
 glm::mat4 Camera::ProjectionMatrix() const {
+    if (hasProjectionOverride_) return projectionOverride_;
     const float aspect = Aspect();
     const float n = std::max(nearClipPlane, 1e-4f), f = std::max(farClipPlane, n + 1e-3f);
     if (orthographic)
-        return glm::orthoLH_NO(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize,
-                               orthographicSize, n, f);
-    return glm::perspectiveLH_NO(glm::radians(std::clamp(fieldOfView, 1e-3f, 179.0f)), aspect, n, f);
+        return Orthographic(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize,
+                            orthographicSize, n, f);
+    return Perspective(fieldOfView, aspect, n, f);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
@@ -157,6 +166,18 @@ glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screen) const {
 }
 
 Ray Camera::ViewportPointToRay(const glm::vec3& v) const {
+    if (hasProjectionOverride_) {
+        // Through the explicit matrix, so picking matches what a blended projection shows.
+        const glm::mat4 inv = glm::inverse(projectionOverride_ * WorldToCameraMatrix());
+        auto unproject = [&](float z) {
+            const glm::vec4 p = inv * glm::vec4(v.x * 2 - 1, v.y * 2 - 1, z, 1);
+            return glm::vec3(p) / (std::abs(p.w) > 1e-12f ? p.w : 1.0f);
+        };
+        const glm::vec3 a = unproject(-1), b = unproject(1);
+        glm::vec3 d = math::Normalize(b - a);
+        if (d == glm::vec3(0)) d = GetTransform().Forward();
+        return {a, d};
+    }
     glm::vec3 a = ViewportToWorldPoint({v.x, v.y, nearClipPlane});
     glm::vec3 b = ViewportToWorldPoint({v.x, v.y, farClipPlane});
     glm::vec3 d = math::Normalize(b - a);

@@ -50,7 +50,15 @@ public:
     int PixelHeight() const;
     float Aspect() const;
     glm::mat4 WorldToCameraMatrix() const;
+    // The explicit matrix while one is set, else built from the fields.
     glm::mat4 ProjectionMatrix() const;
+    // Overrides the projection built from the fields until reset (projection blends).
+    void SetProjectionMatrix(const glm::mat4& m) { projectionOverride_ = m; hasProjectionOverride_ = true; }
+    void ResetProjectionMatrix() { hasProjectionOverride_ = false; }
+    bool HasProjectionOverride() const { return hasProjectionOverride_; }
+    // The projections the fields build, in the engine's clip convention.
+    static glm::mat4 Orthographic(float left, float right, float bottom, float top, float near, float far);
+    static glm::mat4 Perspective(float fovDegrees, float aspect, float near, float far);
 
     glm::vec3 WorldToViewportPoint(const glm::vec3& world) const;
     // The same with the matrices taken once, for many points in a frame.
@@ -69,6 +77,8 @@ public:
     void Render();
 
 protected:
+    glm::mat4 projectionOverride_{1};
+    bool hasProjectionOverride_ = false;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;

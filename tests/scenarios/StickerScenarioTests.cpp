@@ -21,6 +21,9 @@
 #include "game/ui/TopBar.h"
 #include "tests/support/BootToCity.h"
 #include "tests/support/EventTape.h"
+#include "tests/support/LogCapture.h"
+#include "game/customisation/ItemUIElementData.h"
+#include "game/framework/items/CarCustomizeItemManager.h"
 #include "tests/support/WorldFixture.h"
 
 namespace fs = std::filesystem;
@@ -171,6 +174,28 @@ TEST_F(StickerScenario, UnknownDecalsAndCarsLeaveThePainterAlone) {
     EXPECT_FALSE(context->OpenVehicleDecal("DECAL_STRIPES"));
     EXPECT_FALSE(Screen().GetGameObject().ActiveSelf()) << "no sticker screen for a car without a livery name";
     EXPECT_EQ(std::distance(fs::recursive_directory_iterator(dataDir), fs::recursive_directory_iterator()), before);
+}
+
+// One icon per decal family serves both screens: the car-part cell shows it as a sprite and the
+// sticker screen stamps its picture.
+TEST_F(StickerScenario, DecalIconsShowOnTheCarPartCellsAndOnTheSticker) {
+    for (const char* id : {"DECAL_STRIPES", "DECAL_FLAMES"}) {
+        CarCustomizeItemManager* parts = CarCustomizeItemManager::Instance();
+        ASSERT_TRUE(parts);
+        ItemData* decal = parts->GetItem(id);
+        ASSERT_TRUE(decal) << id;
+        gridtown::testing::LogCapture log;
+        ItemUIElementData cell(std::shared_ptr<ItemData>(std::shared_ptr<ItemData>(), decal));
+        auto icon = cell.Icon();
+        ASSERT_TRUE(icon) << id;
+        EXPECT_NE(icon->GetTexture(), engine::Texture2D::Placeholder()) << id;
+        EXPECT_TRUE(log.lines.empty()) << id << ": " << (log.lines.empty() ? "" : log.lines[0]);
+        CarCustomizeContext::OnOpenSticker.Raise(id);
+        StepFrames(2);
+        EXPECT_TRUE(Painter().HasDecal()) << id;
+        Screen().Close();
+        StepFrames(1);
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/customisation/ShowRoomController.h"
 #include "game/customisation/VehicleCustomize.h"
+#include "game/customisation/livery/CanvasCompose.h"
 #include "game/customisation/livery/LiveryFile.h"
 #include "game/framework/items/ShopItemManager.h"
 #include "game/framework/profile/ProgressManager.h"
@@ -160,60 +161,16 @@ bool CarTexturePainter::ResetTexture() {
 }
 
 std::shared_ptr<engine::Texture2D> CarTexturePainter::Capture() const {
-    engine::RenderBackend* backend = engine::detail::ActiveBackend();
-    if (backend && !backend->IsNull() && canvasTexture) {
-        engine::Texture2D read(kCanvasSize, kCanvasSize);
-        if (canvasTexture->ReadPixels(read)) {
-            auto rgb = std::make_shared<engine::Texture2D>(read.Width(), read.Height(), engine::TextureFormat::RGB24);
-            rgb->SetPixels32(read.GetPixels32());
-            rgb->Apply();
-            return rgb;
-        }
-    }
+    if (auto read = ReadCanvas(canvasTexture.get())) return read;
     return ComposeOnCpu();
 }
 
 std::shared_ptr<engine::Texture2D> CarTexturePainter::ComposeOnCpu() const {
-    auto out = std::make_shared<engine::Texture2D>(kCanvasSize, kCanvasSize, engine::TextureFormat::RGB24);
-    std::vector<engine::Color32> px(static_cast<size_t>(kCanvasSize) * kCanvasSize);
-    // The livery scaled to the canvas (nearest texel), as the base quad shows it.
-    const engine::Texture2D* base = livery_.get();
-    for (int y = 0; y < kCanvasSize; ++y)
-        for (int x = 0; x < kCanvasSize; ++x)
-            px[static_cast<size_t>(y) * kCanvasSize + x] =
-                base ? base->GetPixel32(x * base->Width() / kCanvasSize, y * base->Height() / kCanvasSize)
-                     : engine::Color32{255, 255, 255, 255};
-    engine::SpriteRenderer* cursor = brushCursor.Get();
-    engine::Transform* container = brushContainer.Get();
-    const engine::render_sprite::Sprite* sprite = cursor ? cursor->sprite.get() : nullptr;
-    if (cursor && container && sprite && sprite->texture && cursor->GetGameObject().ActiveInHierarchy()) {
-        const glm::mat4 toSprite = glm::inverse(cursor->GetTransform().LocalToWorld());
-        const glm::vec3 origin = container->GetPosition();
-        const glm::vec2 size = sprite->Size();
-        const glm::vec2 lo = -sprite->pivot * size;
-        const glm::vec4 r = sprite->PixelRect();
-        const float s = canvasCamera ? canvasCamera->orthographicSize : 0.5f;
-        const engine::Color tint = cursor->color;
-        for (int y = 0; y < kCanvasSize; ++y)
-            for (int x = 0; x < kCanvasSize; ++x) {
-                const glm::vec3 world = origin + glm::vec3((x + 0.5f) / kCanvasSize * 2 * s - s,
-                                                           (y + 0.5f) / kCanvasSize * 2 * s - s, 0);
-                const glm::vec4 local = toSprite * glm::vec4(world, 1);
-                const float fu = (local.x - lo.x) / size.x, fv = (local.y - lo.y) / size.y;
-                if (!(fu >= 0 && fu < 1 && fv >= 0 && fv < 1)) continue;
-                const engine::Color t = sprite->texture->GetPixel(static_cast<int>(r.x + fu * r.z),
-                                                                  static_cast<int>(r.y + fv * r.w));
-                const float a = t.a * tint.a;
-                engine::Color32& d = px[static_cast<size_t>(y) * kCanvasSize + x];
-                auto mix = [a](uint8_t dst, float src) {
-                    return static_cast<uint8_t>(std::lround(std::clamp(src * a + dst / 255.0f * (1 - a), 0.0f, 1.0f) * 255));
-                };
-                d = {mix(d.r, t.r * tint.r), mix(d.g, t.g * tint.g), mix(d.b, t.b * tint.b), 255};
-            }
-    }
-    out->SetPixels32(px);
-    out->Apply();
-    return out;
+    const engine::Transform* container = brushContainer.Get();
+    std::vector<const engine::SpriteRenderer*> sprites;
+    if (container) sprites.push_back(brushCursor.Get());
+    return ComposeCanvasOnCpu(livery_.get(), sprites, container ? container->GetPosition() : glm::vec3(0),
+                              canvasCamera ? canvasCamera->orthographicSize : 0.5f, kCanvasSize);
 }
 
 bool CarTexturePainter::Save() {

@@ -76,6 +76,8 @@ public:
     // What the canvas shows now, composed on the CPU: the livery with the cursor over it when it
     // is shown. Used where the backend cannot read the canvas back (headless).
     std::shared_ptr<engine::Texture2D> ComposeOnCpu() const;
+    // The body needs a collider reporting texture coordinates for the hit test.
+    static void EnsureUvCollider(engine::Renderer& body);
 
 protected:
     void Update() override;
@@ -84,8 +86,6 @@ private:
     // The car's body renderers, which take the canvas in their property blocks (the show room's
     // customise part writes its own main texture there).
     void ShowCanvasOnCar();
-    // The body needs a collider reporting texture coordinates for the hit test.
-    static void EnsureUvCollider(engine::Renderer& body);
     std::shared_ptr<engine::Texture2D> Capture() const;
     bool BindCurrentCar();
 

@@ -4,6 +4,7 @@
 #include "engine/render/Texture.h"
 #include "game/customisation/CarCustomizeContext.h"
 #include "game/customisation/livery/LiveryFile.h"
+#include "game/customisation/livery/StickerPicture.h"
 #include "game/framework/items/CarCustomizeItemManager.h"
 #include "game/framework/profile/ProgressManager.h"
 
@@ -55,8 +56,9 @@ bool VehicleDecalContext::OpenVehicleDecal(const std::string& decalId) {
     ItemData* decal = parts ? parts->GetItem(decalId) : nullptr;
     GT_CFAIL_IF_V(!decal, false, "no decal '" << decalId << "' in the car-part library; the sticker is unchanged");
     GT_CFAIL_IF_V(decal->IconRef.empty(), false, "decal '" << decalId << "' has no sticker picture");
-    std::shared_ptr<engine::Texture2D> icon = engine::Texture2D::Load(decal->IconRef);
-    GT_CFAIL_IF_V(!icon || icon->IsPlaceholder(), false, "decal '" << decalId << "' picture did not load");
+    std::shared_ptr<engine::Sprite> sprite = sticker_picture::LoadIcon(decal->IconRef);
+    std::shared_ptr<engine::Texture2D> icon = sprite ? sticker_picture::Picture(*sprite) : nullptr;
+    GT_CFAIL_IF_V(!icon, false, "decal '" << decalId << "' picture did not load");
     painter->SetDecal(icon);
     painter->LoadBaseMaterial();
     return true;
