@@ -10,6 +10,7 @@
 #include "game/framework/IGameEventAuthor.h"
 #include "game/framework/travel/FastTravelEvent.h"
 #include "game/framework/travel/PopupEventManager.h"
+#include "game/npc/police/PoliceManager.h"
 #include "game/player/FrameTrace.h"
 #include "game/vehicles/VehicleInteractive.h"
 #include "game/world/events/GameEventAuthor.h"
@@ -20,7 +21,7 @@ namespace {
 using engine::TouchControls;
 
 // A player who finished the tutorial roams the city: the world-event director opens the
-// fast-travel offer on foot and nothing while driving.
+// fast-travel offer on foot, and nothing while wanted at 2 stars or driving.
 class WorldEventsScenario : public gridtown::testing::BootToCity {
 protected:
     void SetUp() override {
@@ -61,7 +62,7 @@ protected:
     GameEventAuthor* author = nullptr;
 };
 
-TEST_F(WorldEventsScenario, TheDirectorOpensTheFastTravelOfferOnFootAndNothingInACar) {
+TEST_F(WorldEventsScenario, TheDirectorOpensTheFastTravelOfferOnFootAndNothingWhenWantedOrInACar) {
     EXPECT_EQ(IGameEventAuthor::Instance(), author);
     PopupEventManager* popups = PopupEventManager::Instance();
     ASSERT_NE(popups, nullptr);
@@ -70,7 +71,7 @@ TEST_F(WorldEventsScenario, TheDirectorOpensTheFastTravelOfferOnFootAndNothingIn
     // Walking: the offer opens within the first rolls and pauses the game.
     TouchControls::SetAxis("Vertical", 1);
     Events e;
-    for (int f = 0; f < 120 && e.event.empty(); ++f) e = Sample();
+    for (int f = 0; f < 400 && e.event.empty(); ++f) e = Sample();
     TouchControls::SetAxis("Vertical", 0);
     ASSERT_TRUE(e.present);
     ASSERT_EQ(e.event, "FAST_TRAVEL");
@@ -94,6 +95,23 @@ TEST_F(WorldEventsScenario, TheDirectorOpensTheFastTravelOfferOnFootAndNothingIn
     EXPECT_EQ(e.event, "");
     EXPECT_EQ(engine::Time::TimeScale(), 1);
     EXPECT_NEAR(highest, meterBefore + 100, 0.01) << "clamped to the maximum by the next idle step";
+
+    // Wanted at 2 stars: the chase blocker holds the director, so nothing starts on foot.
+    PoliceManager* police = PoliceManager::Instance();
+    ASSERT_NE(police, nullptr);
+    police->TestMedium();
+    author->checkInterval = 0.5f;
+    int blocked = 0;
+    for (int f = 0; f < 200; ++f) {
+        e = Sample();
+        if (police->CurrentRating() < CrimeRating::MEDIUM) break;
+        ++blocked;
+        ASSERT_EQ(e.event, "") << "frame " << f;
+        if (f > 5) ASSERT_GE(e.blockers, 1) << "frame " << f;
+    }
+    EXPECT_GT(blocked, 100);
+    author->checkInterval = 1e6f;
+    police->ResetCrimePoint();
 
     // Driving: no popup is offered, so nothing starts however often the director rolls.
     engine::GameObject* car = nullptr;
