@@ -253,7 +253,9 @@ bool ReadInt(const Value& v, int64_t& out, int64_t lo, int64_t hi, ReadContext& 
     }
     const bool inRange =
         v.IsInt() ? v.AsInt() >= lo && v.AsInt() <= hi
-                  : v.AsDouble() >= static_cast<double>(lo) && v.AsDouble() <= static_cast<double>(hi);
+                  : v.AsDouble() >= static_cast<double>(lo) && v.AsDouble() <= static_cast<double>(hi) &&
+                        // INT64_MAX rounds up to 2^63 as a double, which does not fit.
+                        !(hi == std::numeric_limits<int64_t>::max() && v.AsDouble() >= 0x1p63);
     if (!inRange) {
         ctx.Error("integer " + v.ToJson() + " out of range [" + std::to_string(lo) + ", " +
                   std::to_string(hi) + "]");

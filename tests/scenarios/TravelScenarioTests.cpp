@@ -202,9 +202,12 @@ TEST_F(TravelScenario, ThroughTheHideoutDoorAndBackThenByTaxiAndTheFastTravelOff
     PopupEventManager* popups = PopupEventManager::Instance();
     ASSERT_NE(popups, nullptr);
     EXPECT_TRUE(popups->IsRegistered());
-    std::string id;
-    ASSERT_TRUE(popups->TryGetAvailableEvent(id));
-    ASSERT_TRUE(popups->OpenEvent(id));
+    std::vector<IGameEventAuthor::EventDescriptor> offers;
+    popups->GetAllAvailableEvents(offers);
+    ASSERT_EQ(offers.size(), 1u);
+    const std::string id = offers[0].id;
+    IGameEventAuthor::IEventInstance* opened = nullptr;
+    ASSERT_TRUE(popups->TryCreateEventInstance(id, opened));
     t = Step();
     EXPECT_TRUE(t.offer);
     EXPECT_EQ(t.timeScale, 0);

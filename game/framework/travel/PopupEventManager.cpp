@@ -32,55 +32,74 @@ void PopupEventManager::Awake() {
         }
         popup->SetEventID(entry.id);
         popup->OnCloseEvt().Add(this, &PopupEventManager::OnPopupClose);
-        slots_.push_back({entry.id, engine::Ref<IPopupEvent>(popup), true});
+        auto instance = std::make_unique<EventInstance>();
+        instance->EventID = entry.id;
+        instance->Object = engine::Ref<IPopupEvent>(popup);
+        events_.push_back(std::move(instance));
     }
 }
 
 void PopupEventManager::Start() {
-    // The configuration is published when the settings manager starts, after this was created.
+    // The configuration is published when the settings manager starts, after this was created;
+    // the director published itself when it was created.
     const GameConfig* config = GameConfig::Instance();
-    registered_ = config && config->EventManagerConfig.Allows(EventManagerConfig::POPUP_EVENT);
-    if (!registered_) GT_CLOG_INFO("popup events are switched off by the event configuration");
+    if (!config || !config->EventManagerConfig.Allows(EventManagerConfig::POPUP_EVENT)) {
+        GT_CLOG_INFO("popup events are switched off by the event configuration");
+        return;
+    }
+    IGameEventAuthor* author = IGameEventAuthor::Instance();
+    GT_CFAIL_IF(!author, "no world-event director in the scene; popup events never open");
+    author->AddSource(this);
+    registered_ = true;
 }
 
-bool PopupEventManager::TryGetAvailableEvent(std::string& eventId) const {
+void PopupEventManager::GetAllAvailableEvents(std::vector<IGameEventAuthor::EventDescriptor>& set) {
     EntityManager* registry = EntityManager::Instance();
     Character* local = registry ? registry->LocalCharacter() : nullptr;
-    if (!registered_ || !local || (local->ControlComponent() & Character::MOVE) == 0) return false;
-    for (const Slot& s : slots_)
-        if (s.finished && s.popup) {
-            eventId = s.id;
+    if (!local || (local->ControlComponent() & Character::MOVE) == 0) return;
+    for (const auto& e : events_)
+        if (e->IsAvailable && e->Object) set.push_back({e->EventID, kSuspendTime, {}});
+}
+
+bool PopupEventManager::TryCreateEventInstance(const std::string& id, IGameEventAuthor::IEventInstance*& instance) {
+    for (const auto& e : events_)
+        if (e->EventID == id && e->IsAvailable && e->Object) {
+            e->Finished = false;
+            e->Object->Open();
+            instance = e.get();
             return true;
         }
     return false;
 }
 
-bool PopupEventManager::OpenEvent(const std::string& eventId) {
-    for (Slot& s : slots_)
-        if (s.id == eventId && s.popup) {
-            s.finished = false;
-            s.popup->Open();
-            return true;
-        }
-    return false;
+void PopupEventManager::EventInstance::SuspendEvent() {
+    if (IPopupEvent* p = Object.Get()) p->Close();
+    Finished = true;
+}
+
+PopupEventManager::EventInstance* PopupEventManager::GetEventInstance(const std::string& eventId) {
+    for (const auto& e : events_)
+        if (e->EventID == eventId) return e.get();
+    return nullptr;
 }
 
 bool PopupEventManager::IsFinished(const std::string& eventId) const {
-    for (const Slot& s : slots_)
-        if (s.id == eventId) return s.finished;
+    for (const auto& e : events_)
+        if (e->EventID == eventId) return e->Finished;
     return true;
 }
 
 IPopupEvent* PopupEventManager::GetPopup(const std::string& eventId) const {
-    for (const Slot& s : slots_)
-        if (s.id == eventId) return s.popup.Get();
+    for (const auto& e : events_)
+        if (e->EventID == eventId) return e->Object.Get();
     return nullptr;
 }
 
 void PopupEventManager::OnPopupClose(const std::string& eventId) {
-    for (Slot& s : slots_)
-        if (s.id == eventId) {
-            if (IPopupEvent* p = s.popup.Get()) p->Close();
-            s.finished = true;
+    for (const auto& e : events_)
+        if (e->EventID == eventId) {
+            if (IPopupEvent* p = e->Object.Get()) p->Close();
+            e->Finished = true;
+            return;
         }
 }

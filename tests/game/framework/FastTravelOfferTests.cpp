@@ -11,6 +11,7 @@
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "game/framework/GameConfig.h"
+#include "game/framework/IGameEventAuthor.h"
 #include "game/framework/TeleportData.h"
 #include "game/framework/TeleportLibrary.h"
 #include "game/framework/TeleportManager.h"
@@ -20,7 +21,6 @@
 #include "game/framework/travel/PopupEventManager.h"
 #include "game/services/DummyThirdParty.h"
 #include "game/services/ThirdPartyPlugin.h"
-#include "game/world/PopupEventPicker.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -192,6 +192,15 @@ TEST_F(FastTravelOffer, TheCloseButtonShowsAnInterstitialThenCloses) {
     EXPECT_EQ(engine::Time::TimeScale(), 1);
 }
 
+// Records what registers with it, standing in for the world-event director.
+class RecordingAuthor : public engine::Component, public IGameEventAuthor {
+public:
+    void AddSource(IEventSource* source) override { sources.push_back(source); }
+    void RemoveSource(IEventSource*) override {}
+    void InvokeUnmanagedEvent(IUnmanagedEvent*, UnmanagedEventFlags) override {}
+    std::vector<IEventSource*> sources;
+};
+
 // The manager over the real popup template and navigation data.
 class PopupEvents : public FastTravelOffer, public ::testing::WithParamInterface<int> {};
 
@@ -200,6 +209,8 @@ TEST_P(PopupEvents, ThePopupIsOfferedOnFootOnlyAndOnlyWhenPopupsAreSwitchedOn) {
     auto config = std::make_shared<GameConfig>();
     config->EventManagerConfig.Flag = EventManagerConfig::Config(flags);
     config->Initialize();
+    auto* author = CreateObject("Director")->AddComponent<RecordingAuthor>();
+    IGameEventAuthor::SetInstance(author);
     GameObject* go = CreateObject("Popups");
     go->SetActive(false);  // the popups are made when it wakes, once its fields are set
     auto* manager = go->AddComponent<PopupEventManager>();
@@ -208,51 +219,49 @@ TEST_P(PopupEvents, ThePopupIsOfferedOnFootOnlyAndOnlyWhenPopupsAreSwitchedOn) {
     StepFrames(1);
     const bool on = (flags & EventManagerConfig::POPUP_EVENT) != 0;
     EXPECT_EQ(manager->IsRegistered(), on);
-    std::string id;
-    ASSERT_EQ(manager->TryGetAvailableEvent(id), on);
+    EXPECT_EQ(author->sources.size(), on ? 1u : 0u);
     if (!on) return;
-    EXPECT_EQ(id, "FAST_TRAVEL");
-    auto* popup = dynamic_cast<FastTravelEvent*>(manager->GetPopup(id));
+    EXPECT_EQ(author->sources[0], manager);
+
+    std::vector<IGameEventAuthor::EventDescriptor> offers;
+    manager->GetAllAvailableEvents(offers);
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].id, "FAST_TRAVEL");
+    EXPECT_EQ(offers[0].suspendTime, 9999);
+    EXPECT_FALSE(offers[0].weight);
+    auto* popup = dynamic_cast<FastTravelEvent*>(manager->GetPopup("FAST_TRAVEL"));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->EventID(), "FAST_TRAVEL");
     EXPECT_EQ(&popup->GetTransform().GetParent()->GetGameObject(), &manager->GetGameObject());
 
     player->SetControlComponent(Character::ControlFlag(0));
-    EXPECT_FALSE(manager->TryGetAvailableEvent(id)) << "not while seated";
+    offers.clear();
+    manager->GetAllAvailableEvents(offers);
+    EXPECT_TRUE(offers.empty()) << "not while seated";
     player->SetControlComponent(Character::kOnFoot);
 
-    ASSERT_TRUE(manager->OpenEvent(id));
-    EXPECT_FALSE(manager->IsFinished(id));
+    IGameEventAuthor::IEventInstance* instance = nullptr;
+    EXPECT_FALSE(manager->TryCreateEventInstance("NO_SUCH_POPUP", instance));
+    EXPECT_EQ(instance, nullptr);
+    ASSERT_TRUE(manager->TryCreateEventInstance("FAST_TRAVEL", instance));
+    ASSERT_EQ(instance, manager->GetEventInstance("FAST_TRAVEL"));
+    EXPECT_FALSE(instance->IsFinished());
     EXPECT_TRUE(popup->GetGameObject().ActiveSelf());
     EXPECT_EQ(engine::Time::TimeScale(), 0);
-    EXPECT_FALSE(manager->TryGetAvailableEvent(id)) << "an open popup is not offered again";
     popup->closeButton->onClick.Invoke();
-    EXPECT_TRUE(manager->IsFinished(id));
+    EXPECT_TRUE(instance->IsFinished()) << "closing finishes the event";
     EXPECT_FALSE(popup->GetGameObject().ActiveSelf());
     EXPECT_EQ(engine::Time::TimeScale(), 1);
     EXPECT_EQ(ads->interstitials, 1);
+
+    // A director time-out or a suspending blocker closes the popup.
+    ASSERT_TRUE(manager->TryCreateEventInstance("FAST_TRAVEL", instance));
+    EXPECT_EQ(engine::Time::TimeScale(), 0);
+    instance->SuspendEvent();
+    EXPECT_TRUE(instance->IsFinished());
+    EXPECT_FALSE(popup->GetGameObject().ActiveSelf());
+    EXPECT_EQ(engine::Time::TimeScale(), 1);
 }
 INSTANTIATE_TEST_SUITE_P(Flags, PopupEvents, ::testing::Values(0, 6, 1, 7));
-
-TEST_F(FastTravelOffer, ThePickerOpensTheOfferAfterEveryThreeMinutesOnFoot) {
-    auto config = std::make_shared<GameConfig>();
-    config->EventManagerConfig.Flag = EventManagerConfig::POPUP_EVENT;
-    config->Initialize();
-    GameObject* go = CreateObject("Popups");
-    go->SetActive(false);
-    auto* manager = go->AddComponent<PopupEventManager>();
-    manager->popupEvents = {PopupEventEntry{"FAST_TRAVEL", engine::TemplateRef{"ui/FastTravelPopup.json"}}};
-    go->AddComponent<PopupEventPicker>();
-    go->SetActive(true);
-    player->SetControlComponent(Character::ControlFlag(0));
-    StepSeconds(200);
-    EXPECT_TRUE(manager->IsFinished("FAST_TRAVEL")) << "time in a vehicle does not count";
-    player->SetControlComponent(Character::kOnFoot);
-    StepSeconds(179);
-    EXPECT_TRUE(manager->IsFinished("FAST_TRAVEL"));
-    StepSeconds(1.1f);
-    EXPECT_FALSE(manager->IsFinished("FAST_TRAVEL"));
-    EXPECT_EQ(engine::Time::TimeScale(), 0);
-}
 
 }  // namespace
