@@ -1,0 +1,312 @@
+#include "engine/platform/SdkStandIns.h"
+
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/DataFolder.h"
+
+namespace engine::sdk {
+
+namespace {
+
+using nlohmann::json;
+
+std::mutex g_scriptMutex;
+json g_script = json::object();
+
+const json* Find(const std::string& path) {
+    const json* node = &g_script;
+    std::stringstream parts(path);
+    std::string part;
+    while (std::getline(parts, part, '.')) {
+        if (!node->is_object()) return nullptr;
+        auto it = node->find(part);
+        if (it == node->end()) return nullptr;
+        node = &*it;
+    }
+    return node;
+}
+
+void WrongType(const std::string& path, const char* wanted) {
+    GT_LOG_WARNING("services.json: '" << path << "' is not " << wanted << "; the default answer is used");
+}
+
+std::mutex g_recordMutex;
+std::deque<std::string> g_lines;
+constexpr size_t kKeptLines = 2000;
+
+json ToJson(const Value& v) {
+    return std::visit([](const auto& x) { return json(x); }, v);
+}
+
+struct Pending {
+    double delay;
+    double due = -1;  // set on the main thread at the first pump that sees it
+    std::function<void()> completion;
+};
+std::mutex g_dispatchMutex;
+std::vector<Pending> g_pending;
+
+struct Workers {
+    std::mutex mutex;
+    std::vector<std::thread> threads;
+    void JoinAll() {
+        std::vector<std::thread> done;
+        {
+            std::lock_guard lock(mutex);
+            done.swap(threads);
+        }
+        for (auto& t : done)
+            if (t.joinable()) t.join();
+    }
+    ~Workers() { JoinAll(); }
+};
+Workers g_workers;
+
+std::mutex g_remoteMutex;
+std::map<std::string, std::string> g_activated;
+
+}  // namespace
+
+void Script::LoadDefault() {
+    Load((std::filesystem::path(PersistentDataPath()) / "services.json").string());
+}
+
+bool Script::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        LoadText("", path);
+        return true;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return LoadText(text.str(), path);
+}
+
+bool Script::LoadText(const std::string& text, const std::string& origin) {
+    std::lock_guard lock(g_scriptMutex);
+    g_script = json::object();
+    if (text.empty()) return true;
+    try {
+        json parsed = json::parse(text);
+        if (!parsed.is_object()) {
+            GT_LOG_ERROR(origin << ": the services script must be a JSON object; the fallback answers are used");
+            return false;
+        }
+        g_script = std::move(parsed);
+        return true;
+    } catch (const json::parse_error& e) {
+        GT_LOG_ERROR(origin << ": malformed services script at byte " << e.byte
+                            << "; the fallback answers are used");
+        return false;
+    }
+}
+
+double Script::Number(const std::string& path, double defaultValue) {
+    std::lock_guard lock(g_scriptMutex);
+    const json* v = Find(path);
+    if (!v) return defaultValue;
+    if (!v->is_number() || !std::isfinite(v->get<double>())) {
+        WrongType(path, "a number");
+        return defaultValue;
+    }
+    return v->get<double>();
+}
+
+bool Script::Flag(const std::string& path, bool defaultValue) {
+    std::lock_guard lock(g_scriptMutex);
+    const json* v = Find(path);
+    if (!v) return defaultValue;
+    if (!v->is_boolean()) {
+        WrongType(path, "true or false");
+        return defaultValue;
+    }
+    return v->get<bool>();
+}
+
+std::string Script::Text(const std::string& path, const std::string& defaultValue) {
+    std::lock_guard lock(g_scriptMutex);
+    const json* v = Find(path);
+    if (!v) return defaultValue;
+    if (!v->is_string()) {
+        WrongType(path, "a text");
+        return defaultValue;
+    }
+    return v->get<std::string>();
+}
+
+bool Script::Has(const std::string& path) {
+    std::lock_guard lock(g_scriptMutex);
+    return Find(path) != nullptr;
+}
+
+std::map<std::string, std::string> Script::Object(const std::string& path) {
+    std::lock_guard lock(g_scriptMutex);
+    std::map<std::string, std::string> out;
+    const json* v = Find(path);
+    if (!v) return out;
+    if (!v->is_object()) {
+        WrongType(path, "an object");
+        return out;
+    }
+    for (auto it = v->begin(); it != v->end(); ++it) out[it.key()] = it.value().dump();
+    return out;
+}
+
+std::string CallRecord::Path() {
+    return (std::filesystem::path(PersistentDataPath()) / "services" / "sdk-calls.jsonl").string();
+}
+
+void CallRecord::Append(const std::string& sdk, const std::string& call, const Params& args) {
+    json line = {{"t", std::round(Time::RealtimeSinceStartup() * 1000.0) / 1000.0}, {"sdk", sdk}, {"call", call}};
+    json a = json::object();
+    for (const auto& [k, v] : args) a[k] = ToJson(v);
+    line["args"] = std::move(a);
+    std::string text = line.dump(-1, ' ', false, json::error_handler_t::replace);
+    std::lock_guard lock(g_recordMutex);
+    g_lines.push_back(text);
+    if (g_lines.size() > kKeptLines) g_lines.pop_front();
+    std::error_code ec;
+    std::filesystem::path file(Path());
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::app | std::ios::binary);
+    if (!out) {
+        static bool warned = false;
+        if (!warned) GT_LOG_WARNING("the services call record " << file.string() << " cannot be written");
+        warned = true;
+        return;
+    }
+    out << text << '\n';
+}
+
+std::vector<std::string> CallRecord::Lines() {
+    std::lock_guard lock(g_recordMutex);
+    return {g_lines.begin(), g_lines.end()};
+}
+
+void Dispatcher::Post(double delaySeconds, std::function<void()> completion) {
+    std::lock_guard lock(g_dispatchMutex);
+    g_pending.push_back({std::max(0.0, delaySeconds), -1, std::move(completion)});
+}
+
+void Dispatcher::Pump() {
+    const double now = Time::UnscaledTime();
+    std::vector<std::function<void()>> due;
+    {
+        std::lock_guard lock(g_dispatchMutex);
+        for (auto it = g_pending.begin(); it != g_pending.end();) {
+            if (it->due < 0) it->due = now + it->delay;
+            if (it->due <= now) {
+                due.push_back(std::move(it->completion));
+                it = g_pending.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    // Outside the lock: a completion may post the next step.
+    for (auto& f : due)
+        if (f) f();
+}
+
+void Dispatcher::Clear() {
+    std::lock_guard lock(g_dispatchMutex);
+    g_pending.clear();
+}
+
+size_t Dispatcher::Pending() {
+    std::lock_guard lock(g_dispatchMutex);
+    return g_pending.size();
+}
+
+void AnalyticsSdk::CheckAndFixDependencies(std::function<void(std::string status)> done) {
+    const double delay = Script::Number("analytics.dependencyDelay", 0);
+    const std::string status = Script::Text("analytics.dependencyStatus", "Available");
+    CallRecord::Append("analytics", "CheckAndFixDependencies");
+    std::lock_guard lock(g_workers.mutex);
+    g_workers.threads.emplace_back([delay, status, done = std::move(done)] {
+        if (delay > 0) std::this_thread::sleep_for(std::chrono::duration<double>(std::min(delay, 30.0)));
+        if (done) done(status);
+    });
+}
+
+void AnalyticsSdk::LogEvent(const std::string& name, const Params& params) {
+    Params args{{"name", name}};
+    static constexpr const char* kinds[] = {"string", "int64", "int32", "double"};
+    for (const auto& p : params) {
+        args.emplace_back("p." + p.first, p.second);
+        args.emplace_back("t." + p.first, std::string(kinds[p.second.index()]));
+    }
+    CallRecord::Append("analytics", "LogEvent", args);
+}
+
+void AnalyticsSdk::SetUserProperty(const std::string& name, const std::string& value) {
+    CallRecord::Append("analytics", "SetUserProperty", {{"name", name}, {"value", value}});
+}
+
+void AnalyticsSdk::SetUserId(const std::string& id) {
+    CallRecord::Append("analytics", "SetUserId", {{"set", id.empty() ? 0 : 1}});
+}
+
+void AnalyticsSdk::SetCrashlyticsFatal(bool fatal) {
+    CallRecord::Append("crash", "ReportUncaughtExceptionsAsFatal", {{"value", fatal ? 1 : 0}});
+}
+
+void AttributionSdk::LogEvent(const std::string& name, const std::map<std::string, std::string>& values) {
+    Params args{{"name", name}};
+    for (const auto& [k, v] : values) args.emplace_back("v." + k, v);
+    CallRecord::Append("attribution", "LogEvent", args);
+}
+
+void RemoteConfigSdk::FetchAndActivate(double cacheHours, std::function<void(bool ok)> done) {
+    CallRecord::Append("remote", "FetchAndActivate", {{"cacheHours", cacheHours}});
+    const bool ok = IsOnline() && Script::Flag("remote.fetchOk", true);
+    const double delay = Script::Number("remote.fetchDelay", 0.2);
+    auto values = Script::Object("remote.values");
+    Dispatcher::Post(delay, [ok, values = std::move(values), done = std::move(done)] {
+        if (ok) {
+            std::lock_guard lock(g_remoteMutex);
+            for (const auto& [k, v] : values) g_activated[k] = v;
+        }
+        CallRecord::Append("remote", "FetchAndActivateDone", {{"ok", ok ? 1 : 0}});
+        if (done) done(ok);
+    });
+}
+
+std::optional<std::string> RemoteConfigSdk::Activated(const std::string& key) {
+    std::lock_guard lock(g_remoteMutex);
+    auto it = g_activated.find(key);
+    if (it == g_activated.end()) return std::nullopt;
+    return it->second;
+}
+
+void RemoteConfigSdk::Reset() {
+    std::lock_guard lock(g_remoteMutex);
+    g_activated.clear();
+}
+
+bool IsOnline() {
+    return Script::Flag("network.online", true);
+}
+
+void ResetStandIns() {
+    g_workers.JoinAll();
+    Dispatcher::Clear();
+    RemoteConfigSdk::Reset();
+    {
+        std::lock_guard lock(g_recordMutex);
+        g_lines.clear();
+    }
+    Script::LoadText("");
+}
+
+}  // namespace engine::sdk

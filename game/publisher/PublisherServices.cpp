@@ -1,0 +1,34 @@
+#include "game/publisher/PublisherServices.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/SdkStandIns.h"
+#include "game/publisher/AnalyticsImpl.h"
+#include "game/publisher/RemoteConfigImpl.h"
+#include "game/services/ThirdPartyPlugin.h"
+
+GT_DEFINE_TYPE(SdkDispatcherPump, "SdkDispatcherPump") {}
+
+void SdkDispatcherPump::Update() {
+    engine::sdk::Dispatcher::Pump();
+}
+
+void InstallPublisherServices(engine::GameObject& services) {
+    engine::sdk::Script::LoadDefault();
+    engine::sdk::CallRecord::Append("services", "Start", {{"set", "publisher"}});
+    if (!services.GetComponent<SdkDispatcherPump>()) services.AddComponent<SdkDispatcherPump>();
+    if (!services.GetComponent<AnalyticsImpl>()) services.AddComponent<AnalyticsImpl>();
+    if (!services.GetComponent<RemoteConfigImpl>()) services.AddComponent<RemoteConfigImpl>();
+}
+
+bool SelectServices(const std::string& name) {
+    if (name == "fallback") {
+        ThirdPartyPlugin::SetServiceSet(nullptr);
+        return true;
+    }
+    if (name == "publisher") {
+        ThirdPartyPlugin::SetServiceSet(&InstallPublisherServices);
+        return true;
+    }
+    return false;
+}
