@@ -294,6 +294,196 @@ void RemoteConfigSdk::Reset() {
     g_activated.clear();
 }
 
+namespace {
+struct AdsState {
+    std::mutex mutex;
+    bool initialised = false;
+    std::map<int, AdsSdk::Listener> listeners;
+    std::map<int, int> ready;  // ads loaded and not shown
+    std::map<int, int> failuresDone;
+    std::map<int, std::string> units;
+    std::optional<AdsSdk::Format> showing;
+    uint64_t showToken = 0;
+    bool bannerCreated = false;
+    bool bannerVisible = false;
+};
+AdsState g_ads;
+
+std::string FormatKey(AdsSdk::Format f) {
+    switch (f) {
+        case AdsSdk::Format::Banner: return "banner";
+        case AdsSdk::Format::Interstitial: return "interstitial";
+        case AdsSdk::Format::Rewarded: return "rewarded";
+        case AdsSdk::Format::AppOpen: return "appOpen";
+    }
+    return "";
+}
+
+AdsSdk::Listener ListenerOf(AdsSdk::Format f) {
+    std::lock_guard lock(g_ads.mutex);
+    return g_ads.listeners[static_cast<int>(f)];
+}
+
+template <class Fn, class... A>
+void Fire(const Fn& fn, A&&... a) {
+    if (fn) fn(std::forward<A>(a)...);
+}
+}  // namespace
+
+const char* AdsSdk::FormatName(Format f) {
+    switch (f) {
+        case Format::Banner: return "BANNER";
+        case Format::Interstitial: return "INTER";
+        case Format::Rewarded: return "REWARDED";
+        case Format::AppOpen: return "APPOPEN";
+    }
+    return "";
+}
+
+void AdsSdk::Initialize(const std::string& sdkKey, std::function<void()> initialised) {
+    CallRecord::Append("ads", "Initialize", {{"keySet", sdkKey.empty() ? 0 : 1}});
+    Dispatcher::Post(Script::Number("ads.initDelay", 0.1), [initialised = std::move(initialised)] {
+        {
+            std::lock_guard lock(g_ads.mutex);
+            g_ads.initialised = true;
+        }
+        CallRecord::Append("ads", "Initialized");
+        Fire(initialised);
+    });
+}
+
+void AdsSdk::SetUserId(const std::string& id) {
+    CallRecord::Append("ads", "SetUserId", {{"set", id.empty() ? 0 : 1}});
+}
+
+void AdsSdk::SetListener(Format f, Listener listener) {
+    std::lock_guard lock(g_ads.mutex);
+    g_ads.listeners[static_cast<int>(f)] = std::move(listener);
+}
+
+void AdsSdk::Load(Format f, const std::string& unitId) {
+    const std::string key = "ads." + FormatKey(f);
+    CallRecord::Append("ads", "Load", {{"format", std::string(FormatName(f))}});
+    const int failures = static_cast<int>(Script::Number(key + ".loadFailures", 0));
+    bool fail;
+    {
+        std::lock_guard lock(g_ads.mutex);
+        g_ads.units[static_cast<int>(f)] = unitId;
+        fail = !g_ads.initialised || g_ads.failuresDone[static_cast<int>(f)] < failures || !IsOnline();
+        if (fail && g_ads.initialised) ++g_ads.failuresDone[static_cast<int>(f)];
+    }
+    const int fill = std::max(1, static_cast<int>(Script::Number(key + ".fill", 1)));
+    Dispatcher::Post(Script::Number(key + ".loadDelay", 0.5), [f, fail, fill] {
+        if (fail) {
+            CallRecord::Append("ads", "LoadFailed", {{"format", std::string(FormatName(f))}});
+            Fire(ListenerOf(f).loadFailed, std::string("No fill"));
+            return;
+        }
+        {
+            std::lock_guard lock(g_ads.mutex);
+            g_ads.ready[static_cast<int>(f)] = fill;
+        }
+        Fire(ListenerOf(f).loaded);
+    });
+}
+
+bool AdsSdk::IsReady(Format f) {
+    std::lock_guard lock(g_ads.mutex);
+    return g_ads.ready[static_cast<int>(f)] > 0;
+}
+
+void AdsSdk::Show(Format f) {
+    const std::string key = "ads." + FormatKey(f);
+    CallRecord::Append("ads", "Show", {{"format", std::string(FormatName(f))}});
+    bool wasReady;
+    uint64_t token;
+    std::string unit;
+    {
+        std::lock_guard lock(g_ads.mutex);
+        int& ready = g_ads.ready[static_cast<int>(f)];
+        wasReady = ready > 0;
+        if (wasReady) --ready;
+        unit = g_ads.units[static_cast<int>(f)];
+        token = ++g_ads.showToken;
+    }
+    if (!wasReady || Script::Flag(key + ".displayFails", false)) {
+        Dispatcher::Post(0, [f] {
+            CallRecord::Append("ads", "DisplayFailed", {{"format", std::string(FormatName(f))}});
+            Fire(ListenerOf(f).displayFailed);
+        });
+        return;
+    }
+    const double seconds = Script::Number(key + ".showSeconds", f == Format::AppOpen ? 2 : 3);
+    const double revenue = Script::Number(key + ".revenue", 0.002);
+    const bool grant = Script::Flag("ads.rewarded.grant", true);
+    Dispatcher::Post(0, [f, unit, revenue, token] {
+        {
+            std::lock_guard lock(g_ads.mutex);
+            if (g_ads.showToken == token) g_ads.showing = f;
+        }
+        CallRecord::Append("ads", "Displayed", {{"format", std::string(FormatName(f))}, {"revenue", revenue}});
+        auto l = ListenerOf(f);
+        Fire(l.displayed);
+        Fire(l.revenuePaid, AdInfo{"StandInNetwork", unit, FormatName(f), revenue});
+    });
+    Dispatcher::Post(seconds, [f, grant, token] {
+        auto l = ListenerOf(f);
+        if (f == Format::Rewarded && grant) {
+            CallRecord::Append("ads", "ReceivedReward");
+            Fire(l.receivedReward);
+        }
+        {
+            std::lock_guard lock(g_ads.mutex);
+            if (g_ads.showToken == token) g_ads.showing.reset();
+        }
+        CallRecord::Append("ads", "Hidden", {{"format", std::string(FormatName(f))}});
+        Fire(l.hidden);
+    });
+}
+
+void AdsSdk::CreateBanner(const std::string& unitId, int position) {
+    CallRecord::Append("ads", "CreateBanner", {{"position", position}});
+    std::lock_guard lock(g_ads.mutex);
+    g_ads.units[static_cast<int>(Format::Banner)] = unitId;
+    g_ads.bannerCreated = true;
+}
+
+void AdsSdk::SetBannerVisible(bool visible) {
+    CallRecord::Append("ads", visible ? "ShowBanner" : "HideBanner");
+    std::lock_guard lock(g_ads.mutex);
+    g_ads.bannerVisible = visible;
+}
+
+void AdsSdk::SetBannerPosition(int position) {
+    CallRecord::Append("ads", "SetBannerPosition", {{"position", position}});
+}
+
+float AdsSdk::BannerHeight() {
+    return static_cast<float>(Script::Number("ads.banner.height", 50));
+}
+
+std::optional<AdsSdk::Format> AdsSdk::Showing() {
+    std::lock_guard lock(g_ads.mutex);
+    return g_ads.showing;
+}
+
+bool AdsSdk::BannerVisible() {
+    std::lock_guard lock(g_ads.mutex);
+    return g_ads.bannerVisible;
+}
+
+void AdsSdk::Reset() {
+    std::lock_guard lock(g_ads.mutex);
+    g_ads.initialised = false;
+    g_ads.listeners.clear();
+    g_ads.ready.clear();
+    g_ads.failuresDone.clear();
+    g_ads.units.clear();
+    g_ads.showing.reset();
+    g_ads.bannerCreated = false;
+    g_ads.bannerVisible = false;
+}
+
 bool IsOnline() {
     return Script::Flag("network.online", true);
 }
@@ -302,6 +492,7 @@ void ResetStandIns() {
     g_workers.JoinAll();
     Dispatcher::Clear();
     RemoteConfigSdk::Reset();
+    AdsSdk::Reset();
     {
         std::lock_guard lock(g_recordMutex);
         g_lines.clear();

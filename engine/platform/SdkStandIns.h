@@ -83,6 +83,49 @@ public:
     static void Reset();
 };
 
+// The ads-mediation SDK: four formats, each with one ad loaded at a time. Events arrive through
+// the dispatcher. Script, per format f in banner/interstitial/rewarded/appOpen:
+// "ads.f.loadDelay" (s), "ads.f.loadFailures" (how many loads fail first), "ads.f.displayFails",
+// "ads.f.fill" (ads one load makes ready, 1), "ads.f.showSeconds" (how long a shown ad covers the game), "ads.f.revenue";
+// "ads.rewarded.grant" (reward granted), "ads.initDelay", "ads.banner.height" (pixels).
+class AdsSdk {
+public:
+    enum class Format { Banner, Interstitial, Rewarded, AppOpen };
+    struct AdInfo {
+        std::string network;
+        std::string unitId;
+        std::string format;
+        double revenue = 0;
+    };
+    struct Listener {
+        std::function<void()> loaded;
+        std::function<void(std::string error)> loadFailed;
+        std::function<void()> displayFailed;
+        std::function<void()> displayed;
+        std::function<void()> clicked;
+        std::function<void()> receivedReward;
+        std::function<void()> hidden;
+        std::function<void(const AdInfo&)> revenuePaid;
+    };
+
+    static const char* FormatName(Format f);
+    // The key is held, never recorded; initialised arrives through the dispatcher.
+    static void Initialize(const std::string& sdkKey, std::function<void()> initialised);
+    static void SetUserId(const std::string& id);
+    static void SetListener(Format f, Listener listener);
+    static void Load(Format f, const std::string& unitId);
+    static bool IsReady(Format f);
+    static void Show(Format f);
+    static void CreateBanner(const std::string& unitId, int position);
+    static void SetBannerVisible(bool visible);
+    static void SetBannerPosition(int position);
+    static float BannerHeight();
+    // What covers the screen now, for the placeholder overlay.
+    static std::optional<Format> Showing();
+    static bool BannerVisible();
+    static void Reset();
+};
+
 // Scripted reachability: "network.online", true unless scripted.
 bool IsOnline();
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SdkStandIns.h"
+#include "game/publisher/AdsImpl.h"
 #include "game/publisher/AnalyticsImpl.h"
 #include "game/publisher/RemoteConfigImpl.h"
 #include "game/services/ThirdPartyPlugin.h"
@@ -19,6 +20,9 @@ void InstallPublisherServices(engine::GameObject& services) {
     if (!services.GetComponent<SdkDispatcherPump>()) services.AddComponent<SdkDispatcherPump>();
     if (!services.GetComponent<AnalyticsImpl>()) services.AddComponent<AnalyticsImpl>();
     if (!services.GetComponent<RemoteConfigImpl>()) services.AddComponent<RemoteConfigImpl>();
+    if (!services.GetComponent<AdsMediation>()) services.AddComponent<AdsMediation>();
+    if (!services.GetComponent<AdsAlternative>()) services.AddComponent<AdsAlternative>();
+    if (!services.GetComponent<AdsImpl>()) services.AddComponent<AdsImpl>();
 }
 
 bool SelectServices(const std::string& name) {

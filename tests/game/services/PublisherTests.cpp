@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/prefs/PreferenceStore.h"
+#include "game/publisher/AdsImpl.h"
 #include "game/publisher/RemoteConfigImpl.h"
 #include "tests/game/services/PublisherFixture.h"
 #include "tests/support/LogCapture.h"
@@ -16,7 +17,7 @@ TEST_F(Publisher, TheSetServesAnalyticsAndRemoteAheadOfTheFallbackAndStartsTheSd
     auto* go = Services();
     EXPECT_EQ(ThirdPartyPlugin::Analytics(), go->GetComponent<AnalyticsImpl>());
     EXPECT_EQ(ThirdPartyPlugin::RemoteConfig(), go->GetComponent<RemoteConfigImpl>());
-    EXPECT_EQ(ThirdPartyPlugin::Ads(), go->GetComponent<DummyThirdParty>()) << "no publisher ads yet";
+    EXPECT_EQ(ThirdPartyPlugin::Ads(), go->GetComponent<AdsImpl>());
     WaitForInit();
     ASSERT_TRUE(AnalyticsSdkInit::IsInit());
     EXPECT_TRUE(AnalyticsSdkInit::HasApp());
