@@ -76,7 +76,6 @@ void AdsMediation::InitializeBanner() {
     Sdk::SetListener(Format::Banner, std::move(l));
     Sdk::CreateBanner(bannerId_, bannerPosition);
     GT_LOG_INFO("Create banner at position: " << BannerPositionName(static_cast<IAds::BannerPosition>(bannerPosition)));
-    if (bannerEnableStatus) Sdk::SetBannerVisible(true);
 }
 
 void AdsMediation::InitializeInterstitialAd() {

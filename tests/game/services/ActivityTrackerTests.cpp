@@ -125,3 +125,90 @@ TEST_F(Tracker, TheAmmoShopsHookReportsConsumables) {
 }
 
 }  // namespace
+
+#include "engine/core/Time.h"
+#include "game/activity/IngameAdsHandler.h"
+#include "game/ui/SafeAreaPosition.h"
+
+namespace {
+
+// Counts the ads policy's requests.
+class CountingAds : public DummyThirdParty {
+public:
+    void ShowInterstitial() override { ++interstitials; }
+    void ShowAppOpenAds() override {
+        ++appOpens;
+        appOpenAt = engine::Time::UnscaledTime();
+    }
+    int interstitials = 0;
+    int appOpens = 0;
+    float appOpenAt = -1;
+};
+
+class AdsPolicy : public gridtown::testing::WorldFixture {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        engine::CreationBatch batch(World());
+        auto* go = CreateObject("ThirdPartyPlugin");
+        go->AddComponent<ThirdPartyPlugin>();
+        ads = go->AddComponent<CountingAds>();
+        handler = CreateObject("IngameAdsHandler")->AddComponent<IngameAdsHandler>();
+        handler->mainScene = World().Scenes().ActiveSceneName();
+    }
+    CountingAds* ads = nullptr;
+    IngameAdsHandler* handler = nullptr;
+};
+
+TEST_F(AdsPolicy, TriggersInOneFrameGiveOneInterstitialAtTheEndOfIt) {
+    StepFrames(1);
+    GameActivityTracker::CallEvent(Activity_GameEvent_PlayerStatus{Activity_GameEvent_PlayerStatus::REVIVE});
+    GameActivityTracker::CallEvent(Activity_IngamePurchase{Activity_IngamePurchase::EQUIP_ITEM, "hat"});
+    EXPECT_EQ(ads->interstitials, 0);
+    StepFrames(1);
+    EXPECT_EQ(ads->interstitials, 1);
+    StepFrames(3);
+    EXPECT_EQ(ads->interstitials, 1);
+}
+
+TEST_F(AdsPolicy, AResumeInTheMainSceneRunsTheLoadingScreenInUnscaledTimeThenAsksTheAppOpenAd) {
+    StepFrames(1);
+    engine::Time::SetTimeScale(0);
+    const float resumedAt = engine::Time::UnscaledTime();
+    World().NotifyPause(true);
+    World().NotifyPause(false);
+    StepFrames(1);
+    EXPECT_TRUE(handler->IsShowingReturnLoading()) << "no loading panel in this world: the ad is still asked";
+    World().NotifyPause(false);  // absorbed while the screen runs
+    StepSeconds(4.9f);
+    EXPECT_EQ(ads->appOpens, 0);
+    StepSeconds(0.2f);
+    EXPECT_EQ(ads->appOpens, 1);
+    EXPECT_NEAR(ads->appOpenAt - resumedAt, 4.95f, 0.1f);
+    StepSeconds(0.6f);
+    EXPECT_TRUE(handler->IsShowingReturnLoading());
+    StepSeconds(0.3f);
+    EXPECT_FALSE(handler->IsShowingReturnLoading());
+    StepSeconds(6);
+    EXPECT_EQ(ads->appOpens, 1);
+    engine::Time::SetTimeScale(1);
+}
+
+TEST_F(AdsPolicy, AResumeElsewhereOnlyLogs) {
+    handler->mainScene = "SomewhereElse";
+    StepFrames(1);
+    World().NotifyPause(false);
+    StepSeconds(6);
+    EXPECT_FALSE(handler->IsShowingReturnLoading());
+    EXPECT_EQ(ads->appOpens, 0);
+    EXPECT_TRUE(Logged("Application pause: "));
+}
+
+TEST_F(AdsPolicy, TheFallbacksBannerGivesATopInsetOfZero) {
+    SafeAreaPosition::SetTopHeight(17);
+    CreateObject("Banner")->AddComponent<IngameBannerAdsHandler>();
+    StepFrames(2);
+    EXPECT_EQ(SafeAreaPosition::currentTopHeight, 0);
+}
+
+}  // namespace
