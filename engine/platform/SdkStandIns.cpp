@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -484,6 +485,141 @@ void AdsSdk::Reset() {
     g_ads.bannerVisible = false;
 }
 
+void ReviewSdk::RequestReviewFlow(std::function<void(bool ok, std::string error)> done) {
+    CallRecord::Append("review", "RequestReviewFlow");
+    const bool ok = Script::Flag("review.requestOk", true);
+    const std::string error = Script::Text("review.requestError", "PlayStoreNotFound");
+    Dispatcher::Post(Script::Number("review.delay", 0.3), [ok, error, done = std::move(done)] {
+        CallRecord::Append("review", "RequestReviewFlowDone", {{"ok", ok ? 1 : 0}});
+        if (done) done(ok, ok ? std::string() : error);
+    });
+}
+
+void ReviewSdk::LaunchReviewFlow(std::function<void(bool ok, std::string result)> done) {
+    CallRecord::Append("review", "LaunchReviewFlow");
+    const bool ok = Script::Flag("review.launchOk", true);
+    const std::string error = Script::Text("review.launchError", "ErrorRequestingFlow");
+    Dispatcher::Post(Script::Number("review.delay", 0.3), [ok, error, done = std::move(done)] {
+        CallRecord::Append("review", "LaunchReviewFlowDone", {{"ok", ok ? 1 : 0}});
+        if (done) done(ok, ok ? std::string("Success") : error);
+    });
+}
+
+namespace {
+struct NotificationState {
+    std::mutex mutex;
+    bool loaded = false;
+    std::vector<std::string> channels;
+    std::vector<NotificationSdk::Pending> pending;
+};
+NotificationState g_notes;
+
+std::filesystem::path NotificationFile() {
+    return std::filesystem::path(PersistentDataPath()) / "services" / "notifications.json";
+}
+
+void LoadNotesLocked() {
+    if (g_notes.loaded) return;
+    g_notes.loaded = true;
+    g_notes.pending.clear();
+    const auto file = NotificationFile();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;
+    try {
+        json j = json::parse(in);
+        for (const auto& n : j.at("pending"))
+            g_notes.pending.push_back({n.at("id").get<int>(), n.at("channel").get<std::string>(),
+                                       n.at("title").get<std::string>(), n.at("text").get<std::string>(),
+                                       n.value("smallIcon", std::string()), n.value("largeIcon", std::string()),
+                                       n.at("fireAtMicros").get<int64_t>()});
+    } catch (const std::exception& e) {
+        in.close();
+        g_notes.pending.clear();
+        std::error_code ec;
+        auto aside = file;
+        aside += ".corrupt";
+        std::filesystem::rename(file, aside, ec);
+        GT_LOG_WARNING(file.string() << ": unreadable pending notifications (" << e.what() << "); kept as "
+                                     << aside.string() << ", starting anew");
+    }
+}
+
+void SaveNotesLocked() {
+    json list = json::array();
+    for (const auto& n : g_notes.pending)
+        list.push_back({{"id", n.id}, {"channel", n.channel}, {"title", n.title}, {"text", n.text},
+                        {"smallIcon", n.smallIcon}, {"largeIcon", n.largeIcon}, {"fireAtMicros", n.fireAtMicros}});
+    const auto file = NotificationFile();
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    // Written aside and renamed, so a crash never leaves half a file.
+    auto tmp = file;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << json{{"pending", list}}.dump(1);
+        if (!out) {
+            GT_LOG_WARNING(file.string() << ": the pending notifications cannot be written");
+            return;
+        }
+    }
+    std::filesystem::rename(tmp, file, ec);
+    if (ec) GT_LOG_WARNING(file.string() << ": the pending notifications cannot be written: " << ec.message());
+}
+}  // namespace
+
+void NotificationSdk::RegisterChannel(const std::string& id, const std::string& name,
+                                      const std::string& description, int importance) {
+    CallRecord::Append("notifications", "RegisterChannel",
+                       {{"id", id}, {"name", name}, {"description", description}, {"importance", importance}});
+    std::lock_guard lock(g_notes.mutex);
+    if (std::find(g_notes.channels.begin(), g_notes.channels.end(), id) == g_notes.channels.end())
+        g_notes.channels.push_back(id);
+}
+
+std::vector<std::string> NotificationSdk::Channels() {
+    std::lock_guard lock(g_notes.mutex);
+    return g_notes.channels;
+}
+
+void NotificationSdk::Send(const Pending& n) {
+    CallRecord::Append("notifications", "Send",
+                       {{"id", n.id}, {"channel", n.channel}, {"title", n.title}, {"fireAtMicros", static_cast<long long>(n.fireAtMicros)}});
+    std::lock_guard lock(g_notes.mutex);
+    LoadNotesLocked();
+    std::erase_if(g_notes.pending, [&](const Pending& p) { return p.id == n.id; });
+    g_notes.pending.push_back(n);
+    SaveNotesLocked();
+}
+
+void NotificationSdk::Cancel(int id) {
+    CallRecord::Append("notifications", "Cancel", {{"id", id}});
+    std::lock_guard lock(g_notes.mutex);
+    LoadNotesLocked();
+    std::erase_if(g_notes.pending, [&](const Pending& p) { return p.id == id; });
+    SaveNotesLocked();
+}
+
+void NotificationSdk::CancelAll() {
+    CallRecord::Append("notifications", "CancelAll");
+    std::lock_guard lock(g_notes.mutex);
+    LoadNotesLocked();
+    g_notes.pending.clear();
+    SaveNotesLocked();
+}
+
+std::vector<NotificationSdk::Pending> NotificationSdk::PendingNotifications() {
+    std::lock_guard lock(g_notes.mutex);
+    LoadNotesLocked();
+    return g_notes.pending;
+}
+
+void NotificationSdk::Reload() {
+    std::lock_guard lock(g_notes.mutex);
+    g_notes.loaded = false;
+    g_notes.channels.clear();
+}
+
 bool IsOnline() {
     return Script::Flag("network.online", true);
 }
@@ -493,6 +629,7 @@ void ResetStandIns() {
     Dispatcher::Clear();
     RemoteConfigSdk::Reset();
     AdsSdk::Reset();
+    NotificationSdk::Reload();
     {
         std::lock_guard lock(g_recordMutex);
         g_lines.clear();

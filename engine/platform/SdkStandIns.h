@@ -4,6 +4,7 @@
 // folder; every call they receive is appended as one JSON line to services/sdk-calls.jsonl there,
 // so a player or a test sees what would have been sent. Keys and unit ids never reach that record.
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <optional>
@@ -124,6 +125,40 @@ public:
     static std::optional<Format> Showing();
     static bool BannerVisible();
     static void Reset();
+};
+
+// The store's two-step in-app review. Script: "review.requestOk", "review.launchOk", "review.delay".
+class ReviewSdk {
+public:
+    // ok, or false with the error's name.
+    static void RequestReviewFlow(std::function<void(bool ok, std::string error)> done);
+    // The flow's result code by name: "Success" or the scripted error.
+    static void LaunchReviewFlow(std::function<void(bool ok, std::string result)> done);
+};
+
+// Local notifications on channels. The pending ones persist in services/notifications.json in
+// the data folder; an unreadable file is kept aside as .corrupt and a new one started.
+class NotificationSdk {
+public:
+    struct Pending {
+        int id = 0;
+        std::string channel;
+        std::string title;
+        std::string text;
+        std::string smallIcon;
+        std::string largeIcon;
+        int64_t fireAtMicros = 0;  // on the local clock
+    };
+    static void RegisterChannel(const std::string& id, const std::string& name, const std::string& description,
+                                int importance);
+    static std::vector<std::string> Channels();
+    // Replaces a pending notification with the same id.
+    static void Send(const Pending& notification);
+    static void Cancel(int id);
+    static void CancelAll();
+    static std::vector<Pending> PendingNotifications();
+    // Tests: forget the loaded state so the next call reads the file again.
+    static void Reload();
 };
 
 // Scripted reachability: "network.online", true unless scripted.

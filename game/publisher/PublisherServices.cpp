@@ -6,6 +6,7 @@
 #include "game/publisher/AdsImpl.h"
 #include "game/publisher/AnalyticsImpl.h"
 #include "game/publisher/RemoteConfigImpl.h"
+#include "game/publisher/ReviewAndNotifications.h"
 #include "game/services/ThirdPartyPlugin.h"
 
 GT_DEFINE_TYPE(SdkDispatcherPump, "SdkDispatcherPump") {}
@@ -23,6 +24,8 @@ void InstallPublisherServices(engine::GameObject& services) {
     if (!services.GetComponent<AdsMediation>()) services.AddComponent<AdsMediation>();
     if (!services.GetComponent<AdsAlternative>()) services.AddComponent<AdsAlternative>();
     if (!services.GetComponent<AdsImpl>()) services.AddComponent<AdsImpl>();
+    if (!services.GetComponent<InappReviewImpl>()) services.AddComponent<InappReviewImpl>();
+    if (!services.GetComponent<INotificationImpl>()) services.AddComponent<INotificationImpl>();
 }
 
 bool SelectServices(const std::string& name) {

@@ -176,3 +176,104 @@ TEST_F(Publisher, AMalformedScriptIsLoggedWithItsPlaceAndTheDefaultAnswersRun) {
 }
 
 }  // namespace
+
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "game/activity/RetentionAndReview.h"
+#include "game/framework/StoryMissionHooks.h"
+#include "game/publisher/ReviewAndNotifications.h"
+
+namespace {
+
+TEST_F(Publisher, TwoLaunchesLeaveOnePendingNotificationPerIdDueAfterTheSecond) {
+    int64_t clock = 1'000'000'000'000;
+    engine::Time::SetLocalClockSource([&] { return clock; });
+    const int64_t day = 86'400'000'000;
+    for (int launch = 0; launch < 2; ++launch) {
+        engine::sdk::NotificationSdk::Reload();  // a new run reads the stored list
+        Services();
+        auto* handler = CreateObject("Retention")->AddComponent<IngameNotificationHandler>();
+        handler->retentionNotifications = {{7, "Back?", "Come back", 3}, {8, "Jobs", "New jobs", 1}};
+        StepFrames(3);
+        if (launch == 0) clock += day;
+    }
+    engine::Time::SetLocalClockSource(nullptr);
+    auto pending = engine::sdk::NotificationSdk::PendingNotifications();
+    ASSERT_EQ(pending.size(), 2u);
+    for (const auto& n : pending) {
+        EXPECT_EQ(n.channel, "default");
+        EXPECT_EQ(n.fireAtMicros, clock + (n.id == 7 ? 3 : 1) * day) << n.id;
+    }
+    auto channels = engine::sdk::NotificationSdk::Channels();
+    EXPECT_EQ(channels, std::vector<std::string>{"default"}) << "no configured channel: the default alone";
+}
+
+TEST_F(Publisher, AnUnreadableNotificationStoreIsKeptAsideAndStartedAnew) {
+    std::filesystem::create_directories(dataDir_ / "services");
+    std::ofstream(dataDir_ / "services" / "notifications.json") << "{\"pending\": [ {\"id\": ";
+    engine::sdk::NotificationSdk::Reload();
+    LogCapture warnings(engine::LogLevel::Warning);
+    EXPECT_TRUE(engine::sdk::NotificationSdk::PendingNotifications().empty());
+    EXPECT_TRUE(warnings.Contains("kept as"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir_ / "services" / "notifications.json.corrupt"));
+    engine::sdk::NotificationSdk::Send({5, "default", "t", "x", {}, {}, 10});
+    engine::sdk::NotificationSdk::Reload();
+    EXPECT_EQ(engine::sdk::NotificationSdk::PendingNotifications().size(), 1u);
+}
+
+TEST_F(Publisher, AReviewRequestKeepsOneHandleThatOneLaunchUsesUp) {
+    auto* go = Services();
+    auto* review = go->GetComponent<InappReviewImpl>();
+    ASSERT_EQ(ThirdPartyPlugin::InappReview(), review);
+    StepFrames(1);
+    std::vector<bool> outcome;
+    review->RequestInappReview([&](bool ok) { outcome.push_back(ok); });
+    StepSeconds(1);
+    EXPECT_EQ(outcome, std::vector<bool>{true});
+    review->ShowInappReview();
+    StepSeconds(1);
+    EXPECT_FALSE(review->HasReviewInfo());
+    review->ShowInappReview();
+    StepSeconds(1);
+    EXPECT_EQ(Calls("review", "LaunchReviewFlow").size(), 1u);
+    EXPECT_TRUE(Logged("the review info is not ready yet"));
+    EXPECT_TRUE(Logged("end"));
+}
+
+TEST_F(Publisher, OnlyAFiveStarRatingAsksTheStore) {
+    Services();
+    auto* handler = CreateObject("Review")->AddComponent<IngameReviewHandler>();
+    StepFrames(2);
+    handler->OnGameReviewSend(4);
+    StepSeconds(1);
+    EXPECT_TRUE(Calls("review").empty());
+    EXPECT_TRUE(Logged("Dont do anything!!!!!"));
+    handler->OnGameReviewSend(5);
+    StepSeconds(2);
+    EXPECT_EQ(Calls("review", "RequestReviewFlow").size(), 1u);
+    EXPECT_EQ(Calls("review", "LaunchReviewFlow").size(), 1u);
+    ThirdPartyPlugin::SetInappReview(nullptr);
+    handler->OnGameReviewSend(5);
+    StepSeconds(1);
+    EXPECT_TRUE(Logged("review service missing: True"));
+    EXPECT_EQ(Calls("review", "RequestReviewFlow").size(), 1u);
+}
+
+TEST_F(Publisher, TheRatingDialogOpensThreeSecondsAfterTheTutorialAndTheHandlerLetsGoOfTheEvent) {
+    engine::Event<> tutorialCompleted;
+    auto previous = StoryMissionHooks::tutorialCompleted;
+    StoryMissionHooks::tutorialCompleted = [&] { return &tutorialCompleted; };
+    auto* handler = CreateObject("Review")->AddComponent<IngameReviewHandler>();
+    StepFrames(1);
+    tutorialCompleted.Raise();
+    StepSeconds(2.9f);
+    EXPECT_FALSE(handler->gameReview) << "no dialog in this world: nothing to open, nothing breaks";
+    engine::World::Destroy(&handler->GetGameObject());
+    StepFrames(1);
+    tutorialCompleted.Raise();
+    StepSeconds(4);
+    EXPECT_EQ(tutorialCompleted.Count(), 0u);
+    StoryMissionHooks::tutorialCompleted = previous;
+}
+
+}  // namespace
