@@ -11,6 +11,10 @@
 #include <sstream>
 #include <thread>
 
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/DataFolder.h"
@@ -622,6 +626,18 @@ void NotificationSdk::Reload() {
 
 bool IsOnline() {
     return Script::Flag("network.online", true);
+}
+
+bool Reachable() {
+    if (Script::Has("network.online")) return Script::Flag("network.online", true);
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0) return false;
+    bool up = false;
+    for (ifaddrs* i = list; i && !up; i = i->ifa_next)
+        up = i->ifa_addr && (i->ifa_flags & IFF_UP) && (i->ifa_flags & IFF_RUNNING) && !(i->ifa_flags & IFF_LOOPBACK) &&
+             (i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6);
+    freeifaddrs(list);
+    return up;
 }
 
 void ResetStandIns() {

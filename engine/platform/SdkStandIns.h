@@ -161,8 +161,11 @@ public:
     static void Reload();
 };
 
-// Scripted reachability: "network.online", true unless scripted.
+// Whether the stand-ins answer as online: "network.online", true unless scripted.
 bool IsOnline();
+// The device's reachability: "network.online" when scripted, else whether a non-loopback
+// interface is up with an address. Never sends anything.
+bool Reachable();
 
 // Stand-in state that outlives a world (tests reset it between cases).
 void ResetStandIns();

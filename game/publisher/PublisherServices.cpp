@@ -1,5 +1,6 @@
 #include "game/publisher/PublisherServices.h"
 
+#include "engine/content/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SdkStandIns.h"
@@ -26,6 +27,10 @@ void InstallPublisherServices(engine::GameObject& services) {
     if (!services.GetComponent<AdsImpl>()) services.AddComponent<AdsImpl>();
     if (!services.GetComponent<InappReviewImpl>()) services.AddComponent<InappReviewImpl>();
     if (!services.GetComponent<INotificationImpl>()) services.AddComponent<INotificationImpl>();
+    // The ad placeholders and the force-online gate come only with this set: the default run
+    // has no gate and plays offline.
+    if (!engine::Instantiate(engine::TemplateRef{"ui/PublisherOverlay.json"}))
+        GT_LOG_ERROR("ui/PublisherOverlay.json failed to load: no ad placeholders and no force-online gate");
 }
 
 bool SelectServices(const std::string& name) {
