@@ -33,6 +33,8 @@ const char* UsageText() {
            "  --boot-scene NAME   start from another scene of content/scenes (default Boot)\n"
            "  --dev-tools         show the developer screen (hide the interface, erase the saves, Play\n"
            "                      opens the InitTest scene with test coins) and its tools\n"
+           "  --services SET      fallback (default: do-nothing services, plays offline) or publisher\n"
+           "                      (local SDK stand-ins scripted by services.json in the data folder)\n"
            "  --help              this text\n";
 }
 
@@ -86,6 +88,13 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
                 error = "unknown log level '" + std::string(v) + "'";
                 return false;
             }
+        } else if (a == "--services") {
+            if (!value(v)) return false;
+            if (v != "fallback" && v != "publisher") {
+                error = "--services takes fallback or publisher";
+                return false;
+            }
+            out.services = std::string(v);
         } else if (a == "--boot-scene") {
             if (!value(v)) return false;
             out.bootScene = std::string(v);

@@ -19,6 +19,7 @@ struct Options {
     bool help = false;
     bool devTools = false;
     std::string bootScene = "Boot";
+    std::string services = "fallback";
 };
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);

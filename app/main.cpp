@@ -27,6 +27,7 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/framework/dev/DevTools.h"
+#include "game/publisher/PublisherServices.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
 
     engine::Prefs::Install(engine::PreferenceStore::OpenDefault());
+    SelectServices(opt.services);
 
     int exitCode = 0;
     std::vector<double> frameMs;

@@ -27,7 +27,9 @@ public:
     virtual bool IsInterstitialReady() = 0;
     virtual void ShowInterstitial() = 0;
     virtual bool IsRewardedAdReady() = 0;
-    // The callback runs once when the ad closes; never when no ad could be shown.
+    // The callback runs exactly once and never from inside this call: with whether the reward was
+    // earned when the ad closes, and with false when no ad is ready, the ad fails to display or a
+    // newer request replaces this one.
     virtual void ShowRewardedAd(OnRewardAdFinished callback) = 0;
     virtual bool IsAppOpenAdsReady() = 0;
     virtual void ShowAppOpenAds() = 0;

@@ -9,8 +9,15 @@ GT_DEFINE_TYPE(ThirdPartyPlugin, "ThirdPartyPlugin") {}
 
 namespace {
 template <class I>
-void Bind(engine::GameObject& go, engine::Ref<I>& slot, const char* name, std::string& missing) {
+void Bind(engine::GameObject& go, engine::Ref<I>& slot, const char* name, std::string& missing,
+          bool preferSet) {
     I* found = go.GetComponent<I>();
+    if (preferSet)
+        for (I* c : go.GetComponents<I>())
+            if (!dynamic_cast<DummyThirdParty*>(c)) {
+                found = c;
+                break;
+            }
     slot = engine::Ref<I>(found);
     if (!found) missing += missing.empty() ? name : std::string(", ") + name;
 }
@@ -19,12 +26,14 @@ void Bind(engine::GameObject& go, engine::Ref<I>& slot, const char* name, std::s
 void ThirdPartyPlugin::Awake() {
     engine::World::DontDestroyOnLoad(&GetGameObject());
     engine::GameObject& go = GetGameObject();
+    const bool preferSet = static_cast<bool>(serviceSet_);
+    if (preferSet) serviceSet_(go);
     std::string missing;
-    Bind(go, ads_, "IAds", missing);
-    Bind(go, remoteConfig_, "IRemoteConfig", missing);
-    Bind(go, analytics_, "IAnalytics", missing);
-    Bind(go, inappReview_, "IInappReview", missing);
-    Bind(go, notification_, "INotification", missing);
+    Bind(go, ads_, "IAds", missing, preferSet);
+    Bind(go, remoteConfig_, "IRemoteConfig", missing, preferSet);
+    Bind(go, analytics_, "IAnalytics", missing, preferSet);
+    Bind(go, inappReview_, "IInappReview", missing, preferSet);
+    Bind(go, notification_, "INotification", missing, preferSet);
     if (!missing.empty()) {
         // Callers call the services without testing for none.
         GT_CLOG_WARNING("nothing on '" << go.GetName() << "' implements " << missing

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <typeindex>
 #include <typeinfo>
 #include <vector>
@@ -30,6 +31,11 @@ public:
     static INotification* Notification() { return notification_.Get(); }
     static void SetNotification(INotification* v) { notification_ = v; }
 
+    // A service set that adds its components to the entry point's object before it binds; they
+    // serve ahead of the do-nothing fallback. Null: the object's own components as listed.
+    using ServiceSet = std::function<void(engine::GameObject&)>;
+    static void SetServiceSet(ServiceSet set) { serviceSet_ = std::move(set); }
+
     // The service mapped under exactly the concrete type T (not a base), or null.
     template <class T>
     static T* GetCustom() {
@@ -55,4 +61,5 @@ private:
     static inline engine::Ref<IInappReview> inappReview_;
     static inline engine::Ref<INotification> notification_;
     static inline std::vector<Mapped> mapping_;
+    static inline ServiceSet serviceSet_;
 };
