@@ -166,6 +166,8 @@ bool MannequinRenderer::Build() {
         GT_CLOG_ERROR("no bones of " << skel->GetName() << " under " << top->GetGameObject().GetName());
         return false;
     }
+    if (!IsEnabled())
+        for (MeshRenderer* r : Parts()) r->SetEnabled(false);
     return true;
 }
 
@@ -190,6 +192,14 @@ std::vector<MeshRenderer*> MannequinRenderer::Parts() const {
 
 void MannequinRenderer::Start() {
     Build();
+}
+
+void MannequinRenderer::OnEnable() {
+    for (MeshRenderer* r : Parts()) r->SetEnabled(true);
+}
+
+void MannequinRenderer::OnDisable() {
+    for (MeshRenderer* r : Parts()) r->SetEnabled(false);
 }
 
 void MannequinRenderer::OnDestroy() {

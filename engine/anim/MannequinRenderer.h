@@ -47,6 +47,9 @@ public:
 
 protected:
     void Start() override;
+    // The parts are drawn only while the renderer is enabled (culling and rig swaps switch it).
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

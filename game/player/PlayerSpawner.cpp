@@ -1,4 +1,5 @@
 #include "game/player/PlayerSpawner.h"
+#include "game/player/PlayerPedestrianHooks.h"
 #include "game/player/PlayerPoliceHooks.h"
 
 #include <limits>
@@ -181,7 +182,7 @@ void PlayerSpawner::SetUpPlayer(engine::GameObject& player) {
     if (ActivitySystem* activity = ActivitySystem::Instance())
         if (MissionSystem* missions = activity->missionSystem.Get()) missions->player = &root;
     if (PlayerPoliceHooks::resetRating) PlayerPoliceHooks::resetRating(character);
-    // The pedestrian system is told here once it exists.
+    if (PlayerPedestrianHooks::resetPopulation) PlayerPedestrianHooks::resetPopulation(&root);
     if (inventory) inventory->Initialize();
     StartRoutine(TrackPoint());
 }

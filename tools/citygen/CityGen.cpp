@@ -273,6 +273,18 @@ std::string PedestrianPathsFile() {
     return out + "]}}\n";
 }
 
+// The streamed pedestrians' paths as the pedestrian system's path config, a path per line.
+std::string PedestrianPathConfigFile() {
+    const auto paths = CityGraphs::PedestrianLanes();
+    std::string out = "{\"type\": \"PedestrianPathConfig\", \"fields\": {\"PathName\": \"CityLanes\", \"Paths\": [\n";
+    for (size_t i = 0; i < paths.size(); ++i) {
+        Value points = Value::MakeArray();
+        for (const GraphPoint& p : paths[i]) points.Push(Vec(p));
+        out += "  " + Text(Fields({{"Positions", points}})) + (i + 1 < paths.size() ? ",\n" : "\n");
+    }
+    return out + "]}}\n";
+}
+
 // A quad with its corners in order round the edge; wound so `normal` is its front.
 struct Quad {
     GraphPoint c[4];
@@ -990,6 +1002,7 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     for (GeneratedFile& f : AmbientFiles(plan)) files.push_back(std::move(f));
     files.push_back({kPropSpawnerConfig, PropSpawnerConfigFile(plan)});
     for (GeneratedFile& f : RecoveryFiles(plan)) files.push_back(std::move(f));
+    files.push_back({kPedestrianPathConfig, PedestrianPathConfigFile()});
     return files;
 }
 
