@@ -68,7 +68,8 @@ int StateId(const std::shared_ptr<Core::AI::AIBaseState>& state) {
 }  // namespace
 
 bool PedestrianSystemPath::Initialize(const PedestrianPathConfig* pathConfig,
-                                      const std::vector<std::shared_ptr<NPCGraphicData>>& pedestrianPool, int slot) {
+                                      const std::vector<std::shared_ptr<NPCGraphicData>>& pedestrianPool, int slot,
+                                      engine::RandomGenerator& random) {
     if (Paths.empty()) {
         if (!pathConfig || !pathConfig->HasPath(Index)) {
             GT_LOG_ERROR("PedestrianSystem: path " << slot << " takes entry " << Index
@@ -88,7 +89,7 @@ bool PedestrianSystemPath::Initialize(const PedestrianPathConfig* pathConfig,
     const IPoliceObjectHandler* police = PoliceHandler();
     _storedData.reserve(Paths.size());
     for (size_t i = 0; i < Paths.size(); ++i) {
-        const auto& skin = pedestrianPool[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pedestrianPool.size())))];
+        const auto& skin = pedestrianPool[static_cast<size_t>(random.Range(0, static_cast<int>(pedestrianPool.size())))];
         PedestrianAgentData record;
         record.AgentTypeID = skin ? skin->RuntimeID : -1;
         record.InitStateID = record.LastStateID = initState;
@@ -109,10 +110,12 @@ PedestrianSystem* PedestrianSystem::Instance() {
 
 void PedestrianSystem::Start() {
     std::vector<AgentData> list;
+    // Seeded from the shared generator's state without drawing from it.
+    random_.Seed(engine::Random::GetState()[0] ^ 0x9E3779B97F4A7C15ull);
     if (pedestrianDataPool.empty())
         GT_CLOG_ERROR("the skin pool (pedestrianDataPool) is empty: no pedestrian records are made");
     for (size_t p = 0; p < paths.size(); ++p) {
-        paths[p].Initialize(pathConfig.get(), pedestrianDataPool, static_cast<int>(p));
+        paths[p].Initialize(pathConfig.get(), pedestrianDataPool, static_cast<int>(p), random_);
         list.insert(list.end(), paths[p]._storedData.begin(), paths[p]._storedData.end());
     }
     GetGameObject().AddComponent<PathSystem>()->Initialize(*this);

@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/npc/brain/SharedArray.h"
@@ -41,7 +42,8 @@ public:
     // Builds one record per point, each wearing a skin drawn from `pedestrianPool`. `slot` names
     // the path in log lines. False (logged) when the path cannot make records.
     bool Initialize(const PedestrianPathConfig* pathConfig,
-                    const std::vector<std::shared_ptr<NPCGraphicData>>& pedestrianPool, int slot);
+                    const std::vector<std::shared_ptr<NPCGraphicData>>& pedestrianPool, int slot,
+                    engine::RandomGenerator& random);
 };
 
 // Streams the city's pedestrians: every record within `activeDistance` of the target gets a
@@ -109,6 +111,9 @@ private:
     void DropUnservableRecords();
 
     engine::Ref<engine::Transform> _target;
+    // The skins' own draws: ten thousand records must not shift the shared sequence every other
+    // system (props, traffic) plays from.
+    engine::RandomGenerator random_;
     engine::Ref<PedestrianPoolingManager> poolingManager_;
     bool isInitialized_ = false;
     float _fixedUpdateTime = 0;
