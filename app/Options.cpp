@@ -31,6 +31,8 @@ const char* UsageText() {
            "  --stats             print frame-time percentiles, real-time factor and memory on exit,\n"
            "                      and in a rendered run draw calls and frame times\n"
            "  --boot-scene NAME   start from another scene of content/scenes (default Boot)\n"
+           "  --dev-tools         show the developer screen (hide the interface, erase the saves, Play\n"
+           "                      opens the InitTest scene with test coins) and its tools\n"
            "  --help              this text\n";
 }
 
@@ -50,6 +52,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.headless = true;
         } else if (a == "--stats") {
             out.stats = true;
+        } else if (a == "--dev-tools") {
+            out.devTools = true;
         } else if (a == "--help" || a == "-h") {
             out.help = true;
         } else if (a == "--frames") {

@@ -17,6 +17,7 @@ struct Options {
     engine::LogLevel logLevel = engine::LogLevel::Info;
     bool stats = false;
     bool help = false;
+    bool devTools = false;
     std::string bootScene = "Boot";
 };
 

@@ -26,6 +26,7 @@
 #include "engine/core/World.h"
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/framework/dev/DevTools.h"
 
 namespace {
 
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     engine::Log::SetLevel(opt.logLevel);
+    DevTools::SetEnabled(opt.devTools);
     if (!opt.dataDir.empty()) engine::SetPersistentDataPath(opt.dataDir);
     if (!opt.contentDir.empty()) engine::ContentDatabase::Get().SetRoot(opt.contentDir);
     std::signal(SIGINT, OnSignal);

@@ -527,7 +527,17 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
     return defaultValue;
 }
 
+bool PreferenceStore::Refused(std::string_view key) {
+    if (!writesStopped_) return false;
+    if (!reportedStopped_) {
+        reportedStopped_ = true;
+        GT_LOG_INFO("prefs: writes are stopped until the game restarts; dropped '" << key << "' and any later ones");
+    }
+    return true;
+}
+
 void PreferenceStore::Put(std::string_view key, Entry value) {
+    if (Refused(key)) return;
     values_.insert_or_assign(std::string(key), value);
     pending_.insert_or_assign(std::string(key), std::move(value));
 }
@@ -553,6 +563,7 @@ std::optional<PreferenceStore::Type> PreferenceStore::TypeOf(std::string_view ke
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
+    if (Refused(key)) return;
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
@@ -560,6 +571,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 }
 
 void PreferenceStore::DeleteAll() {
+    if (Refused("*")) return;
     values_.clear();
     pending_.clear();
     clearAll_ = true;

@@ -50,6 +50,10 @@ public:
     std::optional<Type> TypeOf(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Every later Set/Delete of this run is dropped (logged once): after an erase, nothing still
+    // running can store its state back before the restart.
+    void StopWrites() { writesStopped_ = true; }
+    bool WritesStopped() const { return writesStopped_; }
 
     // Writes the pending changes in one transaction. On failure logs, keeps them pending for
     // the next try and returns false. Always true for an in-memory store. A commit refreshes the
@@ -93,6 +97,10 @@ private:
     // Changed keys since the last save; nullopt marks a delete.
     std::map<std::string, std::optional<Entry>, std::less<>> pending_;
     bool clearAll_ = false;
+    bool writesStopped_ = false;
+    bool reportedStopped_ = false;
+    // True (logged once) when writes are stopped.
+    bool Refused(std::string_view key);
 
     friend class PreferenceStoreOpener;
 };
@@ -121,6 +129,7 @@ public:
     static bool HasKey(std::string_view key) { return Current().HasKey(key); }
     static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
     static void DeleteAll() { Current().DeleteAll(); }
+    static void StopWrites() { Current().StopWrites(); }
     static bool Save() { return Current().Save(); }
     static std::optional<std::string> LastGoodString(std::string_view key) {
         return Current().LastGoodString(key);

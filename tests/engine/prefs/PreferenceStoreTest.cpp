@@ -143,6 +143,31 @@ TEST_F(PreferenceStoreFileTest, TypedValuesSurviveReopenWithTheirTypes) {
     ExpectTypedValues(*Open());
 }
 
+// An erase followed by StopWrites survives whatever the rest of the run still writes.
+TEST_F(PreferenceStoreFileTest, AfterStopWritesNothingComesBackOnReopen) {
+    {
+        auto store = Open();
+        store->SetString("PLAYER_DATA", "{}");
+        store->SetInt("coins", 10);
+        ASSERT_TRUE(store->Save());
+        store->DeleteAll();
+        ASSERT_TRUE(store->Save());
+        store->StopWrites();
+        LogCapture log(LogLevel::Info);
+        store->SetString("PLAYER_DATA", "{\"old\":1}");
+        store->SetInt("coins", 10);
+        store->DeleteAll();
+        EXPECT_FALSE(store->HasKey("PLAYER_DATA"));
+        EXPECT_FALSE(store->HasUnsavedChanges());
+        EXPECT_EQ(log.lines.size(), 1u) << "the dropped writes are reported once";
+        EXPECT_TRUE(store->SaveForQuit());
+    }
+    auto reopened = Open();
+    EXPECT_FALSE(reopened->HasKey("PLAYER_DATA"));
+    EXPECT_FALSE(reopened->HasKey("coins"));
+    EXPECT_FALSE(reopened->WritesStopped()) << "a new run writes again";
+}
+
 TEST_F(PreferenceStoreFileTest, OnlySavedChangesSurviveReopen) {
     {
         auto store = Open();

@@ -1,0 +1,3 @@
+#include "game/framework/dev/TrafficData.h"
+
+GT_DEFINE_TYPE(TrafficData, "TrafficData") {}
