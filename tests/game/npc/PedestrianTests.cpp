@@ -22,11 +22,14 @@
 #include "game/npc/NPCTrafficDriver.h"
 #include "game/npc/brain/AIState.h"
 #include "game/npc/pedestrians/NPCGraphicLoader.h"
+#include "game/npc/pedestrians/NPCInterpolateHandler.h"
 #include "game/npc/pedestrians/PathSystem.h"
 #include "game/npc/pedestrians/PedestrianAgent.h"
 #include "game/npc/pedestrians/PedestrianPathConfig.h"
 #include "game/npc/pedestrians/PedestrianPoolingManager.h"
 #include "game/npc/pedestrians/PedestrianSystem.h"
+#include "game/render_tools/PredefineCullableObject.h"
+#include "game/vehicles/GraphicTransformInterpolator.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/WorldFixture.h"
 
@@ -437,6 +440,30 @@ TEST_F(PathLookups, ARepeatedPointIsLeftOutWithBothCodesNamed) {
     ASSERT_TRUE(paths.GetPathAndIndex({2, 0, 2}, slot, index));
     EXPECT_EQ(slot, 0);
     EXPECT_EQ(index, 1);
+}
+
+}  // namespace
+
+namespace {
+
+class CulledInterpolation : public gridtown::testing::WorldFixture {};
+
+TEST_F(CulledInterpolation, InterpolatesOnlyInTheFirstThreeBands) {
+    engine::World& world = World();
+    engine::GameObject* npc = CreateObject("Npc");
+    GraphicTransformInterpolator* interpolator = nullptr;
+    PredefineCullableObject* cullable = nullptr;
+    {
+        engine::CreationBatch batch(world);
+        cullable = npc->AddComponent<PredefineCullableObject>();
+        interpolator = npc->AddComponent<GraphicTransformInterpolator>();
+        npc->AddComponent<NPCInterpolateHandler>();
+    }
+    const std::pair<int, bool> bands[] = {{-1, false}, {0, true}, {1, true}, {2, true}, {3, false}, {1, true}, {4, false}};
+    for (const auto& [band, on] : bands) {
+        cullable->OnLODChangedEvt.Raise(band);
+        EXPECT_EQ(interpolator->FlagUpdateInterpolator, on) << "band " << band;
+    }
 }
 
 }  // namespace
