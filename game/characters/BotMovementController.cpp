@@ -23,6 +23,9 @@ void BotMovementController::FixedUpdate() {
     if (!body) return;
     const float dt = engine::Time::DeltaTime();
     const glm::vec3 position = GetTransform().GetPosition();
+    const bool idle = isStop || _speed == 0 || _movementDirection == glm::vec3(0);
+    if (idle && settled_ && position == settledAt_) return;
+    settled_ = false;
 
     // The probe leaves out the bot's own colliders.
     engine::RaycastHit hits[4];
@@ -40,6 +43,8 @@ void BotMovementController::FixedUpdate() {
         _movementDirection = glm::vec3(0);
         _currentVelocity = glm::vec3(0);
         onStationary_ = true;
+        settled_ = isGrounded_;
+        settledAt_ = position;
         return;
     }
     glm::vec3 next = body->GetPosition() + _movementDirection * _speed * dt;
@@ -49,6 +54,10 @@ void BotMovementController::FixedUpdate() {
     _currentVelocity = (next - lastPosition) / 20.0f;
     lastPosition = next;
     onStationary_ = false;
+    if (idle && isGrounded_ && next == position) {
+        settled_ = true;
+        settledAt_ = position;
+    }
 }
 
 void BotMovementController::Rotate(const glm::vec3& forward, float delta) {

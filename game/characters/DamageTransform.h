@@ -28,4 +28,6 @@ private:
     std::vector<engine::Ref<engine::Transform>> _targetBones;
     // The first bone of a name wins.
     std::unordered_map<std::string, engine::Ref<engine::Transform>> boneDictionary;
+    // Animated bone and its hit bone, matched once by name so a step does no lookups.
+    std::vector<std::pair<engine::Ref<engine::Transform>, engine::Ref<engine::Transform>>> pairs_;
 };

@@ -104,6 +104,27 @@ bool PedestrianSystemPath::Initialize(const PedestrianPathConfig* pathConfig,
     return true;
 }
 
+namespace {
+// Spawning, pooling and skin picks draw from the crowd's own stream, so the size of the crowd
+// never shifts what traffic and the rest of the game draw from the shared generator.
+class CrowdRandomScope {
+public:
+    explicit CrowdRandomScope(engine::RandomGenerator& own) : own_(own), shared_(engine::Random::GetState()) {
+        engine::Random::SetState(own_.GetState());
+    }
+    ~CrowdRandomScope() {
+        own_.SetState(engine::Random::GetState());
+        engine::Random::SetState(shared_);
+    }
+    CrowdRandomScope(const CrowdRandomScope&) = delete;
+    CrowdRandomScope& operator=(const CrowdRandomScope&) = delete;
+
+private:
+    engine::RandomGenerator& own_;
+    engine::RandomGenerator::State shared_;
+};
+}  // namespace
+
 PedestrianSystem* PedestrianSystem::Instance() {
     return engine::SceneSingleton<PedestrianSystem>::Instance();
 }
@@ -112,6 +133,7 @@ void PedestrianSystem::Start() {
     std::vector<AgentData> list;
     // Seeded from the shared generator's state without drawing from it.
     random_.Seed(engine::Random::GetState()[0] ^ 0x9E3779B97F4A7C15ull);
+    const CrowdRandomScope crowdRandom(random_);
     if (pedestrianDataPool.empty())
         GT_CLOG_ERROR("the skin pool (pedestrianDataPool) is empty: no pedestrian records are made");
     for (size_t p = 0; p < paths.size(); ++p) {
@@ -161,6 +183,7 @@ void PedestrianSystem::FixedUpdate() {
         PurgeAgents();
         _fixedUpdateTime = adjustFixedTime;
     }
+    const CrowdRandomScope crowdRandom(random_);
     UpdateAgentDistance(agentData, _target.Get());
 }
 
@@ -169,6 +192,7 @@ void PedestrianSystem::Update() {
     _updateTime -= engine::Time::DeltaTime();
     if (_updateTime <= 0) {
         _updateTime = adjustUpdateTime;
+        const CrowdRandomScope crowdRandom(random_);
         UpdateProcess(engine::Time::DeltaTime());
     }
 }
