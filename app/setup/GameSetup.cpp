@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/platform/RenderTestScene.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/tween/TweenSystem.h"
@@ -22,6 +23,7 @@ bool InstallGameSystems(engine::World& world, const std::string& traceFile, cons
     engine::InstallTweens(world);
     engine::InstallAudio(world);
     engine::PhysicsWorld::Install(world);
+    engine::Physics2D::Install(world);
     engine::AnimationSystem::Install(world);
     engine::RegisterRenderTestScene(world);
     // The graphics preset picks the engine's quality level.

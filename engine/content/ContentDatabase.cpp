@@ -236,6 +236,10 @@ std::shared_ptr<Asset> ContentDatabase::LoadAssetFile(const std::string& address
         error = Join(ctx.Errors());
         return nullptr;
     }
+    if (std::string failed = asset->CheckLoaded(); !failed.empty()) {
+        error = address + ": fields." + failed;
+        return nullptr;
+    }
     asset->OnLoaded();
     return asset;
 }

@@ -17,6 +17,9 @@ public:
     void SetAddress(std::string a) { address_ = std::move(a); }
     // Called once after the fields were read, before anyone sees the asset.
     virtual void OnLoaded() {}
+    // A rule the fields alone cannot state (a clip address that must resolve): an error as
+    // "json.path: message" fails the load; empty passes. Runs before OnLoaded.
+    virtual std::string CheckLoaded() const { return {}; }
 
 private:
     std::string address_;

@@ -76,7 +76,11 @@ constexpr std::string_view kBuiltInTable = R"json(
     {"name": "Tab", "keys": ["Tab"]},
     {"name": "ResetCar", "keys": ["R"]},
     {"name": "Tow", "keys": ["T"]},
-    {"name": "CallCar", "keys": ["C"]}
+    {"name": "CallCar", "keys": ["C"]},
+    {"name": "Heal", "keys": ["V"]},
+    {"name": "w", "keys": ["W"]}, {"name": "s", "keys": ["S"]}, {"name": "a", "keys": ["A"]},
+    {"name": "d", "keys": ["D"]}, {"name": "q", "keys": ["Q"]}, {"name": "e", "keys": ["E"]},
+    {"name": "DanceLeft", "keys": ["LeftArrow"]}, {"name": "DanceRight", "keys": ["RightArrow"]}
   ]
 }
 )json";

@@ -147,5 +147,17 @@ void Input::OnTouch(int fingerId, TouchPhase phase, float x, float y) {
     Push(InputEvent::TouchAt(fingerId, phase, x, y));
 }
 void Input::OnFocusLost() { Push(InputEvent::LostFocus()); }
+void Input::OnTextInput(const std::string& text) { Push(InputEvent::Typed(text)); }
+
+const std::string& Input::InputString() {
+    static const std::string kNone;
+    return Sys() ? Sys()->InputString() : kNone;
+}
+void Input::SetTextInputActive(bool on) {
+    if (Sys()) Sys()->SetTextInputWanted(on);
+}
+bool Input::TextInputActive() {
+    return Sys() && Sys()->TextInputWanted();
+}
 
 }  // namespace engine

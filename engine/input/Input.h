@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include <glm/vec2.hpp>
@@ -68,6 +69,14 @@ public:
     // Zeroes the smoothed axes (after a pause, a scene change).
     static void ResetInputAxes();
 
+    // Characters typed this frame (UTF-8), as the window's text input reports them: whatever the
+    // keyboard layout, with dead keys and input methods composed. Only while text input is on.
+    static const std::string& InputString();
+    // Text input is on while an input field is focused; the platform shell follows this flag
+    // (SDL_StartTextInput / SDL_StopTextInput).
+    static void SetTextInputActive(bool on);
+    static bool TextInputActive();
+
     // A locked cursor is hidden and reports relative motion; the platform shell applies it
     // (SDL_SetRelativeMouseMode) every frame. While locked, mouse motion always drives the look
     // axes of the touch layer.
@@ -91,6 +100,7 @@ public:
     // The window lost focus: every held key and button is released, touches are canceled and the
     // on-screen controls let go, so nothing stays stuck down.
     static void OnFocusLost();
+    static void OnTextInput(const std::string& text);
 };
 
 }  // namespace engine

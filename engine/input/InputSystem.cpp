@@ -52,6 +52,7 @@ void InputSystem::OnInput() {
     for (KeyState& k : keys_) k.down = k.up = false;
     mouseDelta_ = glm::vec2(0.0f);
     scroll_ = glm::vec2(0.0f);
+    inputString_.clear();
     BeginTouches();
     controls_.BeginFrame();
 
@@ -83,6 +84,9 @@ void InputSystem::ApplyEvent(const InputEvent& e) {
     switch (e.kind) {
         case InputEvent::Kind::Key:
             SetKey(e.key, e.down);
+            break;
+        case InputEvent::Kind::Text:
+            inputString_ += e.text;
             break;
         case InputEvent::Kind::MouseButton:
             SetKey(MouseButtonKey(e.index), e.down);

@@ -14,7 +14,7 @@ class ScriptedInput;
 
 // Raw input events, as the platform shell and scripted input queue them.
 struct InputEvent {
-    enum class Kind { Key, MouseMove, MouseMotion, MouseButton, Wheel, Touch, FocusLost };
+    enum class Kind { Key, MouseMove, MouseMotion, MouseButton, Wheel, Touch, FocusLost, Text };
     Kind kind = Kind::Key;
     KeyCode key = KeyCode::None;
     int index = 0;  // mouse button or finger id
@@ -22,6 +22,7 @@ struct InputEvent {
     bool hasDelta = false;  // MouseMove: dx, dy given rather than taken from the last position
     TouchPhase phase = TouchPhase::Began;
     float x = 0, y = 0, dx = 0, dy = 0;
+    std::string text;  // Text: typed characters, UTF-8
 
     // One maker per kind, so the window, the facade and scripted input build events alike.
     static InputEvent KeyEvent(KeyCode k, bool isDown) {
@@ -52,6 +53,12 @@ struct InputEvent {
         InputEvent e = Positioned(Kind::Touch, px, py);
         e.index = fingerId;
         e.phase = p;
+        return e;
+    }
+    static InputEvent Typed(std::string chars) {
+        InputEvent e;
+        e.kind = Kind::Text;
+        e.text = std::move(chars);
         return e;
     }
     static InputEvent LostFocus() {
@@ -118,6 +125,9 @@ public:
     glm::vec2 MousePosition() const { return mousePosition_; }
     glm::vec2 MouseDelta() const { return mouseDelta_; }
     glm::vec2 ScrollDelta() const { return scroll_; }
+    const std::string& InputString() const { return inputString_; }
+    bool TextInputWanted() const { return textInput_; }
+    void SetTextInputWanted(bool on) { textInput_ = on; }
     const std::vector<Touch>& Touches() const { return touches_; }
     // False when no axis has this name.
     bool FindAxis(std::string_view name, float& value, float& raw) const;
@@ -165,6 +175,8 @@ private:
     TouchControlLayer controls_;
     std::unique_ptr<ScriptedInput> script_;
     bool cursorLocked_ = false;
+    std::string inputString_;
+    bool textInput_ = false;
 };
 
 // Adds an InputSystem to the world with the table from content (or the built-in one).

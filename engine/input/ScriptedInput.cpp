@@ -54,8 +54,8 @@ std::vector<int> ObjectLines(std::string_view text, int depth) {
 
 using Action = ScriptedInput::Action;
 
-constexpr std::string_view kActionKinds[] = {"key",   "virtualKey", "axis", "pointer",  "touch",
-                                             "wheel", "mouseDelta", "rig",  "focusLost"};
+constexpr std::string_view kActionKinds[] = {"key",   "virtualKey", "axis", "pointer",   "touch",
+                                             "wheel", "mouseDelta", "rig",  "focusLost", "text"};
 
 bool IsOneOf(std::string_view s, std::initializer_list<std::string_view> list) {
     return std::find(list.begin(), list.end(), s) != list.end();
@@ -84,7 +84,7 @@ public:
         if (kind.empty())
             return Fail(
                 "no action (one of key, virtualKey, axis, pointer, touch, wheel, mouseDelta, rig, "
-                "focusLost)");
+                "focusLost, text)");
         if (!ReadTime(a)) return false;
         if (kind == "key") return ReadKey(a);
         if (kind == "virtualKey") {
@@ -110,6 +110,10 @@ public:
         if (kind == "rig") {
             a.kind = Action::Kind::Rig;
             return Name("rig", a.name, true);
+        }
+        if (kind == "text") {
+            a.kind = Action::Kind::Text;
+            return Name("text", a.name, false);
         }
         a.kind = Action::Kind::FocusLost;
         const Value& f = *v_.Find("focusLost");
@@ -356,6 +360,9 @@ void ScriptedInput::Run(const Action& a, InputSystem& system) const {
             break;
         case Action::Kind::FocusLost:
             system.Queue(InputEvent::LostFocus());
+            break;
+        case Action::Kind::Text:
+            system.Queue(InputEvent::Typed(a.name));
             break;
     }
 }

@@ -33,6 +33,8 @@ class InputSystem;
 //   "mouseDelta": [dx, dy]             relative mouse motion (a locked cursor looking around)
 //   "rig": "Car"                       TouchControls::SwitchRig ("" for none)
 //   "focusLost": true                  Input::OnFocusLost
+//   "text": "héllo"                    typed characters, as the window's text input reports
+//                                      them (UTF-8); read by a focused input field
 // Positions are screen pixels, origin bottom left. Actions due in the same frame run in file
 // order, before that frame's input is evaluated. Unknown members and names are errors.
 class ScriptedInput {
@@ -51,11 +53,11 @@ public:
     int64_t Frame() const { return frame_; }
 
     struct Action {
-        enum class Kind { Key, VirtualKey, Axis, Pointer, Touch, Wheel, MouseDelta, Rig, FocusLost };
+        enum class Kind { Key, VirtualKey, Axis, Pointer, Touch, Wheel, MouseDelta, Rig, FocusLost, Text };
         Kind kind = Kind::Key;
         int64_t frame = -1;  // -1 when timed
         double time = -1;
-        std::string name;  // virtual key, axis, rig
+        std::string name;  // virtual key, axis, rig, typed text
         KeyCode key = KeyCode::None;
         bool down = false;
         float value = 0;

@@ -49,6 +49,7 @@ struct Application::Impl {
     bool sdlVideo = false;
     bool open = false;
     bool cursorLocked = false;
+    bool textInput = true;  // SDL starts with text input on
     int nextToken = 1;
     std::vector<std::pair<int, std::function<void(const SDL_Event&)>>> listeners;
 
@@ -138,6 +139,9 @@ struct Application::Impl {
                 if (e.key.repeat) return;
                 if (KeyCode k = KeyCodeFromSdlScancode(e.key.keysym.scancode); k != KeyCode::None)
                     Input::OnKey(k, e.type == SDL_KEYDOWN);
+                return;
+            case SDL_TEXTINPUT:
+                Input::OnTextInput(e.text.text);
                 return;
             case SDL_MOUSEMOTION:
                 if (e.motion.which == SDL_TOUCH_MOUSEID) return;
@@ -294,6 +298,14 @@ void Application::PumpEvents() {
     if (impl_->window && Input::CursorLocked() != impl_->cursorLocked) {
         impl_->cursorLocked = Input::CursorLocked();
         SDL_SetRelativeMouseMode(impl_->cursorLocked ? SDL_TRUE : SDL_FALSE);
+    }
+    // Text events only while a field is focused, so typing elsewhere opens no input method.
+    if (impl_->window && Input::TextInputActive() != impl_->textInput) {
+        impl_->textInput = Input::TextInputActive();
+        if (impl_->textInput)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
     }
 #endif
 }

@@ -84,6 +84,10 @@ vec3 HsvToRgb(vec3 c) {
 
 void main() {
     vec4 base = texture(uMainTex, vUV) * vColor;
+#ifdef ALPHACLIP
+    // A mask's shape is its sprite's visible part: see-through texels write no stencil.
+    if (base.a < 0.004) discard;
+#endif
 #ifdef VEHICLE
     vec4 m = texture(uDecalTex, vUV);
     base.rgb = mix(base.rgb, uDecalP.rgb, m.r * uDecalP.a);
@@ -275,7 +279,7 @@ std::string DefinesFor(ShaderKind kind) {
         case ShaderKind::HairTint:
             return "#define LIT\n#define FOG\n#define OPAQUE\n#define HAIR\n";
         case ShaderKind::Sprite:
-            return "";
+            return "#define ALPHACLIP\n";
         case ShaderKind::Particle:
             return "";
         case ShaderKind::Line:
@@ -331,8 +335,9 @@ public:
         glViewport(0, 0, width, height);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
+        ResetStencil();
         glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     }
 
     void BeginView(const ViewState& view) override {
@@ -344,17 +349,18 @@ public:
         glScissor(view.x, view.y, view.width, view.height);
         glEnable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
+        ResetStencil();
         switch (view.clearFlags) {
             case CameraClearFlags::SolidColor:
                 glClearColor(view.background.r, view.background.g, view.background.b, view.background.a);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
                 break;
             case CameraClearFlags::Skybox:
-                glClear(GL_DEPTH_BUFFER_BIT);
+                glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
                 DrawSky();
                 break;
             case CameraClearFlags::Depth:
-                glClear(GL_DEPTH_BUFFER_BIT);
+                glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
                 break;
             case CameraClearFlags::Nothing:
                 break;
@@ -392,6 +398,7 @@ public:
         if (prog->viewSerial != viewSerial_) SetViewUniforms(*prog);
         SetMaterialUniforms(*prog, material, block);
         SetRenderState(*shader);
+        SetStencilState(material.Stencil());
         glBindVertexArray(gm.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(InstanceData) * count), instances,
@@ -406,6 +413,7 @@ public:
         if (!screen_.fbo) return;
         glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        ResetStencil();
         glViewport(0, 0, windowWidth, windowHeight);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -442,6 +450,7 @@ public:
         BindTarget(dst);
         const GLTex& target = dst ? textures_[dst] : screen_;
         glViewport(0, 0, target.width, target.height);
+        ResetStencil();
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -542,13 +551,15 @@ private:
         if (depthBits > 0) {
             glGenRenderbuffers(1, &t.depth);
             glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
-            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+            // With stencil bits, for the UI's stencil masks.
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
         }
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             GT_LOG_ERROR("render: a " << width << "x" << height << " render target is incomplete");
         glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT | (depthBits > 0 ? GL_DEPTH_BUFFER_BIT : 0));
+        glStencilMask(0xFF);
+        glClear(GL_COLOR_BUFFER_BIT | (depthBits > 0 ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
     }
 
     GLTex& EnsureRenderTexture(const RenderTexture& rt) {
@@ -736,6 +747,29 @@ private:
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         }
         return black_;
+    }
+
+    // Clears and blits write every channel, untested.
+    static void ResetStencil() {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDisable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
+    }
+
+    static void SetStencilState(const StencilState& st) {
+        static const GLenum kFuncs[] = {GL_ALWAYS, GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
+                                        GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+        static const GLenum kOps[] = {GL_KEEP, GL_ZERO, GL_REPLACE};
+        const int m = st.colorMask;
+        glColorMask((m & 8) != 0, (m & 4) != 0, (m & 2) != 0, (m & 1) != 0);
+        if (st.comp <= 0 || st.comp > 8) {
+            glDisable(GL_STENCIL_TEST);
+            return;
+        }
+        glEnable(GL_STENCIL_TEST);
+        glStencilMask(0xFF);
+        glStencilFunc(kFuncs[st.comp], st.ref, 0xFF);
+        glStencilOp(GL_KEEP, GL_KEEP, kOps[st.op >= 0 && st.op <= 2 ? st.op : 0]);
     }
 
     void SetRenderState(const Shader& s) {

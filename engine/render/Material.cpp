@@ -39,7 +39,17 @@ glm::vec4 Material::DefaultValue(int id) {
     if (id == ShaderIds::MainTexST) return glm::vec4(1, 1, 0, 0);
     if (id == ShaderIds::DecalPColor || id == ShaderIds::DecalSColor) return glm::vec4(1, 1, 1, 0);
     if (id == ShaderIds::Cutoff) return glm::vec4(0.5f);
+    if (id == ShaderIds::ColorMask) return glm::vec4(15);
     return glm::vec4(0);
+}
+
+StencilState Material::Stencil() const {
+    StencilState s;
+    s.ref = GetInt(ShaderIds::Stencil);
+    s.comp = GetInt(ShaderIds::StencilComp);
+    s.op = GetInt(ShaderIds::StencilOp);
+    s.colorMask = GetInt(ShaderIds::ColorMask);
+    return s;
 }
 
 float Material::GetFloat(int id) const {

@@ -11,6 +11,14 @@ namespace engine {
 
 class Texture;
 
+// The stencil test of a material (UI masks), in the usual numbering. comp: 0 off, 1 never,
+// 2 less, 3 equal, 4 less-equal, 5 greater, 6 not equal, 7 greater-equal, 8 always; op on a pass:
+// 0 keep, 1 zero, 2 replace; colorMask: 15 writes all channels, 0 none (a hidden mask graphic).
+struct StencilState {
+    int ref = 0, comp = 0, op = 0, colorMask = 15;
+    bool operator==(const StencilState&) const = default;
+};
+
 // A shader and its property values. Shared between renderers (sharedMaterial) or copied per
 // renderer (Renderer::GetMaterial). As a data asset its fields are the common properties:
 //   {"type": "Material", "fields": {"shader": "Gridtown/Lit", "color": [1,0,0,1],
@@ -35,6 +43,12 @@ public:
     void SetFloat(std::string_view name, float v) { SetFloat(Shader::PropertyToID(name), v); }
     float GetFloat(int id) const;
     float GetFloat(std::string_view name) const { return GetFloat(Shader::PropertyToID(name)); }
+    // Integer properties are floats underneath, as shaders read them.
+    void SetInt(int id, int v) { SetFloat(id, static_cast<float>(v)); }
+    void SetInt(std::string_view name, int v) { SetInt(Shader::PropertyToID(name), v); }
+    int GetInt(int id) const { return static_cast<int>(GetFloat(id)); }
+    int GetInt(std::string_view name) const { return GetInt(Shader::PropertyToID(name)); }
+    StencilState Stencil() const;
     void SetColor(int id, const Color& c) { sheet_.SetVector(id, c.ToVec4()); }
     void SetColor(std::string_view name, const Color& c) { SetColor(Shader::PropertyToID(name), c); }
     Color GetColor(int id) const;

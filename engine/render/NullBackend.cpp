@@ -28,7 +28,7 @@ void NullBackend::BeginView(const ViewState& view) {
 void NullBackend::DrawSubMeshes(const Mesh& mesh, int firstSubMesh, int subMeshCount,
                                 const Material& material, const MaterialPropertyBlock*, const InstanceData*,
                                 int count) {
-    draws_.push_back({&mesh, firstSubMesh, &material, count, subMeshCount});
+    draws_.push_back({&mesh, firstSubMesh, &material, count, subMeshCount, material.Stencil()});
 }
 
 bool NullBackend::ReadPixels(const RenderTexture* source, int& width, int& height,

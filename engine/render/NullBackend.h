@@ -2,6 +2,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/render/Material.h"
 #include "engine/render/RenderBackend.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ public:
         const Material* material;
         int instances;
         int subMeshCount = 1;
+        StencilState stencil;  // the material's, at the draw
     };
 
     bool IsNull() const override { return true; }

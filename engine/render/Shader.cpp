@@ -47,6 +47,10 @@ const int Metallic = Shader::PropertyToID("_Metallic");
 const int Glossiness = Shader::PropertyToID("_Glossiness");
 const int EmissionColor = Shader::PropertyToID("_EmissionColor");
 const int Cutoff = Shader::PropertyToID("_Cutoff");
+const int Stencil = Shader::PropertyToID("_Stencil");
+const int StencilComp = Shader::PropertyToID("_StencilComp");
+const int StencilOp = Shader::PropertyToID("_StencilOp");
+const int ColorMask = Shader::PropertyToID("_ColorMask");
 }  // namespace ShaderIds
 
 const std::vector<const Shader*>& Shader::All() {

@@ -49,7 +49,7 @@ private:
 // Ids of the properties the shaders read.
 namespace ShaderIds {
 extern const int MainTex, Color, MainTexST, DecalTex, DecalPColor, DecalSColor, HueShift, Saturation,
-    Brightness, Metallic, Glossiness, EmissionColor, Cutoff;
+    Brightness, Metallic, Glossiness, EmissionColor, Cutoff, Stencil, StencilComp, StencilOp, ColorMask;
 }
 
 // Named values shared by materials and property blocks.

@@ -46,6 +46,7 @@ struct VisitState {
     bool blocks = true;
     bool clipped = false;
     Rect clip;
+    bool stencilled = false;  // under a stencil mask (one level: an inner one wipes the outer)
 };
 
 void Visit(Transform& t, VisitState s, std::vector<Layer>& layers, bool isRoot) {
@@ -83,24 +84,39 @@ void Visit(Transform& t, VisitState s, std::vector<Layer>& layers, bool isRoot) 
     if (mask && !mask->IsEnabled()) mask = nullptr;
     RectMask2D* rectMask = go.GetComponent<RectMask2D>();
     if (rectMask && !rectMask->IsEnabled()) rectMask = nullptr;
+    const bool stencilMask = mask && mask->useStencil;
+    const size_t layer = s.layer;
+    std::vector<CanvasEntry> clears;
     for (Graphic* g : go.GetComponents<Graphic>()) {
         if (!g->IsEnabled()) continue;
         CanvasEntry e;
         e.graphic = g;
         e.canvas = s.canvas;
         e.alpha = s.alpha;
-        e.visible = !(mask && !mask->showMaskGraphic);
+        e.visible = stencilMask || !(mask && !mask->showMaskGraphic);
         e.blocksRaycasts = s.blocks;
         e.clipped = s.clipped;
         e.clip = s.clip;
+        if (stencilMask) {
+            e.stencil = CanvasEntry::StencilPass::Write;
+            e.maskGraphicShown = mask->showMaskGraphic;
+            CanvasEntry clear = e;
+            clear.stencil = CanvasEntry::StencilPass::Clear;
+            clears.push_back(std::move(clear));
+        } else if (s.stencilled) {
+            e.stencil = CanvasEntry::StencilPass::Test;
+        }
         layers[s.layer].items.push_back(std::move(e));
     }
-    if ((mask || rectMask) && rt) {
+    if (stencilMask) {
+        s.stencilled = !clears.empty();
+    } else if ((mask || rectMask) && rt) {
         const Rect r = rt->WorldRect();
         s.clip = s.clipped ? s.clip.Intersect(r) : r;
         s.clipped = true;
     }
     for (Transform* c : t.Children()) Visit(*c, s, layers, false);
+    for (CanvasEntry& e : clears) layers[layer].items.push_back(std::move(e));
 }
 }  // namespace
 

@@ -55,7 +55,7 @@ struct Batch {
 
 CanvasSystem::CanvasSystem() : mesh_(std::make_shared<Mesh>()) {
     mesh_->name = "UI";
-    defaultMaterial_ = std::make_shared<Material>(Shader::Get(ShaderKind::Sprite));
+    defaultMaterial_ = Graphic::DefaultUIMaterial();
     g_current = this;
 }
 
@@ -110,7 +110,7 @@ void CanvasSystem::Draw() {
         if (vh.indices.empty()) continue;
         ++stats_.graphics;
         std::shared_ptr<Texture> tex = g->MainTexture();
-        const Material* mat = g->material ? g->material.get() : defaultMaterial_.get();
+        const Material* mat = StencilVariant(g->MaterialForRendering(), e);
         if (!tex && !g->material) tex = Texture2D::White();
         if (batches.empty() || batches.back().texture != tex || batches.back().material != mat)
             batches.push_back({tex, mat, {}});
@@ -170,6 +170,36 @@ void CanvasSystem::Draw() {
         ++stats_.drawCalls;
         stats_.triangles += static_cast<int>(lists[i].size() / 3);
     }
+}
+
+const Material* CanvasSystem::StencilVariant(const std::shared_ptr<Material>& source, const CanvasEntry& e) {
+    StencilState st = source->Stencil();
+    switch (e.stencil) {
+        case CanvasEntry::StencilPass::None:
+            return source.get();
+        case CanvasEntry::StencilPass::Write:
+            st = {1, 8, 2, e.maskGraphicShown ? 15 : 0};
+            break;
+        case CanvasEntry::StencilPass::Clear:
+            st = {0, 8, 1, 0};
+            break;
+        case CanvasEntry::StencilPass::Test:
+            // Inside the mask unless the material asks for another compare (ImageMask: not equal).
+            st.ref = 1;
+            if (st.comp == 0) st.comp = 3;
+            break;
+    }
+    for (const Variant& v : variants_)
+        if (v.source == source && v.state == st) return v.material.get();
+    // Materials come and go with screens: start over rather than grow without end.
+    if (variants_.size() >= 256) variants_.clear();
+    auto m = Material::Clone(*source);
+    m->SetInt(ShaderIds::Stencil, st.ref);
+    m->SetInt(ShaderIds::StencilComp, st.comp);
+    m->SetInt(ShaderIds::StencilOp, st.op);
+    m->SetInt(ShaderIds::ColorMask, st.colorMask);
+    variants_.push_back({source, m, st});
+    return m.get();
 }
 
 EventSystem* InstallUi(World& world) {

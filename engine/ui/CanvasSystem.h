@@ -4,6 +4,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
 #include "engine/ui/Rect.h"
 
 namespace engine {
@@ -24,6 +25,11 @@ struct CanvasEntry {
     bool blocksRaycasts = true;  // no canvas group above turns raycasts off
     bool clipped = false;
     Rect clip;  // screen pixels, when clipped
+    // Stencil masks: a mask's graphic writes its shape (Write), the graphics below draw where
+    // the test passes (Test), and a second pass of the mask's graphic wipes the shape (Clear).
+    enum class StencilPass { None, Write, Test, Clear };
+    StencilPass stencil = StencilPass::None;
+    bool maskGraphicShown = true;  // Write: also draw the mask's colour
 };
 
 struct CanvasStats {
@@ -54,6 +60,13 @@ private:
     std::shared_ptr<Mesh> mesh_;
     std::shared_ptr<Material> defaultMaterial_;
     std::vector<std::unique_ptr<MaterialPropertyBlock>> blocks_;
+    // A material with the stencil state of its pass; kept per source material and state.
+    const Material* StencilVariant(const std::shared_ptr<Material>& source, const CanvasEntry& e);
+    struct Variant {
+        std::shared_ptr<Material> source, material;
+        StencilState state;
+    };
+    std::vector<Variant> variants_;
     CanvasStats stats_;
     int64_t drawnFrame_ = -1;
 };

@@ -89,6 +89,7 @@ void EventSystem::RaycastAll(glm::vec2 screenPosition, std::vector<RaycastResult
         if (!g || !c || !g->raycastTarget || !it->blocksRaycasts || !g->IsActiveAndEnabled() ||
             !c->IsActiveAndEnabled())
             continue;
+        if (it->stencil == CanvasEntry::StencilPass::Clear) continue;
         if (it->clipped && !it->clip.Contains(screenPosition)) continue;
         if (!g->Raycast(screenPosition, c->RootCanvas()->EventCamera())) continue;
         RaycastResult r;

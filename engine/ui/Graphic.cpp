@@ -15,6 +15,15 @@ GT_DEFINE_TYPE(Graphic, "Graphic") {
     t.Field("material", &Graphic::material);
 }
 
+std::shared_ptr<Material> Graphic::MaterialForRendering() {
+    return material ? material : DefaultUIMaterial();
+}
+
+const std::shared_ptr<Material>& Graphic::DefaultUIMaterial() {
+    static const std::shared_ptr<Material> m = std::make_shared<Material>(Shader::Get(ShaderKind::Sprite));
+    return m;
+}
+
 void VertexHelper::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 uvMin, glm::vec2 uvMax, glm::vec4 color) {
     const uint32_t a = AddVert(min, color, uvMin);
     const uint32_t b = AddVert({min.x, max.y}, color, {uvMin.x, uvMax.y});

@@ -65,6 +65,10 @@ public:
     // Whether a screen point hits this graphic (inside its rect by default).
     virtual bool Raycast(glm::vec2 screenPoint, const class Camera* camera) const;
     virtual void SetNativeSize() {}
+    // The material it draws with: its own, else the UI default.
+    virtual std::shared_ptr<Material> MaterialForRendering();
+    // The sprite-shader material every graphic without one shares.
+    static const std::shared_ptr<Material>& DefaultUIMaterial();
 
 protected:
     Graphic() = default;

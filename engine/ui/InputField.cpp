@@ -1,10 +1,18 @@
 #include "engine/ui/InputField.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -19,37 +27,37 @@ void InputField::Describe(TypeBuilder<InputField>& t) {
     t.Field("contentType", &InputField::contentType);
     t.Field("characterLimit", &InputField::characterLimit);
     t.Field("readOnly", &InputField::readOnly);
+    t.Field("caretBlinkRate", &InputField::caretBlinkRate);
+    t.Field("caretWidth", &InputField::caretWidth);
+    t.Field("caretColor", &InputField::caretColor);
     t.Field("text", &InputField::text_);
 }
 
+
 namespace {
-struct KeyChar {
-    KeyCode key;
-    char plain, shifted;
-};
-// A US keyboard.
-const KeyChar kKeys[] = {
-    {KeyCode::Alpha0, '0', ')'},      {KeyCode::Alpha1, '1', '!'},      {KeyCode::Alpha2, '2', '@'},
-    {KeyCode::Alpha3, '3', '#'},      {KeyCode::Alpha4, '4', '$'},      {KeyCode::Alpha5, '5', '%'},
-    {KeyCode::Alpha6, '6', '^'},      {KeyCode::Alpha7, '7', '&'},      {KeyCode::Alpha8, '8', '*'},
-    {KeyCode::Alpha9, '9', '('},      {KeyCode::Space, ' ', ' '},       {KeyCode::Minus, '-', '_'},
-    {KeyCode::Equals, '=', '+'},      {KeyCode::LeftBracket, '[', '{'}, {KeyCode::RightBracket, ']', '}'},
-    {KeyCode::Backslash, '\\', '|'},  {KeyCode::Semicolon, ';', ':'},   {KeyCode::Quote, '\'', '"'},
-    {KeyCode::BackQuote, '`', '~'},   {KeyCode::Comma, ',', '<'},       {KeyCode::Period, '.', '>'},
-    {KeyCode::Slash, '/', '?'},       {KeyCode::Keypad0, '0', '0'},     {KeyCode::Keypad1, '1', '1'},
-    {KeyCode::Keypad2, '2', '2'},     {KeyCode::Keypad3, '3', '3'},     {KeyCode::Keypad4, '4', '4'},
-    {KeyCode::Keypad5, '5', '5'},     {KeyCode::Keypad6, '6', '6'},     {KeyCode::Keypad7, '7', '7'},
-    {KeyCode::Keypad8, '8', '8'},     {KeyCode::Keypad9, '9', '9'},     {KeyCode::KeypadPeriod, '.', '.'},
-    {KeyCode::KeypadMinus, '-', '-'}, {KeyCode::KeypadPlus, '+', '+'},
-};
+// Bytes of the UTF-8 sequence starting at i (its continuation bytes included).
+size_t SequenceLength(const std::string& t, size_t i) {
+    size_t n = 1;
+    while (i + n < t.size() && (static_cast<unsigned char>(t[i + n]) & 0xC0) == 0x80) ++n;
+    return n;
+}
 }  // namespace
 
 void InputField::Set(const std::string& t, bool notify) {
+    // The limit counts characters, and a character is kept or dropped whole.
     std::string v;
-    for (char c : t)
-        if (Accepts(c) && (characterLimit <= 0 || static_cast<int>(v.size()) < characterLimit)) v += c;
+    int count = 0;
+    for (size_t i = 0; i < t.size();) {
+        const size_t n = SequenceLength(t, i);
+        if (Accepts(t[i]) && (characterLimit <= 0 || count < characterLimit)) {
+            v.append(t, i, n);
+            ++count;
+        }
+        i += n;
+    }
     if (v == text_) return;
     text_ = v;
+    blinkStart_ = Time::UnscaledTime();
     UpdateLabel();
     if (notify) onValueChanged.Invoke(text_);
 }
@@ -71,9 +79,12 @@ bool InputField::Accepts(char c) const {
 }
 
 void InputField::AppendCharacter(char c) {
-    if (readOnly || !Accepts(c)) return;
-    if (characterLimit > 0 && static_cast<int>(text_.size()) >= characterLimit) return;
-    Set(text_ + c, true);
+    AppendText(std::string(1, c));
+}
+
+void InputField::AppendText(const std::string& ch) {
+    if (readOnly || ch.empty() || !Accepts(ch[0])) return;
+    Set(text_ + ch, true);
 }
 
 void InputField::UpdateLabel() {
@@ -86,10 +97,57 @@ void InputField::ActivateInputField() {
     if (!IsActiveAndEnabled() || !IsInteractable()) return;
     if (EventSystem* es = EventSystem::Current()) es->SetSelectedGameObject(&GetGameObject());
     if (!focused_) {
-        focused_ = true;
+        Focus(true);
         selected_ = true;
         original_ = text_;
     }
+}
+
+void InputField::Focus(bool on) {
+    focused_ = on;
+    blinkStart_ = Time::UnscaledTime();
+    Input::SetTextInputActive(on);
+    UpdateCaret();
+}
+
+bool InputField::CaretVisible() const {
+    if (!focused_ || readOnly || !textComponent) return false;
+    if (caretBlinkRate <= 0) return true;
+    const double period = 1.0 / caretBlinkRate;
+    return std::fmod(Time::UnscaledTime() - blinkStart_, period) < period * 0.5;
+}
+
+glm::vec2 InputField::CaretPosition() const {
+    const Text* label = textComponent.Get();
+    if (!label) return glm::vec2(0);
+    const Rect r = label->GetRectTransform().GetRect();
+    const float w = text_.empty() ? 0 : label->PreferredWidth();
+    // The end of a one-line text, by its alignment column.
+    const int column = static_cast<int>(label->alignment) % 3;
+    const float startX = column == 0 ? r.XMin() : column == 1 ? r.x + r.width * 0.5f - w * 0.5f : r.XMax() - w;
+    return {std::min(startX + w + caretWidth * 0.5f, r.XMax()), r.y + r.height * 0.5f};
+}
+
+void InputField::UpdateCaret() {
+    Text* label = textComponent.Get();
+    const bool shown = CaretVisible();
+    if (!caret_ && shown && label && World::Current()) {
+        GameObject* go = World::Current()->CreateObject("Caret");
+        go->GetTransform().SetParent(&label->GetTransform(), false);
+        Image* img = go->AddComponent<Image>();
+        img->raycastTarget = false;
+        caret_ = img;
+    }
+    Image* img = caret_.Get();
+    if (!img) return;
+    if (img->GetGameObject().ActiveSelf() != shown) img->GetGameObject().SetActive(shown);
+    if (!shown || !label) return;
+    img->color = caretColor;
+    RectTransform& rt = RectTransform::Of(img->GetGameObject());
+    const Rect r = label->GetRectTransform().GetRect();
+    rt.anchorMin = rt.anchorMax = rt.pivot = glm::vec2(0.5f);
+    rt.SetSizeDelta({caretWidth, label->LineHeight()});
+    rt.SetAnchoredPosition(CaretPosition() - glm::vec2(r.x + r.width * 0.5f, r.y + r.height * 0.5f));
 }
 
 void InputField::DeactivateInputField() {
@@ -115,7 +173,7 @@ void InputField::OnDisable() {
 }
 
 void InputField::EndEdit(bool cancel) {
-    focused_ = false;
+    Focus(false);
     selected_ = false;
     if (cancel) Set(original_, true);
     if (EventSystem* es = EventSystem::Current())
@@ -125,6 +183,7 @@ void InputField::EndEdit(bool cancel) {
 
 void InputField::Update() {
     if (!focused_) return;
+    UpdateCaret();
     if (Input::GetKeyDown(KeyCode::Escape)) {
         EndEdit(true);
         return;
@@ -143,12 +202,13 @@ void InputField::Update() {
         t.erase(n);
         Set(t, true);
     }
-    const bool shift = Input::GetKey(KeyCode::LeftShift) || Input::GetKey(KeyCode::RightShift);
-    for (int k = static_cast<int>(KeyCode::A); k <= static_cast<int>(KeyCode::Z); ++k)
-        if (Input::GetKeyDown(static_cast<KeyCode>(k)))
-            AppendCharacter(static_cast<char>((shift ? 'A' : 'a') + (k - static_cast<int>(KeyCode::A))));
-    for (const KeyChar& kc : kKeys)
-        if (Input::GetKeyDown(kc.key)) AppendCharacter(shift ? kc.shifted : kc.plain);
+    // Whole UTF-8 sequences, each a character.
+    const std::string& typed = Input::InputString();
+    for (size_t i = 0; i < typed.size();) {
+        const size_t n = SequenceLength(typed, i);
+        AppendText(typed.substr(i, n));
+        i += n;
+    }
 }
 
 }  // namespace engine

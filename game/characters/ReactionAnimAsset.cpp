@@ -1,6 +1,7 @@
 #include "game/characters/ReactionAnimAsset.h"
 
 #include "engine/core/Random.h"
+#include "game/characters/AnimClipList.h"
 
 GT_DEFINE_TYPE(ReactionProfile, "ReactionProfile") {
     t.Field("Type", &ReactionProfile::Type).Field("clips", &ReactionProfile::clips);
@@ -18,4 +19,9 @@ std::string ReactionAnimAsset::GetRandomClip(ReactionType type, bool isFemale) c
         return p.clips[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(p.clips.size())))];
     }
     return {};
+}
+
+std::string ReactionAnimAsset::CheckLoaded() const {
+    std::string e = CheckClipRows(MaleProfile, &ReactionProfile::clips, "MaleProfile", "clips");
+    return e.empty() ? CheckClipRows(FemaleProfile, &ReactionProfile::clips, "FemaleProfile", "clips") : e;
 }

@@ -24,4 +24,5 @@ public:
 
     // A clip of the first profile of that type, drawn uniformly; empty when there is none.
     std::string GetRandomClip(ReactionType type, bool isFemale) const;
+    std::string CheckLoaded() const override;
 };

@@ -58,3 +58,17 @@ GT_DEFINE_TYPE(GameConfig, "GameConfig") {
         .Field("VehicleHit", &GameConfig::VehicleHit)
         .Field("EventManagerConfig", &GameConfig::EventManagerConfig);
 }
+
+void GameConfig::OnLoaded() {
+    for (size_t r = 0; r < Reaction.ratings.size(); ++r) {
+        const auto& points = Reaction.ratings[r].points;
+        for (size_t i = 1; i < points.size(); ++i) {
+            if (points[i].Distance < points[i - 1].Distance) {
+                GT_CLOG_WARNING("Reaction.ratings[" << r << "].points[" << i
+                                                    << "] reaches less far than the row before it; the first row "
+                                                       "that reaches an event is used");
+                return;
+            }
+        }
+    }
+}

@@ -86,6 +86,8 @@ public:
     static void SetInstance(GameConfig* config) { instance_ = config; }
     // Makes this the active configuration.
     void Initialize() { SetInstance(this); }
+    // Warns once about reaction bands out of ascending order; they are used as given.
+    void OnLoaded() override;
 
 private:
     static engine::Ref<GameConfig> instance_;

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "game/characters/CharacterInteractor.h"
-#include "game/framework/ActivitySystem.h"
+#include "game/framework/StoryMissionHooks.h"
 #include "game/framework/entity/Character.h"
 
 GT_DEFINE_TYPE(ConditionInteractiveItem, "ConditionInteractiveItem") {
@@ -13,9 +13,7 @@ GT_DEFINE_TYPE(ConditionInteractiveItem, "ConditionInteractiveItem") {
 }
 
 CharacterInteractor* ConditionInteractiveItem::FindPlayerInteractor() {
-    ActivitySystem* activity = ActivitySystem::Instance();
-    MissionSystem* missions = activity ? activity->missionSystem.Get() : nullptr;
-    engine::Transform* player = missions ? missions->player.Get() : nullptr;
+    engine::Transform* player = StoryMissionHooks::player ? StoryMissionHooks::player() : nullptr;
     const Character* character = player ? player->GetGameObject().GetComponent<Character>() : nullptr;
     return character ? character->InteractorController() : nullptr;
 }

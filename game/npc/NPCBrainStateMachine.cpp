@@ -16,6 +16,7 @@
 #include "game/npc/NPCRagdollAvatar.h"
 #include "game/npc/NPCTrafficDriver.h"
 #include "game/npc/brain/AIBaseState.h"
+#include "game/npc/stress/CharacterReaction.h"
 
 GT_DEFINE_TYPE(NPCBrainStateMachine, "NPCBrainStateMachine") {
     t.Field("debugMode", &NPCBrainStateMachine::debugMode)
@@ -31,6 +32,7 @@ void NPCBrainStateMachine::Awake() {
     interactorBehaviour_ = GetComponent<NPCInteractor>();
     botCharacterMovement_ = GetComponent<BotCharacterMovement>();
     characterMovement_ = GetComponent<engine::CharacterMotor>();
+    characterReaction_ = GetComponent<CharacterReaction>();
     if (debugMode) Initialize();
 }
 

@@ -11,6 +11,7 @@ class CharacterMotor;
 }
 class BotCharacterMovement;
 class BotMovementController;
+class CharacterReaction;
 class Character;
 class CharacterCombat;
 class CharacterDetection;
@@ -67,6 +68,7 @@ public:
     NPCInteractor* InteractorBehaviour() const { return interactorBehaviour_.Get(); }
     BotCharacterMovement* CMMoveSystem() const { return botCharacterMovement_.Get(); }
     engine::CharacterMotor* CoreMovement() const { return characterMovement_.Get(); }
+    CharacterReaction* ReactionSystem() const { return characterReaction_.Get(); }
 
 protected:
     void Awake() override;
@@ -81,6 +83,7 @@ private:
     engine::Ref<NPCInteractor> interactorBehaviour_;
     engine::Ref<BotCharacterMovement> botCharacterMovement_;
     engine::Ref<engine::CharacterMotor> characterMovement_;
+    engine::Ref<CharacterReaction> characterReaction_;
     int machineID_ = 0;
     bool _isInit = false;
 };

@@ -22,7 +22,7 @@
 #include "game/characters/EntityHealth.h"
 #include "game/characters/InputManager.h"
 #include "game/characters/PlayerCharacterController.h"
-#include "game/framework/ActivitySystem.h"
+#include "game/framework/StoryMissionHooks.h"
 #include "game/framework/CameraManager.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/commands/CommandManager.h"
@@ -179,8 +179,7 @@ void PlayerSpawner::SetUpPlayer(engine::GameObject& player) {
         // After the subscriptions, so the profile records the weapon and follows its ammunition.
         if (!ProfileHoldsWeapon()) GrantStartWeapon(*inventory);
     }
-    if (ActivitySystem* activity = ActivitySystem::Instance())
-        if (MissionSystem* missions = activity->missionSystem.Get()) missions->player = &root;
+    if (StoryMissionHooks::setPlayer) StoryMissionHooks::setPlayer(character);
     if (PlayerPoliceHooks::resetRating) PlayerPoliceHooks::resetRating(character);
     if (PlayerPedestrianHooks::resetPopulation) PlayerPedestrianHooks::resetPopulation(&root);
     if (inventory) inventory->Initialize();

@@ -6,6 +6,7 @@ GT_DEFINE_TYPE(BaseUIElement, "BaseUIElement") {}
 
 void BaseUIElement::Open() {
     GetGameObject().SetActive(true);
+    OnOpenEvt.Raise();
 }
 
 void BaseUIElement::Close() {

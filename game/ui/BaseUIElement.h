@@ -9,10 +9,14 @@
 class BaseUIElement : public engine::Component {
     GT_TYPE(BaseUIElement, engine::Component)
 public:
+    engine::Event<> OnOpenEvt;
     engine::Event<> OnCloseEvt;
     engine::Event<const std::string&> OnAddCurrency;
 
+    // Shows the screen, then raises OnOpenEvt.
     virtual void Open();
     // Hides the screen, then raises OnCloseEvt.
     virtual void Close();
+    // A subclass's set-up step.
+    virtual void Initialized() {}
 };

@@ -1,6 +1,7 @@
 // The HUD's member of the frame trace:
 //   "hud": {"shown", "paused", "phoneOpen", "ammo", "coins", "healthFill", "interact",
-//           "fadeAlpha", "timeScale", "wasted", "notices": [..]} or null without a HUD root.
+//           "fadeAlpha", "timeScale", "wasted", "notices": [..], "healFill", "healReady",
+//           "help", "review"} or null without a HUD root.
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
 #include "engine/core/Value.h"
@@ -8,7 +9,10 @@
 #include "engine/ui/Text.h"
 #include "game/player/FrameTrace.h"
 #include "game/ui/GenericNotificationUI.h"
+#include "game/ui/UIGameReview.h"
 #include "game/ui/UIGamePlayManager.h"
+#include "game/ui/UIHealing.h"
+#include "game/ui/UIPanelInforButtonController.h"
 
 namespace {
 
@@ -43,6 +47,21 @@ engine::Value HudValue() {
     if (const auto* notes = engine::SceneSingleton<GenericNotificationUI>::Instance())
         for (const std::string& text : notes->VisibleNotices()) notices.Push(text);
     v.Set("notices", std::move(notices));
+    // The heal button: its cooldown fill while it shows, and whether the ready ring is up.
+    const UIHealing* heal = engine::SceneSingleton<UIHealing>::Instance();
+    const engine::Image* cool = heal ? heal->coolDown.Get() : nullptr;
+    v.Set("healFill", cool && cool->IsEnabled() ? engine::Value(cool->fillAmount) : engine::Value());
+    v.Set("healReady", heal && ObjectShown(heal->holyRing.Get()));
+    // The pause popup's help panel: "foot", "car" or null.
+    const auto* help = engine::SceneSingleton<UIPanelInforButtonController>::Instance();
+    engine::Value panel;
+    if (help && help->GetGameObject().ActiveInHierarchy()) {
+        if (ObjectShown(help->panelPausePlayer.Get())) panel = engine::Value("foot");
+        if (ObjectShown(help->panelPauseCar.Get())) panel = engine::Value("car");
+    }
+    v.Set("help", std::move(panel));
+    const UIGameReview* review = engine::SceneSingleton<UIGameReview>::Instance();
+    v.Set("review", review && review->IsShown());
     return v;
 }
 

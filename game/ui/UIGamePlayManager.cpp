@@ -66,7 +66,7 @@ void UIGamePlayManager::Initialize() {
     if (UITopGamePlay* top = TopGamePlay.Get()) top->Initialize();
     UpdateCurrency();
     if (TableSettingContext* settings = settingContext.Get()) settings->Initialize();
-    if (WeaponGameplayContext* shop = weaponGameplayContext.Get()) shop->Initialize();
+    if (IWeaponGameplayContext* shop = weaponGameplayContext.Get()) shop->Initialize();
     if (UINavigationInfo* nav = navigationInfo.Get()) nav->Init();
     if (TowUIContext* tow = towUIContext.Get()) tow->Init();
     Register();
@@ -88,7 +88,7 @@ void UIGamePlayManager::Register() {
     }
     if (TableSettingContext* settings = settingContext.Get())
         settings->OnSettingOpenEvt.Add(this, &UIGamePlayManager::SettingContext_OnSettingOpenEvt);
-    if (WeaponGameplayContext* shop = weaponGameplayContext.Get())
+    if (IWeaponGameplayContext* shop = weaponGameplayContext.Get())
         shop->OnBuyEmmo.Add(this, &UIGamePlayManager::OnBuyAmmoEvt);
     PhoneEvent::OnNavigationOpen.Add(this, &UIGamePlayManager::OnNavigationCallback);
     if (MissionDetailsUIController* mission = missionDetailsUIController.Get()) {

@@ -21,7 +21,7 @@
 #include "game/ui/UIPopupWasted.h"
 #include "game/ui/UITopGamePlay.h"
 #include "game/ui/UIpopupPause.h"
-#include "game/ui/WeaponGameplayContext.h"
+#include "game/ui/IWeaponGameplayContext.h"
 
 namespace engine {
 class Sprite;
@@ -49,7 +49,7 @@ public:
     engine::Ref<CharacterUIController> characterUIController;
     engine::Ref<MissionDetailsUIController> missionDetailsUIController;
     engine::Ref<UIPopupWasted> uIPopupWasted;
-    engine::Ref<WeaponGameplayContext> weaponGameplayContext;
+    engine::Ref<IWeaponGameplayContext> weaponGameplayContext;
     engine::Ref<UINavigationInfo> navigationInfo;
     engine::Ref<TowUIContext> towUIContext;
     engine::Ref<engine::GameObject> PlayerHUDCanvas;

@@ -136,7 +136,10 @@ TEST(CityGen, AnotherSeedGivesAnotherCityOnTheSameStreets) {
     const auto a = citygen::GenerateCity(1), b = citygen::GenerateCity(2);
     ASSERT_EQ(a.size(), b.size());
     for (size_t i = 0; i < a.size(); ++i) {
-        if (a[i].address == citygen::kCityTemplate || a[i].address == citygen::kPropSpawnerConfig)
+        // The story places follow the spawn points, which the seed draws.
+        const bool bySpawn = a[i].address == citygen::kStoryMissionPlaces ||
+                             a[i].address == citygen::kMissionRobCarScene || a[i].address == citygen::kMissionGoToScene;
+        if (a[i].address == citygen::kCityTemplate || a[i].address == citygen::kPropSpawnerConfig || bySpawn)
             EXPECT_TRUE(a[i].text != b[i].text) << a[i].address;
         else
             EXPECT_TRUE(a[i].text == b[i].text) << a[i].address;

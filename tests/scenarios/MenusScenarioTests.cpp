@@ -236,7 +236,7 @@ TEST_F(MenusBootScenario, TheMenuAndGarageLoadAndQuickPlayReachesTheCity) {
     auto* shops = dynamic_cast<ShopUIContext*>(menu->ShopUIContext.Get());
     home->BtnShops[1].button->Press();
     EXPECT_FALSE(home->GetGameObject().ActiveSelf());
-    shops->shopVehicle->BtnClose.button->Press();
+    shops->ShopVehicleElement->BtnBack.button->Press();
     EXPECT_TRUE(home->GetGameObject().ActiveSelf());
 
     home->BtnQuickPlay.button->Press();

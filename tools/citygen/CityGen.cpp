@@ -363,7 +363,7 @@ std::string LayersFile() {
     const char* names[32] = {
         "Default", "TransparentFX", "Ignore Raycast", "",       "Water",     "UI",      "",        "",
         "Ground",  "Building",      "Prop",           "Player", "Character", "Vehicle", "Trigger", "Ragdoll", "Pickup",
-        "HitBox",  "Pedestrian"};
+        "HitBox",  "MiniGame", "Pedestrian"};
     std::string out = "{\n  \"layers\": [";
     for (int i = 0; i < 32; ++i) out += std::string(i ? ", " : "") + Value(names[i] ? names[i] : "").ToJson();
     // Pairs that never collide, by name.
@@ -902,6 +902,20 @@ Node IntroStages(const CityPlan& plan) {
     return root;
 }
 
+// A sign over every door spot that turns to the camera, so doors read from down the street.
+Node DoorSigns(const CityPlan& plan) {
+    Node root = Named("DoorSigns");
+    root.id = "doorSigns";
+    if (const PointGroupPlan* doors = FindGroup(plan, "Doors"))
+        for (const PointPlan& p : doors->points) {
+            Node n = Named("Sign_" + p.name);
+            n.tmpl = "templates/world/DoorSign.json";
+            n.At(p.x, p.y + 3.2, p.z);
+            root.Add(std::move(n));
+        }
+    return root;
+}
+
 std::string TemplateFile(const CityPlan& plan) {
     Node root = Named("GeneratedCity");
     root.id = "city";
@@ -921,6 +935,7 @@ std::string TemplateFile(const CityPlan& plan) {
     root.Add(WorldObjects(plan));
     root.Add(IntroStages(plan));
     root.Add(Guards(plan));
+    root.Add(DoorSigns(plan));
     std::string out = "{\"root\": ";
     root.Write(out, 0);
     return out + "}\n";
@@ -985,6 +1000,157 @@ std::vector<GeneratedFile> RecoveryFiles(const CityPlan& plan) {
     return files;
 }
 
+// The story missions by where a new profile starts (the spawner, at the origin, takes the spawn
+// point nearest it): the rob-car zone a few steps behind the start with its car at the kerb
+// further on, and the round-the-block mission's zone, start zone, route nodes and map posts on
+// the far side of and round the start's block.
+std::vector<GeneratedFile> StoryMissionFiles(const CityPlan& plan) {
+    if (plan.spawnPoints.empty()) return {};
+    const PointPlan* first = &plan.spawnPoints[0];
+    for (const PointPlan& p : plan.spawnPoints)
+        if (std::hypot(p.x, p.z) < std::hypot(first->x, first->z)) first = &p;
+    const PointPlan& spawn = *first;
+    auto blockOf = [](double v) {
+        const int k = static_cast<int>(std::floor((v + L::HalfExtent() - L::kStreetWidth * 0.5) / L::Pitch()));
+        return std::clamp(k, 0, L::kBlocks - 1);
+    };
+    const double x0 = L::StreetCenter(blockOf(spawn.x)), x1 = L::StreetCenter(blockOf(spawn.x) + 1);
+    const double z0 = L::StreetCenter(blockOf(spawn.z)), z1 = L::StreetCenter(blockOf(spawn.z) + 1);
+    const double midX = (x0 + x1) * 0.5, midZ = (z0 + z1) * 0.5;
+    // The start's own street and the sidewalk across the block from it.
+    const bool westSide = spawn.x - x0 < x1 - spawn.x;
+    const double street = westSide ? x0 : x1, toStreet = westSide ? -1 : 1;
+    const double farWalk = westSide ? x1 - L::kStreetWidth * 0.5 - 2 : x0 + L::kStreetWidth * 0.5 + 2;
+    auto glow = [](Node& n) { n.Shape("Cube", "LampGlow"); };
+    auto trigger = [](double w, double h, double d) {
+        Value size = Vec(w, h, d);
+        return Component("BoxCollider", Fields({{"isTrigger", true}, {"size", size}, {"center", Vec(0, h * 0.5, 0)}}));
+    };
+    auto zone = [&](const char* missionId, double x, double z) {
+        Node n = Named(std::string("Zone_") + missionId, "Trigger");
+        n.id = std::string("zone_") + missionId;
+        n.At(Round2(x), 0, Round2(z));
+        Value c = Component("RegisterMissionByZoneController", Fields({{"idMission", missionId}}));
+        c.Set("id", std::string("register_") + missionId);
+        n.components.push_back(c);
+        n.components.push_back(trigger(3, 3, 3));
+        Node ring = Named("Ring");
+        ring.At(0, 0.03, 0).Scale(3, 0.04, 3);
+        glow(ring);
+        n.Add(std::move(ring));
+        return n;
+    };
+    Node places = Named("StoryMissionPlaces");
+    places.Add(zone("rob_car_mission", spawn.x, spawn.z - 4.5));
+    places.Add(zone("go_to_destination", farWalk, midZ - 7));
+    Node chain = Named("Chain_go_to_destination");
+    Value posts = Value::MakeArray();
+    const double postAt[3][2] = {{x0, z0 + (z1 - z0) * 0.75}, {midX, z1}, {x1, z0 + (z1 - z0) * 0.75}};
+    for (int i = 0; i < 3; ++i) {
+        char id[32];
+        std::snprintf(id, sizeof id, "post_%02d", i);
+        Node post = Named(std::string("Post_") + (id + 5), "Trigger");
+        post.tag = "Bot";
+        post.At(Round2(postAt[i][0]), 0, Round2(postAt[i][1]));
+        Value c = Component("CheckInsideZoneController", Fields({{"targetActiveZone", 4}, {"task", 1}, {"idTask", id}}));
+        c.Set("id", id);
+        post.components.push_back(c);
+        post.components.push_back(trigger(4, 3, 4));
+        Node pole = Named("Pole");
+        pole.At(0, 1.2, 0).Scale(0.3, 2.4, 0.3);
+        glow(pole);
+        post.Add(std::move(pole));
+        chain.Add(std::move(post));
+        posts.Push(Ref(id));
+    }
+    Value chainComponent = Component("MissionActiveCotroller", Fields({{"idMission", "go_to_destination"}, {"tasks", posts}}));
+    chainComponent.Set("id", "chain_go_to_destination");
+    chain.components.push_back(chainComponent);
+    places.Add(std::move(chain));
+
+    auto scene = [](std::vector<Node>& objects) {
+        std::string out = "{\"objects\": [\n";
+        for (size_t i = 0; i < objects.size(); ++i) {
+            out += "  ";
+            objects[i].Write(out, 2);
+            out += i + 1 < objects.size() ? ",\n" : "\n";
+        }
+        return out + "]}\n";
+    };
+    // The car waits at the kerb 11 m behind the start; its marker stands on the sidewalk beside it.
+    std::vector<Node> rob;
+    {
+        Node goal = Named("RobCarMission");
+        goal.components.push_back(Component("RobCarController", Fields({{"HUD", Ref("carMarker")}})));
+        goal.components.push_back(Component("MissionModuleCheckConditionHealthPlayerController"));
+        rob.push_back(std::move(goal));
+        Node car = Named("TargetCar");
+        car.id = "targetCar";
+        car.tmpl = "templates/vehicles/Car.json";
+        car.At(Round2(street - toStreet * (L::kStreetWidth * 0.5 - 1.3)), 0, Round2(spawn.z - 11));
+        rob.push_back(std::move(car));
+        Node marker = Named("CarMarker");
+        marker.id = "carMarker";
+        marker.At(Round2(spawn.x + toStreet), 0, Round2(spawn.z - 11));
+        marker.components.push_back(Component("ConditionInteractiveItem", Fields({{"disInteractive", 3}})));
+        Node arrow = Named("Arrow");
+        arrow.At(0, 2.2, 0).Scale(0.4, 0.4, 0.4);
+        glow(arrow);
+        marker.Add(std::move(arrow));
+        rob.push_back(std::move(marker));
+    }
+    // Six nodes on the street centres round the block, counter-clockwise from the west street.
+    std::vector<Node> go;
+    {
+        const double nodes[6][2] = {{x0, midZ}, {x0, z1}, {midX, z1}, {x1, z1}, {x1, midZ}, {x1, z0}};
+        Node route = Named("RouteMission");
+        Value refs = Value::MakeArray();
+        for (int i = 0; i < 6; ++i) {
+            char id[32];
+            std::snprintf(id, sizeof id, "node_%02d", i);
+            Node n = Named(std::string("Node_") + (id + 5));
+            n.id = id;
+            n.At(Round2(nodes[i][0]), 0, Round2(nodes[i][1]));
+            route.Add(std::move(n));
+            refs.Push(Ref(id));
+        }
+        route.components.push_back(Component(
+            "NodeInMissionDestinationManager",
+            Fields({{"HUD", Ref("routeMarker")}, {"litterHUD", Ref("smallMarker")}, {"bigHUD", Ref("bigMarker")},
+                    {"disInteractiveInCar", 6}, {"disInteractiveOutCar", 2.5}, {"listNodeToCome", refs}})));
+        route.components.push_back(Component("MissionModuleCheckConditionHealthPlayerController"));
+        go.push_back(std::move(route));
+        Node marker = Named("RouteMarker");
+        marker.id = "routeMarker";
+        Node small = Named("Small");
+        small.id = "smallMarker";
+        small.At(0, 1.5, 0).Scale(0.5, 3, 0.5);
+        glow(small);
+        marker.Add(std::move(small));
+        Node big = Named("Big");
+        big.id = "bigMarker";
+        big.At(0, 3, 0).Scale(2, 6, 2);
+        glow(big);
+        marker.Add(std::move(big));
+        go.push_back(std::move(marker));
+        Node start = Named("StartZone", "Trigger");
+        start.At(Round2(farWalk), 0, Round2(midZ));
+        start.components.push_back(Component("StartMissionController", Fields({{"tagCollider", "Player"}})));
+        start.components.push_back(trigger(6, 3, 6));
+        go.push_back(std::move(start));
+        Node follower = Named("FollowerRing");
+        follower.components.push_back(Component("FollowPlayerController", Fields({{"isFollow", true}})));
+        Node ring = Named("Ring");
+        ring.At(0, 0.03, 0).Scale(1.6, 0.03, 1.6);
+        glow(ring);
+        follower.Add(std::move(ring));
+        go.push_back(std::move(follower));
+    }
+    std::string placesText = "{\"root\": ";
+    places.Write(placesText, 0);
+    return {{kStoryMissionPlaces, placesText + "}\n"}, {kMissionRobCarScene, scene(rob)}, {kMissionGoToScene, scene(go)}};
+}
+
 }  // namespace
 
 std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
@@ -1003,6 +1169,7 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     files.push_back({kPropSpawnerConfig, PropSpawnerConfigFile(plan)});
     for (GeneratedFile& f : RecoveryFiles(plan)) files.push_back(std::move(f));
     files.push_back({kPedestrianPathConfig, PedestrianPathConfigFile()});
+    for (GeneratedFile& f : StoryMissionFiles(plan)) files.push_back(std::move(f));
     return files;
 }
 

@@ -30,6 +30,10 @@ inline constexpr const char* kPropSpawnerConfig = "data/city/DestructibleObjectS
 // The anti-stuck reset's street route and the tutorial's parked cars, by the first start.
 inline constexpr const char* kAntiStuckRoute = "templates/city/AntiStuckRoute.json";
 inline constexpr const char* kTutorialCars = "templates/city/TutorialCars.json";
+// The story missions' zones and map posts, and their two mission scenes, by the first start.
+inline constexpr const char* kStoryMissionPlaces = "templates/city/StoryMissionPlaces.json";
+inline constexpr const char* kMissionRobCarScene = "scenes/Mission_RobCar.json";
+inline constexpr const char* kMissionGoToScene = "scenes/Mission_GoToDestination.json";
 
 // The road-works site's cones.
 inline constexpr const char* kConeTemplate = "templates/props/Cone.json";

@@ -369,6 +369,53 @@ void PlanGuardPosts(CityPlan& plan) {
     plan.spots.push_back(posts);
 }
 
+
+// The dance floor: the open 12 m square of the park nearest the first spawn, clear of the park's
+// props, pickups and fountain; a free-standing third arcade cabinet stands beside it. Planned
+// last, from nothing random, so every earlier spot keeps its place.
+void PlanMiniGameSpots(CityPlan& plan) {
+    constexpr float kHalf = 6;
+    constexpr float kCabinet = kHalf + 1.5f;
+    const Rect park = CityLayout::Lot(CityLayout::kParkBlockX, CityLayout::kParkBlockZ);
+    std::vector<std::pair<float, float>> blockers;  // x, z of what must stay off the floor
+    std::vector<float> radii;
+    for (const PropGroupPlan& g : plan.props)
+        for (const PointPlan& p : g.props)
+            if (park.Shrunk(-4).Contains(p.x, p.z)) {
+                blockers.push_back({p.x, p.z});
+                radii.push_back(g.profileId == kPropTree ? 3.5f : 1.0f);
+            }
+    for (const PointGroupPlan& g : plan.spots)
+        if (g.name == "ParkPickups" || g.name == "AmbientSpots")
+            for (const PointPlan& p : g.points) {
+                blockers.push_back({p.x, p.z});
+                radii.push_back(p.name == "Fountain" ? 6.0f : 1.5f);
+            }
+    const PointPlan& start = plan.defaultSpawn;
+    bool found = false;
+    float bestX = 0, bestZ = 0, bestD = 0;
+    Rect inner = park.Shrunk(kHalf + 1);
+    inner.maxZ -= kCabinet;
+    for (float x = inner.minX; x <= inner.maxX; x += 0.5f)
+        for (float z = inner.minZ; z <= inner.maxZ; z += 0.5f) {
+            bool clear = true;
+            for (size_t i = 0; i < blockers.size() && clear; ++i) {
+                const float dx = std::fabs(blockers[i].first - x), dz = std::fabs(blockers[i].second - z);
+                clear = dx >= kHalf + radii[i] || dz >= kHalf + radii[i];
+                // The cabinet's 3 m behind the floor's north edge.
+                const float cz = std::fabs(blockers[i].second - (z + kCabinet));
+                clear = clear && (dx >= 1.5f + radii[i] || cz >= 1.5f + radii[i]);
+            }
+            const float d = std::hypot(x - start.x, z - start.z);
+            if (clear && (!found || d < bestD)) found = true, bestX = x, bestZ = z, bestD = d;
+        }
+    if (!found) return;
+    plan.spots.push_back({"DanceStageSpots", {{"DanceStage_00", Round(bestX, 0.01f), CityLayout::kKerbHeight, Round(bestZ, 0.01f), 0}}});
+    for (PointGroupPlan& g : plan.spots)
+        if (g.name == "ArcadeSpots")
+            g.points.push_back({"ArcadeSpot_02", Round(bestX, 0.01f), CityLayout::kKerbHeight, Round(bestZ + kCabinet, 0.01f), 180});
+}
+
 }  // namespace
 
 CityPlan PlanCity(uint64_t seed) {
@@ -495,6 +542,7 @@ CityPlan PlanCity(uint64_t seed) {
     PlanProps(seed, plan);
     PlanArrivalSpots(plan);
     PlanGuardPosts(plan);
+    PlanMiniGameSpots(plan);
     return plan;
 }
 

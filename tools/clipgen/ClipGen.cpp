@@ -518,6 +518,93 @@ void Crowd() {
     Clip("anim/character/pushups", 1.4f, true, {{0, plankUp}, {0.7f, plankDown}, {1.4f, plankUp}});
 }
 
+// A female variant: narrower arms, a little more sway in the spine and head.
+Pose Female(Pose p) {
+    p.R(LeftUpperArm, 0, 0, 4).R(RightUpperArm, 0, 0, -4).R(Spine, 0, 0, 3).R(Head, 0, 0, -4);
+    return p;
+}
+
+void WriteText(const std::string& address, const std::string& text) {
+    const fs::path file = g_root / address;
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+    ++g_written;
+}
+
+std::string ClipList(const std::vector<std::string>& clips) {
+    std::string out = "[";
+    for (size_t i = 0; i < clips.size(); ++i) out += (i ? ", \"" : "\"") + clips[i] + "\"";
+    return out + "]";
+}
+
+// Startled NPCs: a flinch (minor), a cower (mild) and a panicked duck (extreme), male and female,
+// and the reaction asset naming them by level and sex.
+void StressReactions() {
+    Pose flinch = Idle(0, 0);
+    flinch.R(Spine, -8, 12).R(Chest, -6).R(Head, -12, 20).R(LeftUpperArm, -35, 0, -20).R(LeftLowerArm, -70);
+    flinch.R(RightUpperArm, -15, 0, 15);
+    Pose cower = Idle(0, 0);
+    cower.R(Spine, 25).R(Chest, 10).R(Head, 20).R(LeftUpperArm, -80, 0, -10).R(RightUpperArm, -80, 0, 10);
+    cower.R(LeftLowerArm, -120).R(RightLowerArm, -120).R(LeftUpperLeg, -20).R(RightUpperLeg, -20);
+    cower.R(LeftLowerLeg, 30).R(RightLowerLeg, 30).H(0, 0.85f, 0);
+    Pose duck;
+    duck.R(LeftUpperLeg, -95).R(RightUpperLeg, -95).R(LeftLowerLeg, 120).R(RightLowerLeg, 120).R(Spine, 45);
+    duck.R(Head, 25).R(LeftUpperArm, -150, 0, -20).R(RightUpperArm, -150, 0, 20);
+    duck.R(LeftLowerArm, -110).R(RightLowerArm, -110).H(0, 0.5f, 0);
+    struct Level {
+        const char* name;
+        const Pose& pose;
+        float length;
+    };
+    const Level levels[] = {{"react_flinch", flinch, 0.8f}, {"react_cower", cower, 1.6f}, {"react_duck", duck, 2.2f}};
+    std::string male, female;
+    for (int i = 0; i < 3; ++i) {
+        const Level& l = levels[i];
+        const std::string base = std::string("anim/character/") + l.name;
+        for (bool f : {false, true}) {
+            const Pose held = f ? Female(l.pose) : l.pose;
+            const Pose start = f ? Female(Idle(0, 0)) : Idle(0, 0);
+            Clip(base + (f ? "_f" : ""), l.length, false,
+                 {{0, start}, {0.15f, held}, {l.length * 0.7f, Sway(held, start, 0.15f)}, {l.length, start}});
+        }
+        const std::string row = "    {\"Type\": " + std::to_string(i) + ", \"clips\": ";
+        male += row + ClipList({base}) + "}" + (i < 2 ? ",\n" : "\n");
+        female += row + ClipList({base + "_f"}) + "}" + (i < 2 ? ",\n" : "\n");
+    }
+    WriteText("data/npc/ReactionAnim.json", "{\"type\": \"ReactionAnimAsset\", \"fields\": {\n  \"MaleProfile\": [\n" +
+                                                male + "  ],\n  \"FemaleProfile\": [\n" + female + "  ]\n}}\n");
+}
+
+// Crowd idles by crowd type: the look-around and cheer for random crowds, talking gestures for
+// groups and a watchful stance for bodyguards; and the crowd asset naming them by type and sex.
+void CrowdIdles() {
+    Pose talkA = Idle(0, 0), talkB = Idle(0, 0);
+    talkA.R(RightUpperArm, -45, 0, 25).R(RightLowerArm, -90).R(Head, 0, 10);
+    talkB.R(LeftUpperArm, -40, 0, -25).R(LeftLowerArm, -85).R(RightUpperArm, -20, 0, 10).R(Head, -5, -10);
+    Pose watch = Idle(0, 0);
+    watch.R(LeftUpperArm, -20, 0, 15).R(RightUpperArm, -20, 0, -15).R(LeftLowerArm, -60).R(RightLowerArm, -60);
+    watch.R(LeftUpperLeg, 0, 0, -6).R(RightUpperLeg, 0, 0, 6).R(Chest, -4);
+    Pose watchL = watch, watchR = watch;
+    watchL.R(Head, 0, -30);
+    watchR.R(Head, 0, 30);
+    for (bool f : {false, true}) {
+        auto v = [f](const Pose& p) { return f ? Female(p) : p; };
+        const std::string tail = f ? "_f" : "";
+        Clip("anim/character/crowd_talk" + tail, 3.0f, true,
+             {{0, v(talkA)}, {0.75f, v(talkB)}, {1.5f, v(talkA)}, {2.25f, v(Idle(0, 0))}, {3.0f, v(talkA)}});
+        Clip("anim/character/crowd_watch" + tail, 6.0f, true,
+             {{0, v(watch)}, {1.5f, v(watchL)}, {3.0f, v(watch)}, {4.5f, v(watchR)}, {6.0f, v(watch)}});
+    }
+    const std::string idles = ClipList({"anim/character/crowd_idle_look", "anim/character/crowd_idle_cheer"});
+    auto groups = [&](const std::string& tail) {
+        return "    {\"Type\": 0, \"Clips\": " + idles + "},\n    {\"Type\": 1, \"Clips\": " +
+               ClipList({"anim/character/crowd_talk" + tail}) + "},\n    {\"Type\": 2, \"Clips\": " +
+               ClipList({"anim/character/crowd_watch" + tail}) + "}\n";
+    };
+    WriteText("data/npc/CrowdAnim.json", "{\"type\": \"CrowdAnimAsset\", \"fields\": {\n  \"Groups\": [\n" + groups("") +
+                                             "  ],\n  \"FemaleGroups\": [\n" + groups("_f") + "  ]\n}}\n");
+}
+
 void SkeletonAndMasks() {
     Write("anim/Mannequin.json", Skeleton::StaticType(), Skeleton::Mannequin().get());
     Write("anim/masks/UpperBody.json", AvatarMask::StaticType(), AvatarMask::UpperBody().get());
@@ -540,6 +627,8 @@ int main(int argc, char** argv) {
     Reactions();
     Vehicles();
     Crowd();
+    StressReactions();
+    CrowdIdles();
     std::printf("clipgen: wrote %d files under %s/anim\n", g_written, g_root.string().c_str());
     return 0;
 }

@@ -154,6 +154,17 @@ std::vector<Icon> Icons() {
         {"WeaponBaseballBat", Segment({-0.7f, -0.7f}, {0.55f, 0.55f}, 0.13f)},
         {"WeaponHands",
          Union({Box({0, 0.1f}, {0.5f, 0.4f}, 0.18f), Box({-0.2f, -0.5f}, {0.3f, 0.25f}, 0.08f)})},
+        // Shop goods.
+        {"ShopShirt", Union({Box({0, -0.1f}, {0.42f, 0.6f}, 0.06f), Polygon({{-0.42f, 0.5f}, {-0.9f, 0.15f}, {-0.7f, -0.1f}, {-0.42f, 0.1f}}),
+                             Polygon({{0.42f, 0.5f}, {0.42f, 0.1f}, {0.7f, -0.1f}, {0.9f, 0.15f}})})},
+        {"ShopPant", Union({Box({0, 0.6f}, {0.45f, 0.14f}, 0.03f), Box({-0.24f, -0.1f}, {0.21f, 0.7f}, 0.04f),
+                            Box({0.24f, -0.1f}, {0.21f, 0.7f}, 0.04f)})},
+        {"ShopShoes", Union({Box({0.05f, -0.35f}, {0.8f, 0.18f}, 0.12f), Box({-0.4f, 0.0f}, {0.3f, 0.35f}, 0.1f)})},
+        {"ShopOutfit", Union({Cut(Box({0, -0.05f}, {0.5f, 0.75f}, 0.08f), Polygon({{-0.15f, 0.7f}, {0.0f, 0.2f}, {0.15f, 0.7f}})),
+                              Polygon({{-0.06f, 0.25f}, {0.0f, -0.3f}, {0.06f, 0.25f}})})},
+        {"ShopCar", Union({Box({0, -0.1f}, {0.85f, 0.25f}, 0.1f), Box({-0.05f, 0.25f}, {0.45f, 0.2f}, 0.12f),
+                           Circle({-0.5f, -0.4f}, 0.18f), Circle({0.5f, -0.4f}, 0.18f)})},
+        {"ShopHair", Cut(Circle({0, 0.1f}, 0.75f), Box({0, -0.45f}, {0.5f, 0.45f}, 0.1f))},
     };
 }
 

@@ -290,6 +290,121 @@ Buffer MusicLoop() {
     return b;
 }
 
+
+// Two-pole resonator: one vocal formant.
+struct Resonator {
+    double b0, a1, a2, y1 = 0, y2 = 0;
+    Resonator(double freq, double bandwidth) {
+        const double r = std::exp(-std::numbers::pi * bandwidth / kRate);
+        a1 = 2 * r * std::cos(kTau * freq / kRate);
+        a2 = -r * r;
+        b0 = 1 - r;
+    }
+    double operator()(double x) {
+        const double y = b0 * x + a1 * y1 + a2 * y2;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// How a voice line is spoken: syllable count and rate, pitch (Hz) and its glide over the line,
+// breath noise and how hard the voice is pushed.
+struct Speech {
+    uint32_t seed;
+    int syllables;
+    double rate;
+    double pitch;
+    double glide;
+    double breath;
+    double effort;
+};
+
+// A wordless voiced line: a glottal buzz through vowel formants, one vowel per syllable, so it
+// reads as talk without any language in it.
+Buffer Voice(const Speech& sp) {
+    static const double kVowels[][3] = {{800, 1200, 2500}, {500, 1800, 2500}, {300, 2300, 3000},
+                                        {500, 900, 2400},  {350, 800, 2300}};
+    Noise n(sp.seed);
+    const double syllable = 1.0 / sp.rate;
+    const double length = sp.syllables * syllable + 0.1;
+    std::vector<int> vowels;
+    for (int k = 0; k < sp.syllables; ++k) vowels.push_back(static_cast<int>((n.Next() + 1) * 2.499));
+    std::vector<Resonator> f;
+    int current = -1;
+    double phase = 0;
+    HighPass hp(120);
+    return Make(length, [&](double t, int) {
+        const int k = std::min(sp.syllables - 1, static_cast<int>(t / syllable));
+        if (k != current) {
+            current = k;
+            const double* v = kVowels[vowels[static_cast<size_t>(k)]];
+            f = {Resonator(v[0], 90), Resonator(v[1], 110), Resonator(v[2], 160)};
+        }
+        const double local = (t - k * syllable) / syllable;
+        const double env = local < 1 ? std::pow(std::sin(std::numbers::pi * std::min(1.0, local)), 0.6) : 0;
+        const double pitch = sp.pitch * (1 + sp.glide * t / length) * (1 + 0.02 * std::sin(kTau * 5.5 * t));
+        phase += pitch / kRate;
+        const double frac = phase - std::floor(phase);
+        // A pushed voice has a sharper pulse: more of its energy in the upper formants.
+        const double pulse = std::pow(1 - frac, 1 + 2 * sp.effort) * 2 - 1;
+        const double source = pulse + sp.breath * n.Next();
+        double v = 0;
+        const double gains[] = {1.0, 0.6 + 0.3 * sp.effort, 0.3 + 0.4 * sp.effort};
+        for (int i = 0; i < 3; ++i) v += gains[i] * f[static_cast<size_t>(i)](source);
+        return hp(v) * env;
+    });
+}
+
+// A dance-floor song: kick on every beat, off-beat hats and a four-bar bassline, `beats` long
+// so it outlasts the notes placed on it.
+Buffer DanceSong(double bpm, int beats, uint32_t seed, double root) {
+    const double beat = 60 / bpm;
+    Buffer b(static_cast<size_t>(std::lround(beats * beat * kRate)), 0.0);
+    auto add = [&](double start, double length, const std::function<double(double)>& fn) {
+        const size_t s = static_cast<size_t>(std::lround(start * kRate));
+        const size_t n = static_cast<size_t>(length * kRate);
+        for (size_t i = 0; i < n && s + i < b.size(); ++i) b[s + i] += fn(static_cast<double>(i) / kRate);
+    };
+    Noise n(seed);
+    const double steps[] = {1.0, 1.0, 1.189, 0.891};  // root, root, minor third up, a tone down
+    for (int k = 0; k < beats; ++k) {
+        const double at = k * beat;
+        add(at, 0.25, [](double t) { return std::sin(kTau * (50 + 90 * std::exp(-t / 0.025)) * t) * std::exp(-t / 0.1); });
+        add(at + beat / 2, 0.05, [&](double t) { return 0.25 * n.Next() * std::exp(-t / 0.01); });
+        const double f = root * steps[(k / 4) % 4];
+        add(at, beat * 0.8, [f](double t) {
+            const double saw = 2 * (f * t - std::floor(f * t + 0.5));
+            return 0.3 * saw * std::min(1.0, t / 0.01) * std::exp(-t / 0.3);
+        });
+        if (k % 2 == 1) add(at, 0.15, [&, f](double t) { return 0.15 * std::sin(kTau * f * 4 * t) * std::exp(-t / 0.05); });
+    }
+    Finish(b, 0.8, false);
+    return b;
+}
+
+// A short tone: the count-in beeps and the note hit.
+Buffer Beep(double freq, double seconds, double decay) {
+    return Make(seconds, [=](double t, int) { return std::sin(kTau * freq * t) * std::exp(-t / decay); });
+}
+
+// A falling buzz for a missed note.
+Buffer MissBuzz() {
+    return Make(0.25, [](double t, int) {
+        const double f = 220 - 300 * t;
+        return (std::sin(kTau * f * t) > 0 ? 0.6 : -0.6) * std::exp(-t / 0.1);
+    });
+}
+
+// A rising three-note fanfare for the song's end.
+Buffer Fanfare() {
+    return Make(0.9, [](double t, int) {
+        const double f = t < 0.3 ? 523.25 : t < 0.6 ? 659.25 : 783.99;
+        const double local = std::fmod(t, 0.3);
+        return 0.6 * std::sin(kTau * f * t) * std::exp(-local / 0.2);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -317,6 +432,23 @@ int main(int argc, char** argv) {
         {"ambience_traffic_2.wav", TrafficHum(43, 71), true},
         {"ambience_crowd.wav", CrowdMurmur(), true},
         {"ambience_fountain.wav", Fountain(), true},
+        {"talk_calm_1.wav", Voice({101, 4, 4.5, 120, -0.1, 0.05, 0.1}), false},
+        {"talk_calm_2.wav", Voice({103, 5, 5.0, 135, -0.15, 0.05, 0.1}), false},
+        {"talk_calm_3.wav", Voice({107, 3, 4.0, 210, 0.1, 0.08, 0.1}), false},
+        {"talk_calm_4.wav", Voice({109, 6, 5.5, 190, -0.05, 0.06, 0.15}), false},
+        {"talk_shout_1.wav", Voice({113, 2, 3.0, 230, -0.2, 0.2, 0.9}), false},
+        {"talk_shout_2.wav", Voice({127, 3, 3.5, 260, -0.25, 0.25, 0.9}), false},
+        {"talk_shout_3.wav", Voice({131, 2, 2.5, 320, -0.15, 0.2, 1.0}), false},
+        {"talk_pain_1.wav", Voice({137, 1, 1.6, 340, -0.45, 0.3, 1.0}), false},
+        {"talk_pain_2.wav", Voice({139, 1, 1.3, 280, -0.4, 0.35, 1.0}), false},
+        {"dance_song_100bpm.wav", DanceSong(100, 18, 101, 55.0), false},
+        {"dance_song_120bpm.wav", DanceSong(120, 20, 102, 49.0), false},
+        {"dance_song_128bpm.wav", DanceSong(128, 22, 103, 61.74), false},
+        {"dance_count.wav", Beep(660, 0.2, 0.06), false},
+        {"dance_go.wav", Beep(990, 0.4, 0.12), false},
+        {"dance_hit.wav", Beep(1320, 0.12, 0.03), false},
+        {"dance_miss.wav", MissBuzz(), false},
+        {"dance_complete.wav", Fanfare(), false},
     };
     int failed = 0;
     for (auto& s : sounds) {

@@ -217,8 +217,11 @@ void ProgressManager::BuyItem(const std::string& shopid, bool& isItemPurchased) 
 
 void ProgressManager::BuyPartItem(const std::string& shopid, bool& isItemPurchased) {
     isItemPurchased = false;
+    // Part offers live in the car-part library; older catalogues kept them in the shop's.
+    CarCustomizeItemManager* partShop = CarCustomizeItemManager::Instance();
     ShopItemManager* shop = ShopItemManager::Instance();
-    const ShopItemData* offer = shop ? shop->GetShopItem(shopid) : nullptr;
+    const ShopItemData* offer = partShop ? partShop->GetShopItem(shopid) : nullptr;
+    if (!offer && shop) offer = shop->GetShopItem(shopid);
     const ShopPaymentOption* price = FirstOption(offer, shopid);
     if (!price) return;
     const std::string itemId = offer->ItemData->ItemId;
@@ -231,6 +234,41 @@ void ProgressManager::BuyPartItem(const std::string& shopid, bool& isItemPurchas
     saveFlag = true;
     AddToCarCustomize(itemId);
     isItemPurchased = true;
+}
+
+bool ProgressManager::PurchaseItem(const std::string& itemId, float cost, int ammo) {
+    ShopItemManager* shop = ShopItemManager::Instance();
+    const ItemData* item = shop ? shop->GetItem(itemId) : nullptr;
+    GT_CFAIL_IF_V(!loaded_, false, "no profile loaded; '" << itemId << "' is not bought");
+    GT_CFAIL_IF_V(!item, false, "the catalogue has no item '" << itemId << "'; nothing is bought");
+    if (IsHaveItem(itemId)) {
+        GT_CLOG_WARNING("'" << itemId << "' is owned already; nothing is charged");
+        return false;
+    }
+    PlayerCurrency* balance = currentProfile.GetCurrency("COIN_TYPE");
+    GT_CFAIL_IF_V(!balance, false, "the profile has no \"COIN_TYPE\"; '" << itemId << "' is not bought");
+    if (cost < 0 || balance->Ammount < cost) return false;
+    // Everything in memory first; subscribers of OnUpdateCurrency then see the whole purchase.
+    balance->UpdateCurrency(-cost);
+    AddInventory(itemId);
+    if (ammo > 0) AddWeapon(itemId, ammo);
+    WriteProfile();
+    saveFlag = false;
+    OnUpdateCurrency.Raise();
+    return true;
+}
+
+bool ProgressManager::PurchaseAmmo(const std::string& weaponId, float price, int rounds, int carriedAmmo) {
+    GT_CFAIL_IF_V(!loaded_, false, "no profile loaded; no ammunition for '" << weaponId << "' is bought");
+    PlayerCurrency* balance = currentProfile.GetCurrency("COIN_TYPE");
+    GT_CFAIL_IF_V(!balance, false, "the profile has no \"COIN_TYPE\"; no ammunition is bought");
+    if (price < 0 || balance->Ammount < price) return false;
+    balance->UpdateCurrency(-price);
+    UpdateWeapon(weaponId, std::max(carriedAmmo, 0) + std::max(rounds, 0));
+    WriteProfile();
+    saveFlag = false;
+    OnUpdateCurrency.Raise();
+    return true;
 }
 
 void ProgressManager::UpdateCustomize(const std::string& id) {

@@ -58,6 +58,14 @@ public:
     void AddInventory(const std::string& idAdd);
     void BuyItem(const std::string& shopid, bool& isItemPurchased);
     void BuyPartItem(const std::string& shopid, bool& isItemPurchased);
+    // A shop purchase as one step: checks the saved "COIN_TYPE" balance, debits `cost`, grants the
+    // item (a vehicle with its car record, a weapon with `ammo` more saved rounds) and writes the
+    // profile once, so no stored profile holds the debit without the item or the other way round.
+    // False, with nothing changed, when the balance is short or the item unknown or owned.
+    bool PurchaseItem(const std::string& itemId, float cost, int ammo = 0);
+    // An ammunition pack in play: debits `price` and saves `carriedAmmo` + `rounds` as the weapon's
+    // rounds in the same write. False, with nothing changed, when the balance is short.
+    bool PurchaseAmmo(const std::string& weaponId, float price, int rounds, int carriedAmmo);
 
     // Outfits and hair.
     void UpdateCustomize(const std::string& id);

@@ -3,6 +3,8 @@
 #include "game/npc/brain/IStateMachine.h"
 #include "game/npc/brain/MachineStatusState.h"
 #include "game/npc/brain/StateDecision.h"
+#include "game/npc/NPCBrainStateMachine.h"
+#include "game/npc/stress/CharacterReaction.h"
 
 namespace Core::AI::Implementation {
 
@@ -16,6 +18,9 @@ bool FallbackStateTransition::Execute(IStateMachine& machine) {
     status.StationaryTime = 0;
     machine.SetStatusState(status);
     machine.SetCurrentState(machine.InitialState());
+    // Back at rest: the stress countdowns the flee and attack actions paused run again.
+    if (auto* brain = dynamic_cast<NPCBrainStateMachine*>(&machine))
+        if (CharacterReaction* reaction = brain->ReactionSystem()) reaction->isInternalUpdate = true;
     return true;
 }
 

@@ -44,7 +44,8 @@ TEST_F(ScriptedInputTest, PointerTouchWheelAndRig) {
                {"frame": 3, "mouseDelta": [3, 4]},
                {"frame": 4, "touch": 4, "phase": "moved", "x": 9, "y": 6},
                {"frame": 4, "rig": "Car"},
-               {"frame": 5, "focusLost": true}])");
+               {"frame": 5, "focusLost": true},
+               {"frame": 5, "text": "h\u00e9"}])");
     Step();
     EXPECT_TRUE(Input::GetMouseButtonDown(0));
     EXPECT_EQ(Input::MousePosition(), glm::vec2(100, 200));
@@ -63,8 +64,12 @@ TEST_F(ScriptedInputTest, PointerTouchWheelAndRig) {
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
     EXPECT_EQ(Input::GetTouch(0).deltaPosition, glm::vec2(4, 0));
     EXPECT_EQ(TouchControls::ActiveRig(), "Car");
+    EXPECT_EQ(Input::InputString(), "");
     Step();
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Canceled);
+    EXPECT_EQ(Input::InputString(), "h\xC3\xA9") << "typed text, for one frame";
+    Step();
+    EXPECT_EQ(Input::InputString(), "");
 }
 
 TEST(ScriptedInputParseTest, MalformedScriptsNameFileLineAndProblem) {
@@ -100,6 +105,7 @@ TEST(ScriptedInputParseTest, MalformedScriptsNameFileLineAndProblem) {
          {"'phase' must be"}},
         {"[{\"frame\": 1, \"wheel\": [1]}]", {"[dx, dy]"}},
         {"[{\"frame\": 1, \"focusLost\": false}]", {"must be true"}},
+        {"[{\"frame\": 1, \"text\": \"\"}]", {"'text' must not be empty"}},
         {"[3]", {"action 0", "expected an object"}},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,12 @@
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/NullBackend.h"
+#include "engine/ui/ImageMask.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -97,28 +100,72 @@ TEST_F(WidgetTest, InputFieldTypesSubmitsAndEndsOnClickElsewhere) {
     int changes = 0;
     field->onEndEdit.AddListener([&](const std::string& s) { ended.push_back(s); });
     field->onValueChanged.AddListener([&](const std::string&) { ++changes; });
+    EXPECT_FALSE(Input::TextInputActive());
     Click({400, 300});
     EXPECT_TRUE(field->IsFocused());
+    EXPECT_TRUE(Input::TextInputActive()) << "text input is on while focused";
     auto tap = [&](KeyCode k) {
         Input::OnKey(k, true);
         Step();
         Input::OnKey(k, false);
         Step();
     };
-    Input::OnKey(KeyCode::LeftShift, true);
-    tap(KeyCode::H);
-    Input::OnKey(KeyCode::LeftShift, false);
-    for (KeyCode k : {KeyCode::I, KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3}) tap(k);
+    auto type = [&](const std::string& chars) {
+        Input::OnTextInput(chars);
+        Step();
+    };
+    // Letters come from the text events, not the keys: a key alone types nothing.
+    tap(KeyCode::Q);
+    EXPECT_EQ(field->GetText(), "");
+    type("H");
+    type("i12");
+    type("3");
     EXPECT_EQ(field->GetText(), "Hi12");  // the limit stops the fifth
     tap(KeyCode::Backspace);
     tap(KeyCode::Return);
     EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(Input::TextInputActive());
     EXPECT_EQ(text->text, "Hi1");
     Click({400, 300});
-    tap(KeyCode::A);
-    Click({50, 50});  // elsewhere
-    EXPECT_EQ(ended, (std::vector<std::string>{"Hi1", "Hi1a"}));
+    type("\xC3\xA9");  // a layout's own letter, one character
+    Click({50, 50});   // elsewhere
+    EXPECT_EQ(ended, (std::vector<std::string>{"Hi1", "Hi1\xC3\xA9"}));
     EXPECT_EQ(changes, 6);
+}
+
+TEST_F(WidgetTest, TheCaretSitsAtTheEndOfTheTextAndBlinksWhileFocused) {
+    Image* box = Box(canvasObject, "field", {0, 0}, {200, 30});
+    auto* field = box->GetGameObject().AddComponent<InputField>();
+    auto* text = Child(&box->GetGameObject(), "text", {0, 0}, {200, 30}).GetGameObject().AddComponent<Text>();
+    text->raycastTarget = false;
+    field->textComponent = text;
+    Step();
+    EXPECT_FALSE(field->CaretVisible()) << "no caret before focus";
+    Click({400, 300});
+    ASSERT_TRUE(field->IsFocused());
+    EXPECT_TRUE(field->CaretVisible());
+    const float emptyX = field->CaretPosition().x;
+    EXPECT_NEAR(emptyX, text->GetRectTransform().GetRect().XMin(), 1.0f) << "left-aligned: at the left edge";
+    Input::OnTextInput("abc");
+    Step();
+    EXPECT_GT(field->CaretPosition().x, emptyX + 5) << "after the typed text";
+    Transform* caret = nullptr;
+    for (Transform* c : text->GetTransform().Children()) caret = c;
+    ASSERT_NE(caret, nullptr);
+    EXPECT_TRUE(caret->GetGameObject().ActiveSelf());
+    // Half a period on, half off (0.85 blinks a second), in unscaled time.
+    Time::SetTimeScale(0);
+    bool sawOff = false, sawOn = false;
+    for (int i = 0; i < 90; ++i) {
+        Step();
+        (field->CaretVisible() ? sawOn : sawOff) = true;
+        EXPECT_EQ(caret->GetGameObject().ActiveSelf(), field->CaretVisible());
+    }
+    Time::SetTimeScale(1);
+    EXPECT_TRUE(sawOn && sawOff);
+    Click({50, 50});
+    EXPECT_FALSE(field->CaretVisible());
+    EXPECT_FALSE(caret->GetGameObject().ActiveSelf()) << "hidden once the edit ends";
 }
 
 TEST_F(WidgetTest, ScrollRectDragIsClampedToTheContent) {
@@ -233,6 +280,33 @@ TEST_F(WidgetTest, CanvasesDrawOverTheCamerasInBatches) {
     EXPECT_EQ(CanvasSystem::Current()->LastFrameStats().drawCalls, 3);
     EXPECT_EQ(CanvasSystem::Current()->LastFrameStats().graphics, 4);
     EXPECT_EQ(backend.Draws().size(), 3u);
+}
+
+TEST_F(WidgetTest, AStencilMaskWritesItsShapeAndItsChildrenTestIt) {
+    Image* face = Box(canvasObject, "button", {0, 0}, {100, 100});
+    face->GetGameObject().AddComponent<Mask>()->useStencil = true;
+    Image* inside = Box(&face->GetGameObject(), "fill", {0, 0}, {100, 100});
+    auto* ring = Child(&face->GetGameObject(), "ring", {0, 0}, {140, 140}).GetGameObject().AddComponent<ImageMask>();
+    Box(canvasObject, "after", {200, 0}, {10, 10});
+    Step();
+    auto& backend = static_cast<NullBackend&>(render->Backend());
+    std::vector<StencilState> states;
+    for (const auto& d : backend.Draws()) states.push_back(d.stencil);
+    // Write the shape, the fill inside it, the ring outside it, wipe the shape, then untouched.
+    const std::vector<StencilState> expected = {
+        {1, 8, 2, 15}, {1, 3, 0, 15}, {1, 6, 0, 15}, {0, 8, 1, 0}, {0, 0, 0, 15}};
+    EXPECT_EQ(states, expected);
+
+    ASSERT_NE(ring->overrideMatt, nullptr);
+    EXPECT_EQ(ring->overrideMatt->GetInt("_StencilComp"), 6);
+    EXPECT_EQ(ring->MaterialForRendering(), ring->overrideMatt) << "made once";
+    EXPECT_EQ(inside->MaterialForRendering(), Graphic::DefaultUIMaterial());
+
+    // A hidden mask graphic still writes its shape, but no colour.
+    face->GetGameObject().GetComponent<Mask>()->showMaskGraphic = false;
+    Step();
+    ASSERT_FALSE(backend.Draws().empty());
+    EXPECT_EQ(backend.Draws()[0].stencil, (StencilState{1, 8, 2, 0}));
 }
 
 }  // namespace

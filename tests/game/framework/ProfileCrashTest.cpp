@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -26,6 +27,23 @@ ProgressManager* BootProfile(engine::World& world, const TestCatalogue& cat) {
     go->AddComponent<ShopItemManager>()->resourceLibaryData = cat.shop;
     go->AddComponent<CarCustomizeItemManager>()->resourceLibaryData = cat.parts;
     return go->AddComponent<ProgressManager>();
+}
+
+// Coins are earned (and ammunition is sold) in steps of this, and items cost multiples of 50 that
+// are not, so a stored debit without its item, or an item without its debit, leaves a remainder.
+constexpr float kEarnStep = 137;
+
+// The coins spent on the items a profile holds, at the prices the playing game pays.
+float SpentOnOwnedItems(const PlayerProfile& p) {
+    float spent = 0;
+    for (const std::string& id : p.inventories) {
+        if (id == "shirt_02" || id == "outfit_01" || id == "rifle_01" || id == "pistol_01") spent += 100;
+        if (id == "car_01") spent += 500;
+    }
+    for (const CarCustomize& car : p.carCustomizes)
+        for (const VehiclePart& part : car.parts)
+            if (part.id == "wheel_02") spent += 50;
+    return spent;
 }
 
 bool WriteAll(int fd, const void* data, size_t n) {
@@ -54,9 +72,9 @@ bool WriteAll(int fd, const void* data, size_t n) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     bool bought = false;
     while (std::chrono::steady_clock::now() < deadline) {
-        switch (rng() % 8) {
+        switch (rng() % 11) {
             case 0:
-                pm->UpdateCurrency("COIN_TYPE", 137);
+                pm->UpdateCurrency("COIN_TYPE", kEarnStep);
                 break;
             case 1:
                 pm->BuyItem(rng() % 2 ? "shop_shirt_02" : "shop_outfit_01", bought);
@@ -78,6 +96,16 @@ bool WriteAll(int fd, const void* data, size_t n) {
                 break;
             case 7:
                 pm->Save();
+                break;
+            // The shop screens' purchases, as their controllers make them.
+            case 8:
+                pm->PurchaseItem(rng() % 2 ? "shirt_02" : "outfit_01", 100);
+                break;
+            case 9:
+                pm->PurchaseItem(rng() % 2 ? "rifle_01" : "pistol_01", 100, 100);
+                break;
+            case 10:
+                pm->PurchaseAmmo("rifle_01", kEarnStep, 30, static_cast<int>(rng() % 50));
                 break;
         }
         world.Step(0.02f);
@@ -145,6 +173,10 @@ TEST(ProfileCrashTest, EveryRestartLoadsAProfileThatWasWritten) {
             EXPECT_TRUE(announced.count(stored) || stored == previous) << "a text nobody wrote: " << stored;
             PlayerProfile onDisk;
             ASSERT_TRUE(engine::FromJson(stored, onDisk)) << stored;
+            const PlayerCurrency* coins = onDisk.GetCurrency("COIN_TYPE");
+            ASSERT_TRUE(coins);
+            EXPECT_EQ(std::fmod(coins->Ammount + SpentOnOwnedItems(onDisk), kEarnStep), 0.0f)
+                << "coins and owned items disagree: " << stored;
             TestCatalogue cat;
             engine::World world;
             ProgressManager* pm = BootProfile(world, cat);

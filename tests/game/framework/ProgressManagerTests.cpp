@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "engine/prefs/JsonRecord.h"
 #include "game/framework/Initialization.h"
 #include "tests/engine/prefs/PrefsTestUtil.h"
 #include "tests/game/framework/SavedStateTestUtil.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -278,6 +280,81 @@ TEST_F(Progress, WithoutACatalogueNothingIsLoadedAndNothingOverwritten) {
     EXPECT_FALSE(pm->IsLoaded());
     EXPECT_EQ(Stored(), R"({"inventories":["x"]})");
     EXPECT_TRUE(Logged("no shop catalogue"));
+}
+
+}  // namespace
+
+namespace {
+
+// Every stored text holds the debit and the item together: a purchase is written once, whole.
+TEST_F(Progress, APurchaseDebitsAndGrantsInOneWriteOrChangesNothing) {
+    auto* pm = AddProgressManager();
+    pm->SetCurrenccy("COIN_TYPE", 600);
+    StepFrames(1);
+    std::vector<std::string> written;
+    auto token = ProgressManager::OnProfileWriting.Add([&](const std::string& text) { written.push_back(text); });
+    struct Unsubscribe {
+        decltype(token) t;
+        ~Unsubscribe() { ProgressManager::OnProfileWriting.Remove(t); }
+    } unsubscribe{token};
+    std::vector<std::string> storedAtRefresh;
+    pm->OnUpdateCurrency.Add([&] { storedAtRefresh.push_back(Stored()); });
+
+    ASSERT_TRUE(pm->PurchaseItem("car_01", 500));
+    ASSERT_EQ(written.size(), 1u);
+    PlayerProfile stored;
+    ASSERT_TRUE(engine::FromJson(written[0], stored));
+    EXPECT_EQ(stored.GetCurrency("COIN_TYPE")->Ammount, 100);
+    EXPECT_NE(std::find(stored.inventories.begin(), stored.inventories.end(), "car_01"), stored.inventories.end());
+    ASSERT_EQ(stored.carCustomizes.size(), 1u);
+    EXPECT_EQ(stored.carCustomizes[0].Id, "car_01");
+    // The coin widgets refresh after the write, from a store that already holds the purchase.
+    ASSERT_EQ(storedAtRefresh.size(), 1u);
+    EXPECT_EQ(storedAtRefresh[0], written[0]);
+
+    // Refusals change nothing and write nothing: short balance (checked against the saved one),
+    // an unknown item, an item owned already.
+    struct Refusal {
+        const char* id;
+        float cost;
+    };
+    for (Refusal r : {Refusal{"rifle_01", 101}, Refusal{"nope", 1}, Refusal{"car_01", 0}}) {
+        EXPECT_FALSE(pm->PurchaseItem(r.id, r.cost, 100)) << r.id;
+    }
+    EXPECT_EQ(written.size(), 1u);
+    EXPECT_EQ(Coins(pm), 100);
+    EXPECT_FALSE(pm->IsHaveItem("rifle_01"));
+
+    // A weapon: price equal to the balance is accepted, and its rounds join the same write.
+    pm->OnUpdateCurrency.Clear();
+    pm->SetCurrenccy("COIN_TYPE", 100);
+    pm->SetWeaponInvent("rifle_01", 40);
+    ASSERT_TRUE(pm->PurchaseItem("rifle_01", 100, 100));
+    ASSERT_TRUE(engine::FromJson(written.back(), stored));
+    EXPECT_EQ(stored.GetCurrency("COIN_TYPE")->Ammount, 0);
+    ASSERT_EQ(stored.weaponIventories.size(), 1u);
+    EXPECT_EQ(stored.weaponIventories[0].Ammo, 140);
+
+    // An ammunition pack: the debit and the carried rounds plus the pack land together.
+    pm->SetCurrenccy("COIN_TYPE", 150);
+    const size_t before = written.size();
+    EXPECT_FALSE(pm->PurchaseAmmo("rifle_01", 151, 30, 12));
+    ASSERT_TRUE(pm->PurchaseAmmo("rifle_01", 150, 30, 12));
+    ASSERT_EQ(written.size(), before + 1);
+    ASSERT_TRUE(engine::FromJson(written.back(), stored));
+    EXPECT_EQ(stored.GetCurrency("COIN_TYPE")->Ammount, 0);
+    EXPECT_EQ(stored.weaponIventories[0].Ammo, 42);
+    EXPECT_EQ(written.back(), Stored());
+}
+
+TEST_F(Progress, APurchaseWithoutTheCoinCurrencyIsRefusedWithALine) {
+    cat.shop->CurrencyDatas = {cat.gem};
+    auto* pm = AddProgressManager();
+    gridtown::testing::LogCapture log;
+    EXPECT_FALSE(pm->PurchaseItem("shirt_02", 0));
+    EXPECT_FALSE(pm->PurchaseAmmo("rifle_01", 0, 30, 0));
+    EXPECT_FALSE(pm->IsHaveItem("shirt_02"));
+    EXPECT_TRUE(log.Contains("COIN_TYPE"));
 }
 
 }  // namespace

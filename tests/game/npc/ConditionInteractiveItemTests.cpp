@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/characters/CharacterInteractor.h"
-#include "game/framework/ActivitySystem.h"
+#include "game/framework/StoryMissionHooks.h"
 #include "game/framework/entity/Character.h"
 #include "game/npc/ConditionInteractiveItem.h"
 #include "tests/support/WorldFixture.h"
@@ -13,12 +13,14 @@ using engine::GameObject;
 
 class Gate : public gridtown::testing::WorldFixture {
 protected:
-    MissionSystem* missions = nullptr;
+    engine::Ref<engine::Transform> player;
     void SetUp() override {
         WorldFixture::SetUp();
-        GameObject* managers = CreateObject("Managers");
-        missions = managers->AddComponent<MissionSystem>();
-        managers->AddComponent<ActivitySystem>()->missionSystem = missions;
+        StoryMissionHooks::player = [this] { return player.Get(); };
+    }
+    void TearDown() override {
+        StoryMissionHooks::player = nullptr;
+        WorldFixture::TearDown();
     }
     // A player the mission service knows, with an interactor.
     CharacterInteractor* AddPlayer(glm::vec3 at) {
@@ -27,7 +29,7 @@ protected:
         auto* character = player->AddComponent<Character>();
         auto* interactor = player->AddComponent<CharacterInteractor>();
         character->_characterInteractor = engine::Ref<Interactor>(interactor);
-        missions->player = &player->GetTransform();
+        this->player = &player->GetTransform();
         return interactor;
     }
     ConditionInteractiveItem* AddGate(glm::vec3 at, float distance) {

@@ -7,8 +7,31 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
 #include "engine/tween/TweenSystem.h"
+#include "game/services/IAds.h"
 #include "game/ui/UIGamePlayManager.h"
 #include "tests/support/WorldFixture.h"
+
+// Counts the ads shown; interstitials are ready unless told otherwise, rewarded ads when told,
+// and a rewarded ad completes with `rewardEarned`.
+class CountingAds : public engine::Component, public IAds {
+public:
+    int interstitials = 0, rewarded = 0;
+    bool interstitialReady = true, rewardedReady = false, rewardEarned = true;
+    bool IsRemoveAds() const override { return false; }
+    void SetIsRemoveAds(bool) override {}
+    float GetBannerHeight() override { return 0; }
+    void ShowBanner(bool) override {}
+    void SetBannerPosition(BannerPosition) override {}
+    bool IsInterstitialReady() override { return interstitialReady; }
+    void ShowInterstitial() override { ++interstitials; }
+    bool IsRewardedAdReady() override { return rewardedReady; }
+    void ShowRewardedAd(OnRewardAdFinished done) override {
+        ++rewarded;
+        if (done) done(rewardEarned);
+    }
+    bool IsAppOpenAdsReady() override { return false; }
+    void ShowAppOpenAds() override {}
+};
 
 // The game's HUD template in a bare world: tweens and input running, the root initialised as the
 // player spawner would, at a fixed 1/50 s frame.

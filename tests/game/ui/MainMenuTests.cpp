@@ -13,7 +13,14 @@
 #include "game/customisation/ShopUIContext.h"
 #include "game/framework/SceneLoader.h"
 #include "game/framework/SettingManager.h"
+#include "game/framework/items/ShopItemManager.h"
 #include "game/framework/profile/ProgressManager.h"
+#include "engine/content/ContentDatabase.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "game/ui/FakeItemHolderUI.h"
+#include "game/ui/SafeAreaPosition.h"
 #include "game/ui/TopBarContext.h"
 #include "game/ui/UIMenuManager.h"
 #include "tests/support/EventTape.h"
@@ -23,7 +30,8 @@ namespace {
 
 using gridtown::testing::EventTape;
 
-// The two menu scenes over the managers the boot scene leaves behind, 40 coins in the profile.
+// The two menu scenes over the catalogue and managers the boot scene leaves behind, 40 coins in the
+// profile.
 class MainMenu : public gridtown::testing::WorldFixture {
 protected:
     ProgressManager* progress = nullptr;
@@ -37,6 +45,10 @@ protected:
         WorldFixture::SetUp();
         engine::InstallTweens(World());
         World().AddSystem(std::make_unique<engine::InputSystem>());
+        // The boot scene's catalogue, which the shops are built from.
+        auto* shop = CreateObject("Catalogue")->AddComponent<ShopItemManager>();
+        shop->resourceLibaryData = engine::LoadAsset<ResourceLibaryData>("data/catalogue/ShopLibrary.json");
+        shop->weaponLibrary = engine::LoadAsset<WeaponDataLibrary>("data/WeaponDataLibrary.json");
         progress = CreateObject("Progress")->AddComponent<ProgressManager>();
         CreateObject("Settings")->AddComponent<SettingManager>();
         StepFrames(1);
@@ -61,14 +73,30 @@ protected:
             if (c && c->GetGameObject().ActiveSelf()) out += out.empty() ? name : std::string(" ") + name;
         };
         add(home, "home");
-        add(shops->shopClothes.Get(), "clothes");
-        add(shops->shopVehicle.Get(), "vehicle");
-        add(shops->shopWeapon.Get(), "weapon");
+        add(shops->shopUIElement.Get(), "clothes");
+        add(shops->ShopVehicleElement.Get(), "vehicle");
+        add(shops->weaponShopUIElement.Get(), "weapon");
         add(customise->carCustomize.Get(), "customise");
         return out;
     }
     static void Press(const ButtonUI& b) { b.button->Press(); }
 };
+
+TEST_F(MainMenu, TheShopRowSpreadsOverTheScreenAndTheHomeKeepsBelowTheBanner) {
+    auto* row = home->GetGameObject().GetComponentsInChildren<FakeItemHolderUI>().front();
+    engine::HorizontalLayoutGroup* layout = row->layoutGroup.Get();
+    ASSERT_NE(layout, nullptr);
+    float canvasScale = 1;
+    for (engine::Transform* t = &row->GetTransform(); t; t = t->GetParent())
+        if (auto* c = t->GetGameObject().GetComponent<engine::Canvas>()) canvasScale = c->RootCanvas()->scaleFactor;
+    EXPECT_NEAR(layout->spacing, (engine::Screen::Width() - 1158 * canvasScale) / 3 / canvasScale, 1e-3f);
+
+    auto& rect = engine::RectTransform::Of(home->GetGameObject());
+    SafeAreaPosition::SetTopHeight(90);
+    EXPECT_EQ(rect.GetOffsetMax().y, -90);
+    SafeAreaPosition::SetTopHeight(0);
+    EXPECT_EQ(rect.GetOffsetMax().y, 0);
+}
 
 TEST_F(MainMenu, ShopsHideHomeAndCustomisationReturnsToTheVehicleShop) {
     struct Step {
@@ -77,13 +105,13 @@ TEST_F(MainMenu, ShopsHideHomeAndCustomisationReturnsToTheVehicleShop) {
     } steps[] = {
         {[] {}, "home"},
         {[this] { Press(home->BtnShops[0]); }, "clothes"},
-        {[this] { Press(shops->shopClothes->BtnClose); }, "home"},
+        {[this] { Press(shops->shopUIElement->BtnBack); }, "home"},
         {[this] { Press(home->BtnShops[1]); }, "vehicle"},
-        {[this] { Press(shops->shopVehicle->BtnCustomize); }, "customise"},
+        {[this] { Press(shops->ShopVehicleElement->customizeBtn); }, "customise"},
         {[this] { Press(customise->carCustomize->BtnClose); }, "vehicle"},
-        {[this] { Press(shops->shopVehicle->BtnClose); }, "home"},
+        {[this] { Press(shops->ShopVehicleElement->BtnBack); }, "home"},
         {[this] { Press(home->BtnShops[2]); }, "weapon"},
-        {[this] { Press(shops->shopWeapon->BtnClose); }, "home"},
+        {[this] { Press(shops->weaponShopUIElement->closeBtn); }, "home"},
     };
     int n = 0;
     for (const Step& s : steps) {
@@ -102,8 +130,8 @@ TEST_F(MainMenu, ShopsHideHomeAndCustomisationReturnsToTheVehicleShop) {
 
 TEST_F(MainMenu, EveryAddButtonGrantsFiveHundredAndEveryDisplayFollows) {
     auto shownEverywhere = [&](const std::string& text) {
-        for (const CurrencyUI* coins : {&home->CoinUI, &topBar->CoinUI, &shops->shopClothes->CoinUI,
-                                        &shops->shopVehicle->CoinUI, &shops->shopWeapon->CoinUI,
+        for (const CurrencyUI* coins : {&home->CoinUI, &topBar->CoinUI, &shops->shopUIElement->CoinUI,
+                                        &shops->ShopVehicleElement->CoinUI, &shops->weaponShopUIElement->CoinUI,
                                         &customise->carCustomize->CoinUI})
             EXPECT_EQ(coins->textCount->GetText(), text);
     };
@@ -112,7 +140,7 @@ TEST_F(MainMenu, EveryAddButtonGrantsFiveHundredAndEveryDisplayFollows) {
     shownEverywhere("540");
     Press(topBar->CoinUI.BtnAdd);
     Press(home->BtnShops[2]);
-    Press(shops->shopWeapon->CoinUI.BtnAdd);
+    Press(shops->weaponShopUIElement->CoinUI.BtnAdd);
     shownEverywhere("1540");
     EXPECT_FLOAT_EQ(progress->CurrentProfile().GetCurrency("COIN_TYPE")->Ammount, 1540);
 }

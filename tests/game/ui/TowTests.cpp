@@ -6,30 +6,12 @@
 #include "engine/ui/Image.h"
 #include "game/framework/PhoneEvent.h"
 #include "game/framework/UIEvent.h"
-#include "game/services/IAds.h"
 #include "game/services/ThirdPartyPlugin.h"
 #include "game/ui/PhoneModuleUI.h"
 #include "game/ui/TowUIContext.h"
 #include "tests/support/EventTape.h"
 
 namespace {
-
-// Counts the interstitials shown; always ready.
-class CountingAds : public engine::Component, public IAds {
-public:
-    int interstitials = 0;
-    bool IsRemoveAds() const override { return false; }
-    void SetIsRemoveAds(bool) override {}
-    float GetBannerHeight() override { return 0; }
-    void ShowBanner(bool) override {}
-    void SetBannerPosition(BannerPosition) override {}
-    bool IsInterstitialReady() override { return true; }
-    void ShowInterstitial() override { ++interstitials; }
-    bool IsRewardedAdReady() override { return false; }
-    void ShowRewardedAd(OnRewardAdFinished) override {}
-    bool IsAppOpenAdsReady() override { return false; }
-    void ShowAppOpenAds() override {}
-};
 
 // The HUD's tow button, as the HUD root initialised it.
 class TowButtonTest : public HudWorld {

@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+
+// Spreads the home screen's bottom row over the screen width: the canvas width left beside the
+// row's 1,158 units of content goes into three equal gaps.
+class FakeItemHolderUI : public engine::Component {
+    GT_TYPE(FakeItemHolderUI, engine::Component)
+public:
+    engine::Ref<engine::HorizontalLayoutGroup> layoutGroup;
+
+protected:
+    void Start() override;
+};

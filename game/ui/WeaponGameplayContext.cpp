@@ -1,3 +1,0 @@
-#include "game/ui/WeaponGameplayContext.h"
-
-GT_DEFINE_TYPE(WeaponGameplayContext, "WeaponGameplayContext") {}

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/physics/PhysicsTypes.h"
+
+class CharacterInteractor;
+class IAutoInteract;
+
+// A walk-in trigger: a character's interactor entering it starts the IAutoInteract on the same
+// object. After firing it stays disarmed; the next entry re-arms it 2 s later, so a player
+// standing inside does not start it again.
+class AutoInteractive : public engine::Component, public engine::ICollisionListener {
+    GT_TYPE(AutoInteractive, engine::Component)
+public:
+    // Id of a player-input object hidden while the activity is asked for; empty hides nothing.
+    std::string idInputPlayer;
+
+    bool isEable = false;
+    engine::Ref<CharacterInteractor> characterInteractor;
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    IAutoInteract* AutoInteract() const;
+
+protected:
+    void Start() override;
+
+private:
+    engine::Routine DelayEable();
+    engine::Ref<engine::Component> autoInteract_;
+};

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/tween/TweenSystem.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/characters/CharacterInventory.h"
+#include "game/customisation/ShopUIContext.h"
+#include "game/customisation/ShopWeaponGamePlay.h"
+#include "game/framework/PhoneEvent.h"
+#include "game/framework/SceneLoaderUI.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
+#include "game/player/FrameTrace.h"
+#include "game/ui/PhoneModuleUI.h"
+#include "game/ui/TopBar.h"
+#include "game/ui/UIMenuManager.h"
+#include "tests/support/BootToCity.h"
+#include "tests/support/WorldFixture.h"
+
+namespace {
+
+// One frame of the trace, as far as the shops go.
+struct ShopFrame {
+    float coins = -1;
+    std::string open;
+    bool ammoList = false;
+
+    static ShopFrame Read(engine::World& world) {
+        const engine::Value v = FrameTrace::Sample(world);
+        ShopFrame f;
+        if (const engine::Value* c = v.Find("coins"); c && !c->IsNull()) f.coins = float(c->AsDouble());
+        if (const engine::Value* s = v.Find("shop"); s && s->IsObject()) {
+            if (const engine::Value* o = s->Find("open"); o && o->IsString()) f.open = o->AsString();
+            if (const engine::Value* a = s->Find("ammoList"); a && a->IsBool()) f.ammoList = a->AsBool();
+        }
+        return f;
+    }
+};
+
+// A returning player in the main menu, pressing the shops' buttons as a player would.
+class ShopScenario : public gridtown::testing::WorldFixture {
+protected:
+    UIMenuManager* menu = nullptr;
+    ShopUIContext* shops = nullptr;
+    HomeScene* home = nullptr;
+    const int screenWidth_ = engine::Screen::Width();
+    const int screenHeight_ = engine::Screen::Height();
+
+    void BootToMenu() {
+        engine::PhysicsWorld::Install(World());
+        World().AddSystem(std::make_unique<engine::InputSystem>());
+        // The window's size and the UI's layout and pointer routing, as the game has them.
+        engine::Screen::SetSize(1280, 720);
+        engine::InstallTweens(World());
+        engine::InstallRender(World());
+        engine::InstallUi(World());
+        ASSERT_NE(World().Scenes().LoadScene("Boot"), nullptr);
+        for (int frame = 0; frame < 600 && !World().FindObjectOfType<TopBar>(); ++frame) StepFrames(1);
+        // The loading panel covers the menu until it has faded out.
+        for (int frame = 0; frame < 600 && World().FindObjectOfType<SceneLoaderUI>(); ++frame) StepFrames(1);
+        StepFrames(2);
+        menu = World().FindObjectOfType<UIMenuManager>();
+        ASSERT_NE(menu, nullptr);
+        shops = dynamic_cast<ShopUIContext*>(menu->ShopUIContext.Get());
+        home = menu->homeSceneContext->homeScene.Get();
+        ASSERT_TRUE(shops && home);
+    }
+    void SetUp() override {
+        WorldFixture::SetUp();
+        gridtown::testing::SeedTutorialRecord(false, true);
+        BootToMenu();
+    }
+    void TearDown() override {
+        WorldFixture::TearDown();
+        engine::Screen::SetSize(screenWidth_, screenHeight_);
+    }
+    // Clicks the button's middle with the mouse, as a player would: a hidden or covered button
+    // is missed. Returns the trace of the frame after the release.
+    ShopFrame Press(const ButtonUI& b) {
+        auto* rect = b.button ? b.button->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+        EXPECT_TRUE(rect) << "a button is missing";
+        if (!rect) return ShopFrame::Read(World());
+        glm::vec3 corners[4];
+        rect->GetWorldCorners(corners);
+        const glm::vec3 middle = (corners[0] + corners[2]) * 0.5f;
+        engine::InputSystem* input = engine::InputSystem::Current();
+        input->Queue(engine::InputEvent::MouseMoveTo(middle.x, middle.y));
+        input->Queue(engine::InputEvent::Button(0, true));
+        StepFrames(1);
+        input->Queue(engine::InputEvent::Button(0, false));
+        StepFrames(1);
+        return ShopFrame::Read(World());
+    }
+    template <class Screen>
+    const ButtonUI& Cell(const Screen& screen, const std::string& id) {
+        for (auto* cell : screen.Cells())
+            if (cell->GetGameObject().ActiveSelf() && cell->Data() && cell->Data()->Id() == id) return cell->mainBtn;
+        ADD_FAILURE() << "no shown cell for " << id;
+        static ButtonUI none;
+        return none;
+    }
+    CharacterInventory* Inventory() const {
+        EntityManager* registry = EntityManager::Instance();
+        Character* player = registry ? registry->LocalCharacter() : nullptr;
+        return player ? player->InventoryController() : nullptr;
+    }
+    static bool Carries(const CharacterInventory& inv, const std::string& id) {
+        for (const InventorySlot& s : inv.InventorySlots)
+            if (s.Id == id) return true;
+        return false;
+    }
+};
+
+TEST_F(ShopScenario, EarnBuyEquipPlayWithItBuyAmmunitionAndKeepItAll) {
+    const float start = ShopFrame::Read(World()).coins;
+    ASSERT_GE(start, 0);
+    std::vector<ShopFrame> tape;
+    auto step = [&](const ButtonUI& b) { tape.push_back(Press(b)); return tape.back(); };
+
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(step(home->CoinUI.BtnAdd).coins, start + 500 * (i + 1));
+    ShopUIElement* clothes = shops->shopUIElement.Get();
+    EXPECT_EQ(step(home->BtnShops[0]).open, "Clothes");
+    step(Cell(*clothes, "SHIRT_STRIPED"));
+    EXPECT_EQ(step(clothes->buyBtn.mainBtn).coins, start + 1500 - 150);
+    step(clothes->equipBtn);
+    EXPECT_EQ(step(clothes->BtnBack).open, "");
+
+    WeaponShopUIElement* weapons = shops->weaponShopUIElement.Get();
+    EXPECT_EQ(step(home->BtnShops[2]).open, "Weapon");
+    step(Cell(*weapons, "ASSAULT_RIFLE"));
+    EXPECT_EQ(step(weapons->buyBtn.mainBtn).coins, start + 1500 - 150 - 800);
+    step(weapons->equipBtn);
+    ASSERT_GE(weapons->Tabs().size(), 2u);
+    step(weapons->Tabs()[1]->mainBtn);
+    step(Cell(*weapons, "BASEBALL_BAT"));
+    EXPECT_EQ(step(weapons->buyBtn.mainBtn).coins, start + 1500 - 150 - 800 - 200);
+    step(weapons->equipBtn);
+    EXPECT_EQ(step(weapons->closeBtn).open, "");
+    const float afterShopping = start + 350;
+
+    Press(home->BtnQuickPlay);
+    for (int frame = 0; frame < 900 && !(World().Scenes().ActiveSceneName() == "City" && Inventory()); ++frame) {
+        StepFrames(1);
+        EXPECT_EQ(ShopFrame::Read(World()).coins, afterShopping) << "frame " << frame;
+    }
+    ASSERT_EQ(World().Scenes().ActiveSceneName(), "City");
+    for (int frame = 0; frame < 600 && World().FindObjectOfType<SceneLoaderUI>(); ++frame) StepFrames(1);
+    StepFrames(5);
+    CharacterInventory* inventory = Inventory();
+    ASSERT_TRUE(inventory);
+    EXPECT_TRUE(Carries(*inventory, "BASEBALL_BAT"));
+    EXPECT_TRUE(Carries(*inventory, "ASSAULT_RIFLE"));
+
+    // The phone's weapon-shop button lists the rifle; a pack costs 150 for 30 rounds.
+    PhoneEvent::OnPhoneOpen.Raise();
+    StepFrames(30);
+    auto* phone = World().FindObjectOfType<PhoneModuleUI>(true);
+    ASSERT_TRUE(phone);
+    EXPECT_TRUE(Press(phone->ShopWeaponBtn).ammoList);
+    auto* list = World().FindObjectOfType<ShopWeaponGamePlay>();
+    ASSERT_TRUE(list);
+    int reserveBefore = -1;
+    for (const InventorySlot& s : inventory->InventorySlots)
+        if (s.Id == "ASSAULT_RIFLE") reserveBefore = s.TotalAttack;
+    const ButtonUI* rifleRow = nullptr;
+    for (WeaponGameplayUI* row : list->Rows())
+        if (row->GetGameObject().ActiveSelf() && row->wpdata.id == "ASSAULT_RIFLE") rifleRow = &row->Btn;
+    ASSERT_TRUE(rifleRow);
+    EXPECT_EQ(Press(*rifleRow).coins, afterShopping - 150);
+    for (const InventorySlot& s : inventory->InventorySlots)
+        if (s.Id == "ASSAULT_RIFLE") EXPECT_EQ(s.TotalAttack, reserveBefore + 30);
+    StepFrames(2);
+
+    // A second run of the game keeps all of it.
+    World().NotifyQuit();
+    world_.reset();
+    world_ = std::make_unique<engine::World>(config);
+    engine::InstallContent(*world_);
+    BootToMenu();
+    EXPECT_EQ(ShopFrame::Read(World()).coins, afterShopping - 150);
+    ProgressManager* progress = ProgressManager::Instance();
+    ASSERT_TRUE(progress);
+    for (const char* id : {"SHIRT_STRIPED", "ASSAULT_RIFLE", "BASEBALL_BAT"}) EXPECT_TRUE(progress->IsHaveItem(id)) << id;
+    EXPECT_TRUE(progress->ContainCustomize("SHIRT_STRIPED"));
+    std::vector<std::string> equipped;
+    for (const PlayerCustomize& e : progress->GetWeaponEquip()) equipped.push_back(e.Id);
+    EXPECT_EQ(equipped, (std::vector<std::string>{"ASSAULT_RIFLE", "BASEBALL_BAT"}));
+    // The clothes shop opens on the worn shirt, owned.
+    Press(home->BtnShops[0]);
+    ASSERT_TRUE(shops->shopUIElement->RememberedCell());
+    EXPECT_EQ(shops->shopUIElement->RememberedCell()->Data()->Id(), "SHIRT_STRIPED");
+    EXPECT_TRUE(shops->shopUIElement->RememberedCell()->IsBought());
+}
+
+}  // namespace
