@@ -17,4 +17,7 @@ struct StoryMissionHooks {
     static inline std::function<engine::Transform*()> player;
     // The service's tutorial-completed event, or null without a service.
     static inline std::function<engine::Event<>*()> tutorialCompleted;
+    // Whether a gameplay tutorial is in the game to finish; the tutorial library installs it.
+    // Unset, no tutorial will ever complete, so nothing waits for one.
+    static inline std::function<bool()> tutorialPresent;
 };

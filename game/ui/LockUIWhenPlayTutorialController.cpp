@@ -32,6 +32,10 @@ engine::Routine LockUIWhenPlayTutorialController::Lock() {
         GT_CLOG_WARNING("no story mission service in the scene: nothing is locked");
         co_return;
     }
+    if (!StoryMissionHooks::tutorialPresent || !StoryMissionHooks::tutorialPresent()) {
+        GT_CLOG_INFO("no gameplay tutorial to finish: nothing is locked");
+        co_return;
+    }
     for (const auto& ui : UIs)
         if (engine::GameObject* go = ui.Get(); go && go->ActiveInHierarchy()) go->SetActive(false);
     completed->Add(this, &LockUIWhenPlayTutorialController::ActiveUI);

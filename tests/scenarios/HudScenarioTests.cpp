@@ -120,10 +120,7 @@ TEST_F(HudInTheCity, ANewPlayerSeesTheHudAndItFollowsWeaponsPauseAndThePhone) {
     CharacterUIController* ui = hud->GetCharacterUIController();
     ASSERT_NE(ui, nullptr);
     ASSERT_NE(ui->phoneNotification.Get(), nullptr);
-    // A new player is in the gameplay tutorial: its lock hides the phone and heal buttons (Tab
-    // still opens the phone); the badge under the button is ready for when they show.
-    EXPECT_TRUE(ui->phoneNotification->ActiveSelf());
-    EXPECT_FALSE(ui->phoneNotification->ActiveInHierarchy());
+    EXPECT_TRUE(ui->phoneNotification->ActiveInHierarchy());
     EXPECT_EQ(ui->countNoti->GetText(), "4") << "four unseen phone items";
 
     // A weapon switch flips the regions and shows the rounds.

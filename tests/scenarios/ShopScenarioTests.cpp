@@ -12,7 +12,10 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/CharacterInventory.h"
+#include "game/customisation/CharacterCustomize.h"
+#include "game/customisation/CustomizeWeapon.h"
 #include "game/customisation/ShopUIContext.h"
+#include "game/customisation/ShowRoomController.h"
 #include "game/customisation/ShopWeaponGamePlay.h"
 #include "game/framework/PhoneEvent.h"
 #include "game/framework/SceneLoaderUI.h"
@@ -201,3 +204,71 @@ TEST_F(ShopScenario, EarnBuyEquipPlayWithItBuyAmmunitionAndKeepItAll) {
 }
 
 }  // namespace
+
+// The garage stage follows the shops: cameras, clothes on the mannequin, a weapon in its hands
+// and the browsed car, each back to the saved state when its shop closes.
+TEST_F(ShopScenario, TheGarageStagePreviewsWhatTheShopsShow) {
+    struct StageFrame {
+        int camera = -1;
+        std::string vehicle;
+        bool character = false, weapon = false;
+    };
+    auto read = [&] {
+        StageFrame f;
+        const engine::Value v = FrameTrace::Sample(World());
+        const engine::Value* s = v.Find("showRoom");
+        if (!s || !s->IsObject()) return f;
+        f.camera = int(s->Find("camera")->AsDouble());
+        f.vehicle = s->Find("vehicle")->AsString();
+        f.character = s->Find("character")->AsBool();
+        f.weapon = s->Find("weapon")->AsBool();
+        return f;
+    };
+    ShowRoomController* room = ShowRoomController::Instance();
+    ASSERT_TRUE(room && room->characterCustomize && room->customizeWeapon && room->vehicleCustomize);
+    const std::string car = read().vehicle;
+    EXPECT_EQ(car, "CAR_COMPACT");
+    EXPECT_EQ(read().camera, 0);
+    auto shirt = [&] {
+        auto* entry = dynamic_cast<CharacterCustomize::PartsCharacter*>(room->characterCustomize->GetCustomization("Shirt"));
+        auto material = entry && entry->renderer ? entry->renderer->GetSharedMaterial() : nullptr;
+        return material ? material->Address() : std::string();
+    };
+    const std::string worn = shirt();
+    EXPECT_EQ(worn, "materials/clothes/ShirtBasic.json");
+
+    ShopUIElement* clothes = shops->shopUIElement.Get();
+    Press(home->BtnShops[0]);
+    EXPECT_EQ(read().camera, 2);
+    Press(Cell(*clothes, "SHIRT_STRIPED"));
+    EXPECT_EQ(shirt(), "materials/clothes/ShirtStriped.json");
+    Press(clothes->BtnBack);
+    EXPECT_EQ(read().camera, 0);
+    EXPECT_EQ(shirt(), worn) << "an unbought shirt leaves with the shop";
+
+    WeaponShopUIElement* weapons = shops->weaponShopUIElement.Get();
+    Press(home->BtnShops[2]);
+    EXPECT_EQ(read().camera, 4);
+    Press(Cell(*weapons, "ASSAULT_RIFLE"));
+    EXPECT_TRUE(read().weapon);
+    ASSERT_TRUE(room->customizeWeapon->pointRig);
+    EXPECT_TRUE(room->customizeWeapon->pointRig->AimLeftHand);
+    Press(weapons->closeBtn);
+    EXPECT_FALSE(read().weapon);
+
+    ShopCarUIElement* vehicles = shops->ShopVehicleElement.Get();
+    Press(home->BtnShops[1]);
+    StageFrame browsing = read();
+    EXPECT_EQ(browsing.camera, 1);
+    EXPECT_FALSE(browsing.character);
+    Press(vehicles->switchPage->nextBtn);
+    browsing = read();
+    EXPECT_NE(browsing.vehicle, car);
+    ASSERT_TRUE(room->VehicleSpawnLoaction());
+    EXPECT_EQ(room->VehicleSpawnLoaction()->ChildCount(), 1u);
+    Press(vehicles->BtnBack);
+    const StageFrame back = read();
+    EXPECT_EQ(back.vehicle, car) << "the owned car is back on the stage";
+    EXPECT_EQ(back.camera, 0);
+    EXPECT_TRUE(back.character);
+}

@@ -449,6 +449,9 @@ int main(int argc, char** argv) {
         {"dance_hit.wav", Beep(1320, 0.12, 0.03), false},
         {"dance_miss.wav", MissBuzz(), false},
         {"dance_complete.wav", Fanfare(), false},
+        {"flappy_jump.wav", Beep(880, 0.1, 0.03), false},
+        {"flappy_score.wav", Beep(1560, 0.15, 0.04), false},
+        {"flappy_gameover.wav", Beep(220, 0.5, 0.2), false},
     };
     int failed = 0;
     for (auto& s : sounds) {

@@ -229,6 +229,8 @@ protected:
         auto* store = CreateObject("Tutorials")->AddComponent<AchievementRewardManager>();
         store->bridgeKey = "MissionTutorialProgress";
         StoryMissionHooks::tutorialCompleted = nullptr;
+        StoryMissionHooks::tutorialPresent = nullptr;
+        if (withTutorial) StoryMissionHooks::tutorialPresent = [] { return true; };
         if (!withMissions) return;
         service = std::make_unique<TutorialEvents>();
         missions = service.get();
@@ -236,6 +238,7 @@ protected:
     }
     void TearDown() override {
         StoryMissionHooks::tutorialCompleted = nullptr;
+        StoryMissionHooks::tutorialPresent = nullptr;
         HudWorld::TearDown();
     }
     void SetUp() override {
@@ -251,6 +254,7 @@ protected:
         engine::Event<> OnTutorialCompleted;
     };
     bool withMissions = true;
+    bool withTutorial = true;
     std::unique_ptr<TutorialEvents> service;
     TutorialEvents* missions = nullptr;
     LockUIWhenPlayTutorialController* lock = nullptr;
@@ -302,6 +306,17 @@ protected:
 };
 
 TEST_F(LockWithoutMissions, HidesNothingSinceNothingCouldShowItAgain) {
+    EXPECT_TRUE(Shown(0));
+    EXPECT_TRUE(Shown(1));
+}
+
+// The story service is there but the game has no gameplay tutorial: nothing would complete it.
+class LockWithoutTutorial : public TutorialLockTest {
+protected:
+    LockWithoutTutorial() { withTutorial = false; }
+};
+
+TEST_F(LockWithoutTutorial, HidesNothingSinceNoTutorialWillComplete) {
     EXPECT_TRUE(Shown(0));
     EXPECT_TRUE(Shown(1));
 }
