@@ -1,14 +1,18 @@
 #include "game/characters/DamageTransform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 #include "engine/core/GameObject.h"
 
 GT_DEFINE_TYPE(DamageTransform, "DamageTransform") {
     t.Field("targetRootBone", &DamageTransform::targetRootBone)
-        .Field("_rootBone", &DamageTransform::_rootBone);
+        .Field("_rootBone", &DamageTransform::_rootBone)
+        .Field("positionTolerance", &DamageTransform::positionTolerance)
+        .Field("rotationTolerance", &DamageTransform::rotationTolerance);
 }
 
 namespace {
@@ -33,6 +37,9 @@ void DamageTransform::Start() {
 }
 
 void DamageTransform::FixedUpdate() {
+    const float maxDistanceSq = std::max(positionTolerance * positionTolerance, 1e-10f);
+    // |dot| of two unit quaternions is cos(angle / 2).
+    const float minDot = rotationTolerance > 0 ? std::cos(glm::radians(rotationTolerance) * 0.5f) : 1.0f - 1e-7f;
     for (const auto& [bone, hit] : pairs_) {
         engine::Transform* b = bone.Get();
         engine::Transform* h = hit.Get();
@@ -41,7 +48,7 @@ void DamageTransform::FixedUpdate() {
         const glm::quat rotation = b->GetRotation();
         // Unmoved hit bones are left alone: a write would resync their colliders for nothing.
         const glm::vec3 d = h->GetPosition() - position;
-        if (glm::dot(d, d) < 1e-10f && std::fabs(glm::dot(h->GetRotation(), rotation)) > 1.0f - 1e-7f) continue;
+        if (glm::dot(d, d) <= maxDistanceSq && std::fabs(glm::dot(h->GetRotation(), rotation)) >= minDot) continue;
         h->SetPositionAndRotation(position, rotation);
     }
 }
