@@ -7,7 +7,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/BotCharacterMovement.h"
 
-GT_DEFINE_TYPE(BotMovementController, "BotMovementController") {}
+GT_DEFINE_TYPE(BotMovementController, "BotMovementController") {
+    t.Field("skipWhileSettled", &BotMovementController::skipWhileSettled);
+}
 
 void BotMovementController::Awake() {
     _rigidbody = GetComponent<engine::Rigidbody>();
@@ -24,7 +26,7 @@ void BotMovementController::FixedUpdate() {
     const float dt = engine::Time::DeltaTime();
     const glm::vec3 position = GetTransform().GetPosition();
     const bool idle = isStop || _speed == 0 || _movementDirection == glm::vec3(0);
-    if (idle && settled_ && position == settledAt_) return;
+    if (skipWhileSettled && idle && settled_ && position == settledAt_) return;
     settled_ = false;
 
     // The probe leaves out the bot's own colliders.

@@ -22,6 +22,9 @@ public:
     void DisableMovingPhysics(bool isDisable);
 
     glm::vec3 lastPosition{0};
+    // A settled bot (grounded, asked for no movement, unmoved) skips its steps: the crowd's many
+    // standing people. Off by default; the guards' scenarios rely on every step running.
+    bool skipWhileSettled = false;
     // Raised by every Stop(true): the NPC's navigation drops its turn-while-moving flag.
     engine::Event<> OnStopEvt;
 
