@@ -7,11 +7,19 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/anim/AnimationPlayer.h"
+#include "engine/anim/MannequinRenderer.h"
+#include "engine/anim/RigBuilder.h"
+#include "engine/anim/RigConstraint.h"
 #include "engine/content/ContentDatabase.h"
+#include "engine/content/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/characters/CharacterController.h"
+#include "game/characters/DamageTransform.h"
 #include "game/characters/NPCGraphicData.h"
 #include "game/characters/NPCGraphicDataLibrary.h"
 #include "game/framework/entity/Character.h"
@@ -25,6 +33,7 @@
 #include "game/npc/pedestrians/NPCInterpolateHandler.h"
 #include "game/npc/pedestrians/PathSystem.h"
 #include "game/npc/pedestrians/PedestrianAgent.h"
+#include "game/npc/pedestrians/PedestrianBodyCulling.h"
 #include "game/npc/pedestrians/PedestrianPathConfig.h"
 #include "game/npc/pedestrians/PedestrianPoolingManager.h"
 #include "game/npc/pedestrians/PedestrianSystem.h"
@@ -463,6 +472,98 @@ TEST_F(CulledInterpolation, InterpolatesOnlyInTheFirstThreeBands) {
     for (const auto& [band, on] : bands) {
         cullable->OnLODChangedEvt.Raise(band);
         EXPECT_EQ(interpolator->FlagUpdateInterpolator, on) << "band " << band;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The real agent template's body culling, band by band: near people animate and carry hit boxes
+// that follow the bones; past the near band the pose settles for a few frames and freezes and
+// the hit boxes go; culled ones draw nothing. The rig builder never runs for a standing crowd.
+class AgentBands : public gridtown::testing::WorldFixture {};
+
+TEST_F(AgentBands, NearPeopleAnimateAndCarryHitBoxesFarOnesFreeze) {
+    engine::PhysicsWorld::Install(World());
+    CreateObject("Registry")->AddComponent<EntityManager>();
+    engine::GameObject* agent = engine::Instantiate(engine::TemplateRef{"templates/npc/PedestrianAgent.json"});
+    ASSERT_NE(agent, nullptr);
+    StepFrames(2);
+    auto* culling = agent->GetComponent<PedestrianBodyCulling>();
+    auto* cullable = agent->GetComponent<PredefineCullableObject>();
+    ASSERT_TRUE(culling && cullable);
+    engine::AnimationPlayer* player = culling->animationPlayer.Get();
+    engine::GameObject* hitBoxes = culling->boneFollowers.at(0).Get();
+    engine::Component* follower = culling->boneFollowerComponents.at(0).Get();
+    auto* rig = player->GetComponent<engine::RigBuilder>();
+    ASSERT_TRUE(player && hitBoxes && follower && rig);
+    auto* mannequin = culling->renderers.at(0).Get();
+
+    cullable->OnLODChangedEvt.Raise(0);
+    StepFrames(culling->settleFrames + 2);
+    EXPECT_TRUE(player->IsEnabled());
+    EXPECT_TRUE(hitBoxes->ActiveSelf());
+    EXPECT_TRUE(follower->IsEnabled());
+    EXPECT_TRUE(mannequin->IsEnabled());
+    // The rig runs near while a constraint counts, and not once all are at weight 0.
+    std::vector<engine::RigConstraint*> constraints =
+        player->GetGameObject().GetComponentsInChildren<engine::RigConstraint>(true);
+    ASSERT_FALSE(constraints.empty());
+    for (engine::RigConstraint* c : constraints) c->weight = 0;
+    StepFrames(1);
+    EXPECT_FALSE(rig->IsEnabled()) << "every constraint at weight 0";
+    constraints[0]->weight = 1;
+    StepFrames(1);
+    EXPECT_TRUE(rig->IsEnabled());
+
+    cullable->OnLODChangedEvt.Raise(1);
+    EXPECT_FALSE(hitBoxes->ActiveSelf());
+    EXPECT_FALSE(follower->IsEnabled());
+    StepFrames(culling->settleFrames - 1);
+    EXPECT_TRUE(player->IsEnabled()) << "still settling into its pose";
+    StepFrames(1);
+    EXPECT_FALSE(player->IsEnabled());
+    EXPECT_TRUE(culling->PoseFrozen());
+    EXPECT_TRUE(mannequin->IsEnabled()) << "the far band is drawn";
+    EXPECT_FALSE(rig->IsEnabled()) << "nor does a far one's rig run";
+
+    cullable->OnLODChangedEvt.Raise(-1);
+    EXPECT_FALSE(mannequin->IsEnabled());
+    cullable->OnLODChangedEvt.Raise(0);
+    StepFrames(1);
+    EXPECT_TRUE(player->IsEnabled());
+    EXPECT_TRUE(hitBoxes->ActiveSelf());
+    EXPECT_FALSE(culling->PoseFrozen());
+}
+
+// Hit bones within the tolerance of their animated bone stay put; beyond it they follow.
+TEST_F(AgentBands, HitBonesFollowOnlyPastTheirTolerance) {
+    engine::GameObject* body = CreateObject("Body");
+    engine::Transform* bone = CreateChildAt(&body->GetTransform(), {0, 1, 0}, "Hips");
+    engine::Transform* hit = CreateChildAt(&body->GetTransform(), {0, 1, 0}, "Hips");
+    DamageTransform* follow = nullptr;
+    {
+        engine::CreationBatch batch(World());
+        follow = body->AddComponent<DamageTransform>();
+        follow->targetRootBone = bone;
+        follow->_rootBone = hit;
+        follow->positionTolerance = 0.03f;
+        follow->rotationTolerance = 4;
+    }
+    StepFrames(1);
+    const struct {
+        glm::vec3 offset;
+        float degrees;
+        bool follows;
+    } cases[] = {{{0.02f, 0, 0}, 0, false}, {{0, 0, 0}, 3, false}, {{0.05f, 0, 0}, 0, true}, {{0, 0, 0}, 6, true}};
+    for (const auto& c : cases) {
+        hit->SetPositionAndRotation({0, 1, 0}, glm::quat(1, 0, 0, 0));
+        bone->SetPositionAndRotation(glm::vec3(0, 1, 0) + c.offset,
+                                     glm::angleAxis(glm::radians(c.degrees), glm::vec3(0, 1, 0)));
+        StepFrames(1);
+        EXPECT_EQ(hit->GetPosition() == bone->GetPosition() && hit->GetRotation() == bone->GetRotation(), c.follows)
+            << c.offset.x << " m, " << c.degrees << " degrees";
     }
 }
 
