@@ -55,7 +55,8 @@ void SkinnedMeshRenderer::SetSharedMesh(std::shared_ptr<Mesh> m) {
 bool SkinnedMeshRenderer::SetPalette(const std::string& address) {
     if (address == appliedPalette_) return true;
     std::shared_ptr<Texture2D> tex = Texture2D::Load(address);
-    GT_FAIL_IF_V(!tex || tex->Width() == 0, false, "palette '" << address << "' does not load");
+    // The texture loader has said why, once per address; the look keeps its old colours.
+    if (!tex || tex->IsPlaceholder() || tex->Width() == 0) return false;
     MaterialPropertyBlock block;
     GetPropertyBlock(block);
     block.SetTexture(ShaderIds::MainTex, tex);

@@ -32,7 +32,7 @@ public:
 
     std::shared_ptr<Mesh> GetSharedMesh() const;
     void SetSharedMesh(std::shared_ptr<Mesh> m);
-    // False, logged, when the texture does not load (the old palette stays).
+    // False when the texture does not load (its loader logs that once; the old palette stays).
     bool SetPalette(const std::string& address);
 
     // The transforms the mesh's bones follow, by mesh bone index (binding on first use).

@@ -126,6 +126,14 @@ TEST_F(Skinning, EachBodyIsOneDrawWithItsBonesAndTheBakedMeshBindsEveryBone) {
     EXPECT_EQ(render->LastFrameStats().drawCalls, 4);
     EXPECT_FALSE(log.Contains("no bone")) << "every baked bone is on the rig";
 
+    // A palette that does not load leaves the body in its old colours, said once.
+    ASSERT_TRUE(people[1]->SetPalette("textures/npc/palettes/ManRed.png"));
+    LogCapture errors(LogLevel::Error);
+    EXPECT_FALSE(people[1]->SetPalette("textures/npc/palettes/NoSuchLook.png"));
+    EXPECT_FALSE(people[1]->SetPalette("textures/npc/palettes/NoSuchLook.png"));
+    EXPECT_EQ(errors.lines.size(), 1u);
+    EXPECT_EQ(people[1]->palette, "textures/npc/palettes/ManRed.png");
+
     // A body whose bones flew off (a thrown ragdoll) is culled by where its bones are.
     for (Transform* b : people[0]->Bones()) b->SetPosition(b->GetPosition() + glm::vec3(0, 0, 100));
     StepFrames(1);
