@@ -7,6 +7,7 @@ GT_DEFINE_TYPE(NPCGraphicData, "NPCGraphicData") {
         .Field("RuntimeID", &NPCGraphicData::RuntimeID)
         .Field("IsFemale", &NPCGraphicData::IsFemale)
         .Field("skinColor", &NPCGraphicData::skinColor)
+        .Field("palette", &NPCGraphicData::palette)
         .Field("shirtColor", &NPCGraphicData::shirtColor)
         .Field("trousersColor", &NPCGraphicData::trousersColor)
         .Field("hairColor", &NPCGraphicData::hairColor);

@@ -21,6 +21,8 @@ public:
     engine::Color shirtColor{0.2f, 0.35f, 0.7f, 1};
     engine::Color trousersColor{0.2f, 0.2f, 0.25f, 1};
     engine::Color hairColor{0.25f, 0.15f, 0.08f, 1};
+    // The same colours as a palette texture, for the skinned pedestrian bodies.
+    std::string palette;
     std::shared_ptr<CharacterSoundKeyData> characterSoundKey;
     engine::TemplateRef Graphic;
 };

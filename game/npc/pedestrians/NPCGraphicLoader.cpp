@@ -1,6 +1,6 @@
 #include "game/npc/pedestrians/NPCGraphicLoader.h"
 
-#include "engine/anim/MannequinRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/characters/NPCGraphicData.h"
@@ -34,21 +34,21 @@ const NPCGraphicLoaderLODGroupInfo* NPCGraphicLoaderSkinMeshGroup::GetGroupInfo(
 
 void NPCGraphicLoaderSkinMeshGroup::EnableLOD(int lod, bool isEnabled) const {
     if (const auto* info = GetGroupInfo(lod))
-        if (engine::MannequinRenderer* renderer = info->Renderer.Get()) renderer->SetEnabled(isEnabled);
+        if (engine::SkinnedMeshRenderer* renderer = info->Renderer.Get()) renderer->SetEnabled(isEnabled);
 }
 
 void NPCGraphicLoaderSkinMeshGroup::LoadGraphic(int lod, const NPCGraphicData& skin, const engine::Component& owner) const {
     const auto* info = GetGroupInfo(lod);
-    engine::MannequinRenderer* renderer = info ? info->Renderer.Get() : nullptr;
+    engine::SkinnedMeshRenderer* renderer = info ? info->Renderer.Get() : nullptr;
     if (!renderer) {
         GT_LOG_OBJ_AT(engine::LogLevel::Error, owner, "has no group lod " << lod);
         return;
     }
-    renderer->SetEnabled(true);
-    renderer->SetSlotColor("skin", skin.skinColor);
-    renderer->SetSlotColor("shirt", skin.shirtColor);
-    renderer->SetSlotColor("trousers", skin.trousersColor);
-    renderer->SetSlotColor("hair", skin.hairColor);
+    if (skin.palette.empty()) {
+        GT_LOG_OBJ_AT(engine::LogLevel::Error, owner, "skin " << skin.AvatarID << " has no palette");
+        return;
+    }
+    renderer->SetPalette(skin.palette);
 }
 
 const std::map<std::string, NPCGraphicLoaderBodyPart>* NPCGraphicLoaderSkinMeshGroup::CopyLastTransform() {

@@ -14,7 +14,7 @@
 
 namespace engine {
 class GameObject;
-class MannequinRenderer;
+class SkinnedMeshRenderer;
 }
 class NPCGraphicData;
 
@@ -23,7 +23,7 @@ struct NPCGraphicLoaderLODGroupInfo {
     GT_RECORD(NPCGraphicLoaderLODGroupInfo)
 public:
     CustomLODGroup LOD = CustomLODGroup::LOD0;
-    engine::Ref<engine::MannequinRenderer> Renderer;
+    engine::Ref<engine::SkinnedMeshRenderer> Renderer;
 };
 
 // A local pose of one bone, for handing an agent's last pose to its ragdoll.
@@ -44,7 +44,8 @@ public:
     void SetActive(bool active) const;
     const NPCGraphicLoaderLODGroupInfo* GetGroupInfo(int lod) const;
     void EnableLOD(int lod, bool isEnabled) const;
-    // Dresses that level's renderer in the skin; logs when the rig has no such level.
+    // Dresses that level's body in the skin's palette (which level shows is the culling's
+    // choice); logs when the rig has no such level.
     void LoadGraphic(int lod, const NPCGraphicData& skin, const engine::Component& owner) const;
     // The hip and every active bone below it, by name; null without a hip.
     const std::map<std::string, NPCGraphicLoaderBodyPart>* CopyLastTransform();
