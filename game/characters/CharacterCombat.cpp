@@ -93,7 +93,8 @@ void CharacterCombat::OnWeaponChange(const std::string& id, int magazine, int re
     DataManager* data = DataManager::Instance();
     WeaponData* weapon = data ? data->GetWeaponById(id) : nullptr;
     if (!weapon) {
-        GT_CLOG_ERROR("no weapon data for '" << id << "'");
+        // An empty id is bare hands, as a reset inventory has.
+        if (!id.empty()) GT_CLOG_ERROR("no weapon data for '" << id << "'");
         CurrentWeaponStat = WeaponStat{};
         CurrentWeaponStat.TotalAttack = reserve;
         CurrentWeaponStat.CurrentAttack = magazine;

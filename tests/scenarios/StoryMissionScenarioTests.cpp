@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "engine/core/Value.h"
+#include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "game/characters/EntityHealth.h"
+#include "game/missions/story/GetAllColliderContronller.h"
 #include "game/missions/story/LoadSceneMissionController.h"
 #include "game/missions/story/MissionActiveCotroller.h"
 #include "game/missions/story/MissionSystem.h"
@@ -120,6 +122,14 @@ TEST_F(RoundTheBlock, FailsOnDeathThenIsWonFromTheMissionList) {
     EXPECT_NE(World().Scenes().GetSceneByName("Mission_GoToDestination"), nullptr);
     auto* chain = World().FindObjectOfType<MissionActiveCotroller>();
     ASSERT_NE(chain, nullptr) << "the map chain shows with the registration";
+    GetAllColliderContronller* posts = GetAllColliderContronller::Instance();
+    ASSERT_NE(posts, nullptr);
+    const auto& listed = posts->listColliderTarget();
+    EXPECT_FALSE(listed.empty()) << "the current post is listed";
+    for (const auto& c : listed) {
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->GetGameObject().GetTag(), "Bot");
+    }
 
     Local()->CharacterHealth()->KillInstantly();
     StepSeconds(1.5f);

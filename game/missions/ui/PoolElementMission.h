@@ -9,8 +9,8 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-// Copies of a list row; hidden rows are handed out again, never destroyed. Serves the mission and
-// the task rows alike.
+// Copies of a list row; hidden rows are handed out again, never destroyed. Serves the mission,
+// task and shop item rows alike.
 struct PoolElementMission {
     GT_RECORD(PoolElementMission)
 public:

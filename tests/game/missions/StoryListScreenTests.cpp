@@ -3,14 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/Instantiate.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/framework/dev/DevTools.h"
 #include "game/missions/story/DataMissionUIController.h"
 #include "game/missions/story/DataTaskUIController.h"
 #include "game/missions/story/MissionCurentTimeController.h"
 #include "game/missions/ui/CreatePoolingMissionController.h"
+#include "game/missions/ui/CreatePoolingItemController.h"
 #include "game/missions/ui/CreatePoolingTasksController.h"
+#include "game/missions/story/GetAllColliderContronller.h"
+#include "game/missions/ui/ItemUI.h"
+#include "game/missions/ui/ObjectPool.h"
+#include "game/missions/ui/ShopUIController.h"
 #include "game/missions/ui/MissionUI.h"
 #include "game/missions/ui/MissionUIController.h"
 #include "game/missions/ui/TabMissionElementUI.h"
@@ -18,6 +26,8 @@
 #include "game/missions/ui/TaskUI.h"
 #include "game/missions/ui/TasksUIController.h"
 #include "tests/game/missions/StoryMissionTestUtil.h"
+#include "tests/support/EventTape.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
@@ -155,6 +165,115 @@ TEST_F(StoryLists, TheDeveloperTabAndDriverWorkBehindTheSwitch) {
     driver->OnDestination();
     EXPECT_EQ(service->previousMissionId, "dev") << "the one task passed, so the mission ends";
     DevTools::SetEnabled(false);
+}
+
+// The story HUD as the City loads it: the shop shell's pool holds five item rows; refresh and
+// reopening hide whatever the list shows, buy is only an event, close hides the screen. The
+// selection pools load their rows from content at the amounts the HUD gives.
+TEST_F(StoryLists, TheHudCarriesTheShopShellAndTheSelectionPools) {
+    GameObject* hud = engine::Instantiate(engine::TemplateRef{"ui/StoryMissions.json"});
+    ASSERT_NE(hud, nullptr);
+    StepFrames(1);
+    auto* items = World().FindObjectOfType<CreatePoolingItemController>();
+    auto* shop = World().FindObjectOfType<ShopUIController>(true);
+    ASSERT_NE(items, nullptr);
+    ASSERT_NE(shop, nullptr);
+    GameObject& screen = shop->GetGameObject();
+    EXPECT_FALSE(screen.ActiveSelf());
+    screen.SetActive(true);
+    StepFrames(1);
+    EXPECT_EQ(items->ItemUI.ListObjects.size(), 5u);
+
+    GameObject* row = items->ItemUI.GetPooledObject();
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->GetComponent<ItemUI>(), nullptr);
+    row->GetComponent<ItemUI>()->SetItem("id", "Name", "About");
+    EXPECT_EQ(row->GetComponent<ItemUI>()->itemName->GetText(), "Name");
+    row->GetTransform().SetParent(&shop->listItemShop->GetTransform(), false);
+    row->SetActive(true);
+    shop->refrestBtn->Press();
+    EXPECT_FALSE(row->ActiveSelf());
+
+    int bought = 0;
+    gridtown::testing::EventTape tape;
+    tape.Bind(shop->OnBuyItem, [&] { ++bought; });
+    shop->BuyBtn->Press();
+    EXPECT_EQ(bought, 1);
+    shop->closeShopBtn->Press();
+    EXPECT_FALSE(screen.ActiveSelf());
+
+    ObjectPool* pools = ObjectPool::Instance();
+    ASSERT_NE(pools, nullptr);
+    const struct {
+        PoolElement* pool;
+        const char* row;
+        size_t copies;
+    } cases[] = {{&pools->TypeItemUI, "TypeItem", 2}, {&pools->ItemUI, "Item", 4},
+                 {&pools->TypeItemTransportUI, "TypeItem", 2}, {&pools->ItemTransportUI, "ItemTransport", 4},
+                 {&pools->ItemPlayerUI, "ItemPlayer", 4}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.pool->obj) << c.row;
+        EXPECT_EQ(c.pool->obj->GetName(), c.row);
+        EXPECT_FALSE(c.pool->obj->ActiveSelf());
+        EXPECT_EQ(c.pool->ListObjects.size(), c.copies) << c.row;
+        for (const auto& copy : c.pool->ListObjects) EXPECT_FALSE(copy->ActiveSelf());
+    }
+}
+
+// All copies in use: one more is made and kept. A row missing from content leaves the pool
+// empty with one error line, and asking it for a row is harmless.
+TEST_F(StoryLists, ASelectionPoolGrowsAndAMissingRowLeavesItEmpty) {
+    GameObject* holder = CreateObject("Pools");
+    PoolElement pool;
+    pool.amount = 1;
+    pool.CreatePooling("Item", &holder->GetTransform());
+    ASSERT_EQ(pool.ListObjects.size(), 1u);
+    GameObject* first = pool.GetPooledObject();
+    ASSERT_EQ(first, pool.ListObjects[0].Get());
+    first->SetActive(true);
+    GameObject* second = pool.GetPooledObject();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(second->ActiveSelf());
+    EXPECT_EQ(pool.ListObjects.size(), 2u);
+
+    gridtown::testing::LogCapture log;
+    PoolElement missing;
+    missing.amount = 3;
+    missing.CreatePooling("NoSuchRow", &holder->GetTransform());
+    EXPECT_TRUE(log.Contains("selection row 'NoSuchRow' does not load"));
+    EXPECT_TRUE(missing.ListObjects.empty());
+    EXPECT_EQ(missing.GetPooledObject(), nullptr);
+}
+
+// One entry per child whose own flag is on, in order, even under an inactive parent; a child
+// without a collider gives an empty entry; the list is rebuilt on each call.
+TEST_F(StoryLists, TheColliderCollectorListsActiveChildrenInOrder) {
+    GameObject* parent = CreateObject("Targets");
+    auto* collector = parent->AddComponent<GetAllColliderContronller>();
+    collector->ParentCollider = parent;
+    GameObject* a = Child(parent, "A");
+    auto* ca = a->AddComponent<engine::BoxCollider>();
+    GameObject* off = Child(parent, "Off");
+    off->AddComponent<engine::BoxCollider>();
+    off->SetActive(false);
+    Child(parent, "Bare");
+    GameObject* d = Child(parent, "D");
+    auto* cd = d->AddComponent<engine::BoxCollider>();
+    Child(a, "Grandchild")->AddComponent<engine::BoxCollider>();
+    StepFrames(1);
+    EXPECT_EQ(GetAllColliderContronller::Instance(), collector);
+
+    auto listed = [&] {
+        std::vector<const engine::Collider*> out;
+        for (const auto& c : collector->listColliderTarget()) out.push_back(c.Get());
+        return out;
+    };
+    EXPECT_EQ(listed(), (std::vector<const engine::Collider*>{ca, nullptr, cd}));
+    parent->SetActive(false);
+    EXPECT_EQ(listed(), (std::vector<const engine::Collider*>{ca, nullptr, cd}));
+    d->SetActive(false);
+    EXPECT_EQ(listed(), (std::vector<const engine::Collider*>{ca, nullptr}));
 }
 
 }  // namespace
