@@ -1,12 +1,14 @@
 // Render tools: a region of 5,000 static boxes drawn as separate renderers against the same
 // boxes combined by render optimisation (draw calls and CPU frame time, null backend and GL
-// offscreen), and the per-frame cost of the culling system over 1,000 cullable objects.
+// offscreen), the per-frame cost of the culling system over 1,000 cullable objects, and the map
+// mark views (camera minimap, HUD, 3D markers) over 64 marks each.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -18,7 +20,16 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "game/render_tools/CullingSystem.h"
+#include "game/render_tools/MapMarking3D.h"
+#include "game/render_tools/MapMarkingConfiguration.h"
+#include "game/render_tools/MapMarkingHUD.h"
+#include "game/render_tools/MapMarkingInit.h"
+#include "game/render_tools/MapMarkingMinimapv2.h"
+#include "game/render_tools/MapMarkingSystem.h"
 #include "game/render_tools/RenderOptimizeSystem.h"
 
 namespace {
@@ -156,12 +167,114 @@ void BM_CullingSystemFrame(benchmark::State& state) {
     for (auto _ : state) {
         // A tenth of the objects move each frame, as traffic and pedestrians do.
         for (int i = frame % 10; i < kCullables; i += 10) objects[i]->GetTransform().Translate({0, 0, 0.5f});
-        ++frame;
         world.Step(0.02f);
     }
     state.SetItemsProcessed(state.iterations() * kCullables);
 }
 BENCHMARK(BM_CullingSystemFrame)->Unit(benchmark::kMicrosecond);
+
+// The three views the City places, 64 marks each (one type per view), the reference walking and
+// turning; the frame includes the minimap camera's manual render (null backend).
+void BM_MapMarkViewsFrame(benchmark::State& state) {
+    engine::Log::SetLevel(engine::LogLevel::Off);
+    engine::Layers::SetName(19, "Minimap");  // the icon template's layer, as content names it
+    engine::World world;
+    engine::Screen::SetSize(1280, 720);
+    engine::InstallRender(world);
+    auto conf = std::make_shared<MapMarkingConfiguration>();
+    conf->maxTrackPoint = 256;
+    conf->detectInterval = 1;
+    conf->maxMinimapPoint = 256;
+    MapMarkingConfiguration::MarkPoint mini, hud, door;
+    mini.type = 1;
+    mini.enableMinimap = true;
+    mini.minimapShowOnBorder = true;
+    mini.minimapIcon = "ui/icons/MapDoor.json";
+    hud.type = 2;
+    hud.enableHUD = true;
+    hud.hudIcon = "ui/icons/MapTaxi.json";
+    hud.hudScaleWithDistance = true;
+    hud.hudSize = {24, 48};
+    hud.hudDistance = {10, 150};
+    door.type = 3;
+    door.enable3D = true;
+    door.object3DTemplate.address = "templates/world/DoorMarker.json";
+    door.height3D = 3;
+    conf->points = {mini, hud, door};
+    engine::Transform* reference = nullptr;
+    engine::Transform *icons = nullptr, *hudIcons = nullptr, *markers = nullptr;
+    {
+        engine::CreationBatch batch(world);
+        auto* main = MakeCamera(world);
+        main->GetGameObject().SetTag("MainCamera");
+        reference = &main->GetTransform();
+        auto* mc = world.CreateObject("MinimapCamera")->AddComponent<engine::Camera>();
+        mc->orthographic = true;
+        auto* rootGo = world.CreateObject("MapRoot");
+        auto* anchorGo = world.CreateObject("MapAnchor");
+        anchorGo->GetTransform().SetParent(&rootGo->GetTransform());
+        auto* poolGo = world.CreateObject("IconPool");
+        icons = &poolGo->GetTransform();
+        auto* raw = world.CreateObject("MinimapView");
+        raw->AddComponent<engine::RectTransform>();
+        auto* canvasGo = world.CreateObject("Canvas");
+        auto* canvas = canvasGo->AddComponent<engine::RectTransform>();
+        canvas->SetSizeDelta({1280, 720});
+        auto* iconsGo = world.CreateObject("Icons");
+        iconsGo->GetTransform().SetParent(&canvasGo->GetTransform());
+        hudIcons = &iconsGo->GetTransform();
+        auto* tmpl = world.CreateObject("IconTemplate");
+        tmpl->AddComponent<engine::RectTransform>();
+        auto* tmplImage = tmpl->AddComponent<engine::Image>();
+        tmpl->SetActive(false);
+        auto* go = world.CreateObject("MapMarking");
+        auto* registry = go->AddComponent<MapMarkingSystem>();
+        auto* minimap = go->AddComponent<MapMarkingMinimapv2>();
+        minimap->templateSprite.address = "templates/world/MinimapIcon.json";
+        minimap->rootPool = &poolGo->GetTransform();
+        minimap->mapAnchor = &anchorGo->GetTransform();
+        minimap->mapRoot = &rootGo->GetTransform();
+        minimap->referenceTransform = reference;
+        minimap->minimapCamera = mc;
+        minimap->targetMinimapImage = raw->AddComponent<engine::RawImage>();
+        auto* marksHud = go->AddComponent<MapMarkingHUD>();
+        marksHud->rootCanvas = canvas;
+        marksHud->rootHUDIcon = iconsGo->AddComponent<engine::RectTransform>();
+        marksHud->templateHUDElement = tmplImage;
+        auto* marks3D = go->AddComponent<MapMarking3D>();
+        markers = &world.CreateObject("Markers")->GetTransform();
+        marks3D->rootMark = markers;
+        auto* init = go->AddComponent<MapMarkingInit>();
+        init->configuration = conf;
+        init->mapMarkingSystem = registry;
+        init->minimapv2 = minimap;
+        init->markHud = marksHud;
+        init->mark3D = marks3D;
+    }
+    // After the batch: the registry is sized when its init wakes.
+    for (int type = 1; type <= 3; ++type)
+        for (int i = 0; i < 64; ++i) {
+            int64_t id;
+            IMapMarking::I()->AddMark(GridPosition(i * 37 + type * 11), type, id);
+        }
+    world.Step(0.02f);
+    world.SetProfiling(true);
+    for (auto _ : state) {
+        reference->Translate({0.1f, 0, 0.1f});
+        reference->Rotate({0, 2, 0}, true);
+        world.Step(0.02f);
+    }
+    state.SetItemsProcessed(state.iterations() * 192);
+    // Pooled elements: what the views drew at most (minimap icons inside its circle only).
+    state.counters["minimapIcons"] = static_cast<double>(icons->ChildCount());
+    state.counters["hudIcons"] = static_cast<double>(hudIcons->ChildCount());
+    state.counters["markers"] = static_cast<double>(markers->ChildCount());
+    // The views alone (their LateUpdate, the minimap's manual render included), beside the
+    // whole frame's canvas layout and drawing.
+    const auto& profile = world.GetProfile();
+    state.counters["viewsUsPerFrame"] = profile.frames ? profile.lateMs * 1000 / profile.frames : 0;
+}
+BENCHMARK(BM_MapMarkViewsFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

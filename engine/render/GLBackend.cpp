@@ -226,7 +226,10 @@ struct GLMesh {
 
 struct GLTex {
     GLuint tex = 0, fbo = 0, depth = 0;
-    int width = 0, height = 0;
+    // A multisampled target draws here and is resolved into tex before it is sampled or read.
+    GLuint msFbo = 0, msColor = 0, msDepth = 0;
+    bool unresolved = false;
+    int width = 0, height = 0, samples = 1;
     uint64_t version = 0;
 };
 
@@ -475,6 +478,7 @@ public:
             }
         }
         if (!t->fbo) return false;
+        Resolve(*t);
         width = t->width;
         height = t->height;
         out.resize(static_cast<size_t>(width) * height);
@@ -556,6 +560,9 @@ private:
         if (g.tex) glDeleteTextures(1, &g.tex);
         if (g.fbo) glDeleteFramebuffers(1, &g.fbo);
         if (g.depth) glDeleteRenderbuffers(1, &g.depth);
+        if (g.msFbo) glDeleteFramebuffers(1, &g.msFbo);
+        if (g.msColor) glDeleteRenderbuffers(1, &g.msColor);
+        if (g.msDepth) glDeleteRenderbuffers(1, &g.msDepth);
         g = {};
     }
 
@@ -576,11 +583,12 @@ private:
         return &programs[i];
     }
 
-    void EnsureTarget(GLTex& t, int width, int height, int depthBits) {
-        if (t.fbo && t.width == width && t.height == height) return;
+    void EnsureTarget(GLTex& t, int width, int height, int depthBits, int samples = 1) {
+        if (t.fbo && t.width == width && t.height == height && t.samples == samples) return;
         DeleteTex(t);
         t.width = width;
         t.height = height;
+        t.samples = samples;
         glGenTextures(1, &t.tex);
         glBindTexture(GL_TEXTURE_2D, t.tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -603,26 +611,77 @@ private:
         glClearColor(0, 0, 0, 0);
         glStencilMask(0xFF);
         glClear(GL_COLOR_BUFFER_BIT | (depthBits > 0 ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+        if (samples > 1) EnsureMultisample(t, depthBits);
+    }
+
+    void EnsureMultisample(GLTex& t, int depthBits) {
+        GLint maxSamples = 1;
+        glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+        const GLsizei n = std::clamp(t.samples, 1, std::max(1, static_cast<int>(maxSamples)));
+        if (n <= 1) return;
+        glGenFramebuffers(1, &t.msFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo);
+        glGenRenderbuffers(1, &t.msColor);
+        glBindRenderbuffer(GL_RENDERBUFFER, t.msColor);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_RGBA8, t.width, t.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msColor);
+        if (depthBits > 0) {
+            glGenRenderbuffers(1, &t.msDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.msDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, n, GL_DEPTH24_STENCIL8, t.width, t.height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.msDepth);
+        }
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            GT_LOG_ERROR("render: a " << n << "-sample " << t.width << "x" << t.height
+                                      << " target is incomplete; drawing without anti-aliasing");
+            glDeleteFramebuffers(1, &t.msFbo);
+            glDeleteRenderbuffers(1, &t.msColor);
+            if (t.msDepth) glDeleteRenderbuffers(1, &t.msDepth);
+            t.msFbo = t.msColor = t.msDepth = 0;
+            return;
+        }
+        glClearColor(0, 0, 0, 0);
+        glStencilMask(0xFF);
+        glClear(GL_COLOR_BUFFER_BIT | (depthBits > 0 ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : 0));
+    }
+
+    // Copies what was drawn into a multisampled target to its texture, once per batch of draws.
+    void Resolve(GLTex& t) {
+        if (!t.msFbo || !t.unresolved) return;
+        GLint previous = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.msFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+        glDisable(GL_SCISSOR_TEST);
+        glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+        t.unresolved = false;
     }
 
     GLTex& EnsureRenderTexture(const RenderTexture& rt) {
         GLTex& t = textures_[&rt];
         if (t.version != rt.Version() || !t.fbo) {
-            EnsureTarget(t, rt.Width(), rt.Height(), rt.DepthBits());
+            EnsureTarget(t, rt.Width(), rt.Height(), rt.DepthBits(), rt.antiAliasing);
             t.version = rt.Version();
         }
         return t;
     }
 
     void BindTarget(const RenderTexture* target) {
-        if (target)
-            glBindFramebuffer(GL_FRAMEBUFFER, EnsureRenderTexture(*target).fbo);
-        else
+        if (target) {
+            GLTex& t = EnsureRenderTexture(*target);
+            t.unresolved = t.msFbo != 0;
+            glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo ? t.msFbo : t.fbo);
+        } else
             glBindFramebuffer(GL_FRAMEBUFFER, screen_.fbo);
     }
 
     GLuint TextureId(const Texture& tex) {
-        if (auto* rt = dynamic_cast<const RenderTexture*>(&tex)) return EnsureRenderTexture(*rt).tex;
+        if (auto* rt = dynamic_cast<const RenderTexture*>(&tex)) {
+            GLTex& t = EnsureRenderTexture(*rt);
+            Resolve(t);
+            return t.tex;
+        }
         auto* t2 = dynamic_cast<const Texture2D*>(&tex);
         if (!t2 || t2->Width() == 0 || t2->Height() == 0) return white_;
         GLTex& g = textures_[&tex];
@@ -808,7 +867,8 @@ private:
     static void SetStencilState(const StencilState& st) {
         static const GLenum kFuncs[] = {GL_ALWAYS, GL_NEVER,    GL_LESS,   GL_EQUAL, GL_LEQUAL,
                                         GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
-        static const GLenum kOps[] = {GL_KEEP, GL_ZERO, GL_REPLACE};
+        // Keep, zero, replace, increment and decrement (saturating), as materials number them.
+        static const GLenum kOps[] = {GL_KEEP, GL_ZERO, GL_REPLACE, GL_INCR, GL_DECR};
         const int m = st.colorMask;
         glColorMask((m & 8) != 0, (m & 4) != 0, (m & 2) != 0, (m & 1) != 0);
         if (st.comp <= 0 || st.comp > 8) {
@@ -818,7 +878,7 @@ private:
         glEnable(GL_STENCIL_TEST);
         glStencilMask(0xFF);
         glStencilFunc(kFuncs[st.comp], st.ref, 0xFF);
-        glStencilOp(GL_KEEP, GL_KEEP, kOps[st.op >= 0 && st.op <= 2 ? st.op : 0]);
+        glStencilOp(GL_KEEP, GL_KEEP, kOps[st.op >= 0 && st.op <= 4 ? st.op : 0]);
     }
 
     void SetRenderState(const Shader& s) {

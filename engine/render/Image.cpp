@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <string_view>
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -30,13 +31,40 @@ Color Color32::ToColor() const {
     return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
 }
 
-bool EncodePng(int width, int height, const std::vector<Color32>& pixels, std::vector<uint8_t>& out) {
+bool EncodePng(int width, int height, const std::vector<Color32>& pixels, std::vector<uint8_t>& out,
+               int channels) {
     out.clear();
     if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return false;
+    if (channels == 3) {
+        std::vector<uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const Color32& c = pixels[static_cast<size_t>(height - 1 - y) * width + x];
+                uint8_t* d = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+                d[0] = c.r;
+                d[1] = c.g;
+                d[2] = c.b;
+            }
+        return stbi_write_png_to_func(AppendBytes, &out, width, height, 3, rgb.data(), width * 3) != 0;
+    }
     // Bottom-up rows: start at the last row and walk back with a negative stride.
     const auto* last =
         reinterpret_cast<const uint8_t*>(pixels.data() + static_cast<size_t>(height - 1) * width);
     return stbi_write_png_to_func(AppendBytes, &out, width, height, 4, last, -width * 4) != 0;
+}
+
+bool ProbePng(const uint8_t* data, size_t size, int& width, int& height, int& channels) {
+    if (!data || size < 33 || size > 0x7fffffff) return false;
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!std::equal(kSignature, kSignature + 8, data)) return false;
+    // The first chunk must be IHDR (13 bytes); stb reads the same fields.
+    if (std::string_view(reinterpret_cast<const char*>(data + 12), 4) != "IHDR") return false;
+    int w = 0, h = 0, n = 0;
+    if (!stbi_info_from_memory(data, static_cast<int>(size), &w, &h, &n)) return false;
+    width = w;
+    height = h;
+    channels = n;
+    return w > 0 && h > 0;
 }
 
 bool DecodePng(const uint8_t* data, size_t size, int& width, int& height, std::vector<Color32>& pixels) {

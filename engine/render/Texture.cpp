@@ -79,7 +79,7 @@ bool Texture2D::LoadImage(const std::vector<uint8_t>& png) {
 
 std::vector<uint8_t> Texture2D::EncodeToPNG() const {
     std::vector<uint8_t> out;
-    EncodePng(width_, height_, pixels_, out);
+    EncodePng(width_, height_, pixels_, out, format_ == TextureFormat::RGB24 ? 3 : 4);
     return out;
 }
 

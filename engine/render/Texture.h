@@ -82,6 +82,9 @@ public:
     ~RenderTexture() override;
 
     int DepthBits() const { return depthBits_; }
+    // Samples per pixel; above 1 the GPU draws multisampled and resolves before the texture is
+    // sampled or read back (capped at what the driver allows).
+    int antiAliasing = 1;
     // The GPU surface is made on first use; Create only marks the texture live.
     bool Create();
     // Frees the GPU surface; drawing into it again recreates it.

@@ -46,7 +46,7 @@ struct VisitState {
     bool blocks = true;
     bool clipped = false;
     Rect clip;
-    bool stencilled = false;  // under a stencil mask (one level: an inner one wipes the outer)
+    int stencilDepth = 0;  // stencil masks above; nested ones clip inside the outer shapes
 };
 
 void Visit(Transform& t, VisitState s, std::vector<Layer>& layers, bool isRoot) {
@@ -99,17 +99,19 @@ void Visit(Transform& t, VisitState s, std::vector<Layer>& layers, bool isRoot) 
         e.clip = s.clip;
         if (stencilMask) {
             e.stencil = CanvasEntry::StencilPass::Write;
+            e.stencilDepth = s.stencilDepth + 1;
             e.maskGraphicShown = mask->showMaskGraphic;
             CanvasEntry clear = e;
             clear.stencil = CanvasEntry::StencilPass::Clear;
             clears.push_back(std::move(clear));
-        } else if (s.stencilled) {
+        } else if (s.stencilDepth > 0) {
             e.stencil = CanvasEntry::StencilPass::Test;
+            e.stencilDepth = s.stencilDepth;
         }
         layers[s.layer].items.push_back(std::move(e));
     }
     if (stencilMask) {
-        s.stencilled = !clears.empty();
+        if (!clears.empty()) ++s.stencilDepth;
     } else if ((mask || rectMask) && rt) {
         const Rect r = rt->WorldRect();
         s.clip = s.clipped ? s.clip.Intersect(r) : r;

@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasSystem.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Transform.h"
@@ -178,14 +180,16 @@ const Material* CanvasSystem::StencilVariant(const std::shared_ptr<Material>& so
         case CanvasEntry::StencilPass::None:
             return source.get();
         case CanvasEntry::StencilPass::Write:
-            st = {1, 8, 2, e.maskGraphicShown ? 15 : 0};
+            // Outermost: replace; nested: increment where the outer shape is (equal, saturating).
+            st = e.stencilDepth <= 1 ? StencilState{1, 8, 2, 0} : StencilState{e.stencilDepth - 1, 3, 3, 0};
+            st.colorMask = e.maskGraphicShown ? 15 : 0;
             break;
         case CanvasEntry::StencilPass::Clear:
-            st = {0, 8, 1, 0};
+            st = e.stencilDepth <= 1 ? StencilState{0, 8, 1, 0} : StencilState{e.stencilDepth, 3, 4, 0};
             break;
         case CanvasEntry::StencilPass::Test:
             // Inside the mask unless the material asks for another compare (ImageMask: not equal).
-            st.ref = 1;
+            st.ref = std::max(1, e.stencilDepth);
             if (st.comp == 0) st.comp = 3;
             break;
     }

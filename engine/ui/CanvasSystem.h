@@ -27,9 +27,12 @@ struct CanvasEntry {
     Rect clip;  // screen pixels, when clipped
     // Stencil masks: a mask's graphic writes its shape (Write), the graphics below draw where
     // the test passes (Test), and a second pass of the mask's graphic wipes the shape (Clear).
+    // A mask inside another raises the stencil by one only where the outer shape is, so the
+    // inner graphics pass only where both shapes are; its wipe lowers it back.
     enum class StencilPass { None, Write, Test, Clear };
     StencilPass stencil = StencilPass::None;
     bool maskGraphicShown = true;  // Write: also draw the mask's colour
+    int stencilDepth = 0;          // the mask's nesting level (1 outermost), for Write/Test/Clear
 };
 
 struct CanvasStats {

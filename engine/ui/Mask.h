@@ -8,7 +8,7 @@ namespace engine {
 // With useStencil the clip is the shape of that graphic instead (its sprite's visible texels),
 // drawn through the stencil buffer: the graphics below pass where the shape is, or, when their
 // material sets "_StencilComp" (ImageMask: 6, not equal), where that compare passes. Pointer
-// hits are then not clipped.
+// hits are then not clipped. Stencil masks nest: inside another, the clip is both shapes.
 class Mask : public UIBehaviour {
     GT_TYPE(Mask, UIBehaviour)
 public:

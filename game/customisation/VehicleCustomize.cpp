@@ -3,7 +3,9 @@
 #include "engine/content/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/render/MaterialPropertyBlock.h"
 #include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
 #include "game/customisation/ShowRoomController.h"
 #include "game/framework/items/CarCustomizeItemManager.h"
 #include "game/framework/items/ShopItemManager.h"
@@ -76,6 +78,7 @@ void VehicleCustomize::UpdateColor(std::shared_ptr<engine::Texture> texture, con
     mainColor = color;
     if (VehicleCustomizePart* part = vehicleCustomizePart.Get())
         part->ApplyCustomize(std::move(texture), mainColor, firstcolor, secondcolor);
+    MaskToDecalSlot();
 }
 
 void VehicleCustomize::UpdateWheels(const engine::TemplateRef& wheel) {
@@ -93,4 +96,17 @@ void VehicleCustomize::UpdateDecal(std::shared_ptr<engine::Texture> texture, std
     if (first) firstcolor = *first;
     if (second) secondcolor = *second;
     if (VehicleCustomizePart* part = vehicleCustomizePart.Get()) part->ApplyCustomize(maintext, mainColor, first, second);
+    MaskToDecalSlot();
+}
+
+void VehicleCustomize::MaskToDecalSlot() {
+    // The body shader reads the livery mask from _DecalTex over a white base tinted by _Color, so
+    // the texture handed over as _MainTex moves there.
+    engine::Renderer* body = bodymesh.Get();
+    if (!body) return;
+    engine::MaterialPropertyBlock block;
+    body->GetPropertyBlock(block);
+    block.SetTexture(engine::ShaderIds::DecalTex, block.GetTexture(engine::ShaderIds::MainTex));
+    block.SetTexture(engine::ShaderIds::MainTex, engine::Texture2D::White());
+    body->SetPropertyBlock(block);
 }

@@ -43,5 +43,7 @@ public:
                      std::optional<engine::Color> second);
 
 private:
+    void MaskToDecalSlot();
+
     ItemAssetLoads loads_;
 };

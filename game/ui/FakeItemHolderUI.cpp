@@ -9,15 +9,17 @@ GT_DEFINE_TYPE(FakeItemHolderUI, "FakeItemHolderUI") {
     t.Field("layoutGroup", &FakeItemHolderUI::layoutGroup);
 }
 
-void FakeItemHolderUI::Start() {
-    engine::HorizontalLayoutGroup* group = layoutGroup.Get();
-    if (!group) return;
+float FakeItemHolderUI::SpreadSpacing(const engine::Transform& from) {
     float s = 1;
-    for (engine::Transform* t = &GetTransform(); t; t = t->GetParent())
+    for (const engine::Transform* t = &from; t; t = t->GetParent())
         if (engine::Canvas* c = t->GetGameObject().GetComponent<engine::Canvas>()) {
             s = c->RootCanvas()->scaleFactor;
             break;
         }
     if (s <= 0) s = 1;
-    group->spacing = (static_cast<float>(engine::Screen::Width()) - 350 * s - 808 * s) / 3 / s;
+    return (static_cast<float>(engine::Screen::Width()) - 350 * s - 808 * s) / 3 / s;
+}
+
+void FakeItemHolderUI::Start() {
+    if (engine::HorizontalLayoutGroup* group = layoutGroup.Get()) group->spacing = SpreadSpacing(GetTransform());
 }

@@ -10,6 +10,9 @@ class FakeItemHolderUI : public engine::Component {
 public:
     engine::Ref<engine::HorizontalLayoutGroup> layoutGroup;
 
+    // The gap for a row under `from`'s root canvas; the car-part screen's cell row uses it too.
+    static float SpreadSpacing(const engine::Transform& from);
+
 protected:
     void Start() override;
 };

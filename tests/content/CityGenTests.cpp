@@ -139,7 +139,10 @@ TEST(CityGen, AnotherSeedGivesAnotherCityOnTheSameStreets) {
         // The story places follow the spawn points, which the seed draws.
         const bool bySpawn = a[i].address == citygen::kStoryMissionPlaces ||
                              a[i].address == citygen::kMissionRobCarScene || a[i].address == citygen::kMissionGoToScene;
-        if (a[i].address == citygen::kCityTemplate || a[i].address == citygen::kPropSpawnerConfig || bySpawn)
+        // The map picture shows the seed's buildings.
+        const bool byBuildings = a[i].address == citygen::kMapPicture;
+        if (a[i].address == citygen::kCityTemplate || a[i].address == citygen::kPropSpawnerConfig || bySpawn ||
+            byBuildings)
             EXPECT_TRUE(a[i].text != b[i].text) << a[i].address;
         else
             EXPECT_TRUE(a[i].text == b[i].text) << a[i].address;

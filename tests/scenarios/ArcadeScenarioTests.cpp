@@ -9,6 +9,7 @@
 #include "game/framework/entity/Character.h"
 #include "game/minigames/flappy_game/FlappyController.h"
 #include "game/minigames/host/MinigameManager.h"
+#include "game/minigames/plane_shooter/MinigameController.h"
 #include "game/player/FrameTrace.h"
 #include "tests/support/BootToCity.h"
 #include "tests/support/TraceFrame.h"
@@ -43,7 +44,7 @@ protected:
         StepFrames(1);
         const engine::Value v = FrameTrace::Sample(World());
         Frame f;
-        f.position = gridtown::testing::TraceFrame::Read(World()).position;
+        f.position = gridtown::testing::TraceFrame::FromSample(v).position;
         if (const engine::Value* c = v.Find("coins"); c && !c->IsNull()) f.coins = float(c->AsDouble());
         if (const engine::Value* g = v.Find("minigame"); g && g->IsNumber()) f.game = int(g->AsDouble());
         if (const engine::Value* s = v.Find("scenes"); s && s->IsArray())
@@ -100,7 +101,7 @@ TEST_F(ArcadeScenario, TheFlappyCabinetIsPlayedPaidAndLeft) {
     for (; frame < 60 * 60 && game->Status() != MinigameStatus::GAMEOVER; ++frame) {
         ASSERT_EQ(game->Status(), MinigameStatus::RUNNING) << "frame " << frame;
         if (frame % 24 == 0) TouchControls::PressKey("q");
-        f = Step();
+        StepFrames(1);  // the status is all this loop checks: no trace sample
         TouchControls::ReleaseKey("q");
     }
     ASSERT_EQ(game->Status(), MinigameStatus::GAMEOVER) << "the bird never hit anything";
@@ -110,6 +111,50 @@ TEST_F(ArcadeScenario, TheFlappyCabinetIsPlayedPaidAndLeft) {
     EXPECT_EQ(f.coins, coinsBefore + earned);
     EXPECT_TRUE(game->gameController->gameover->ActiveInHierarchy());
     EXPECT_EQ(engine::Prefs::GetFloat(FlappyGame::MinigameController::high_score), game->currentPoint);
+
+    // Right to Quit, then A.
+    TouchControls::SetAxis("Horizontal", 1);
+    f = Step();
+    TouchControls::SetAxis("Horizontal", 0);
+    Tap();
+    for (frame = 0; frame < 10; ++frame) f = Step();
+    EXPECT_FALSE(f.miniScene);
+    EXPECT_TRUE(f.playerShown);
+    EXPECT_EQ(f.game, -1);
+    EXPECT_LT(glm::distance(f.position, cabinetAt), 6.0f) << "back at the cabinet";
+    EXPECT_EQ(f.coins, coinsBefore + earned) << "quitting after the board pays nothing more";
+}
+
+// The plane shooter cabinet: the stick sweeps the plane left and right while it fires on its own
+// until the formations shoot it down; the board pays the coins caught and Quit pays nothing more.
+TEST_F(ArcadeScenario, ThePlaneShooterCabinetIsPlayedUntilShotDownPaidAndLeft) {
+    Frame f = Step();
+    const float coinsBefore = f.coins;
+    ASSERT_GE(coinsBefore, 0);
+    f = WalkUpTo("ArcadeCabinet_00");
+    ASSERT_TRUE(f.miniScene) << "the cabinet never launched; the player reached " << f.position.x << ", "
+                             << f.position.z;
+    EXPECT_FALSE(f.playerShown);
+    auto* game = dynamic_cast<MinigameController*>(MinigameManager::Instance()->CurrentGame());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(f.game, game->Id());
+
+    int frame = 0;
+    for (; frame < 60 * 120 && game->Status() != MinigameStatus::GAMEOVER; ++frame) {
+        ASSERT_EQ(game->Status(), MinigameStatus::RUNNING) << "frame " << frame;
+        // Sweeps of 1.5 s each way, drifting up and down.
+        const int phase = (frame / 90) % 4;
+        TouchControls::SetAxis("Horizontal", phase == 0 || phase == 3 ? 1.0f : -1.0f);
+        TouchControls::SetAxis("Vertical", phase < 2 ? 0.3f : -0.3f);
+        StepFrames(1);  // the status is all this loop checks: no trace sample
+    }
+    TouchControls::SetAxis("Horizontal", 0);
+    TouchControls::SetAxis("Vertical", 0);
+    ASSERT_EQ(game->Status(), MinigameStatus::GAMEOVER) << "the plane was never shot down";
+    EXPECT_GT(game->currentPoint, 0) << "the plane shot something down on the way";
+    const float earned = game->currentCoin;
+    f = Step();
+    EXPECT_EQ(f.coins, coinsBefore + earned);
 
     // Right to Quit, then A.
     TouchControls::SetAxis("Horizontal", 1);

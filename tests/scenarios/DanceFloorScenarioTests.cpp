@@ -48,7 +48,7 @@ protected:
         StepFrames(1);
         const engine::Value v = FrameTrace::Sample(World());
         Frame f;
-        f.position = gridtown::testing::TraceFrame::Read(World()).position;
+        f.position = gridtown::testing::TraceFrame::FromSample(v).position;
         if (const engine::Value* c = v.Find("coins"); c && !c->IsNull()) f.coins = float(c->AsDouble());
         if (const engine::Value* g = v.Find("minigame"); g && g->IsNumber()) f.game = int(g->AsDouble());
         if (const engine::Value* h = v.Find("hud"); h && h->IsObject())

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/ui/CanvasSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/CharacterInventory.h"
+#include "game/customisation/CarCustomizeContext.h"
 #include "game/customisation/CharacterCustomize.h"
 #include "game/customisation/CustomizeWeapon.h"
 #include "game/customisation/ShopUIContext.h"
@@ -271,4 +273,109 @@ TEST_F(ShopScenario, TheGarageStagePreviewsWhatTheShopsShow) {
     EXPECT_EQ(back.vehicle, car) << "the owned car is back on the stage";
     EXPECT_EQ(back.camera, 0);
     EXPECT_TRUE(back.character);
+}
+
+// The vehicle shop's customise button opens the car-part screen on the owned car: paint and a
+// wheel previewed, bought and fitted, an unbought preview dropped on close, then a decal colour
+// fitted and taken off again.
+TEST_F(ShopScenario, TheCarPartScreenPaintsAndFitsTheOwnedCar) {
+    struct PartsFrame {
+        int camera = -1;
+        std::string screen, paint, wheel, shop;
+        std::vector<std::string> fitted;
+        bool Fitted(const std::string& id) const { return std::find(fitted.begin(), fitted.end(), id) != fitted.end(); }
+    };
+    auto read = [&] {
+        PartsFrame f;
+        const engine::Value v = FrameTrace::Sample(World());
+        const engine::Value* s = v.Find("showRoom");
+        if (!s || !s->IsObject()) return f;
+        f.camera = int(s->Find("camera")->AsDouble());
+        f.screen = s->Find("carParts")->AsString();
+        f.paint = s->Find("paint")->AsString();
+        f.wheel = s->Find("wheel")->AsString();
+        const engine::Value* fitted = s->Find("fitted");
+        for (size_t i = 0; i < fitted->Size(); ++i) f.fitted.push_back(fitted->At(i).AsString());
+        f.shop = ShopFrame::Read(World()).open;
+        return f;
+    };
+    auto* context = dynamic_cast<CarCustomizeContext*>(menu->CarCustomizeContext.Get());
+    ASSERT_TRUE(context && context->carUIElement);
+    CarUIElement& parts = *context->carUIElement;
+    auto cell = [&](const std::string& id) -> const ButtonUI& {
+        if (ItemUIElement* c = parts.ShownCell(id)) return c->mainBtn;
+        ADD_FAILURE() << "no shown cell for " << id;
+        static ButtonUI none;
+        return none;
+    };
+    auto tab = [&](const std::string& id) -> const ButtonUI& {
+        for (CarTabUI* t : parts.Tabs())
+            if (t->TabData().Id() == id) return t->mainBtn;
+        ADD_FAILURE() << "no tab " << id;
+        static ButtonUI none;
+        return none;
+    };
+    ProgressManager* progress = ProgressManager::Instance();
+    ASSERT_TRUE(progress);
+    for (int i = 0; i < 3; ++i) Press(home->CoinUI.BtnAdd);
+    const float coins = ShopFrame::Read(World()).coins;
+
+    const PartsFrame stock = read();
+    EXPECT_EQ(stock.paint, "#C62A1E") << "the compact's stock red";
+    EXPECT_EQ(stock.wheel, "WheelStock");
+    Press(home->BtnShops[1]);
+    Press(shops->ShopVehicleElement->customizeBtn);
+    PartsFrame f = read();
+    EXPECT_EQ(f.screen, "basic");
+    EXPECT_EQ(f.camera, 3);
+    EXPECT_EQ(f.shop, "");
+
+    Press(cell("PAINT_YELLOW"));
+    EXPECT_EQ(read().paint, "#F0C02A");
+    Press(cell("PAINT_BLUE"));
+    EXPECT_EQ(read().paint, "#2D63C8");
+    EXPECT_EQ(Press(parts.buyBtn.mainBtn).coins, coins - 150);
+    Press(parts.equipBtn);
+    EXPECT_TRUE(read().Fitted("PAINT_BLUE"));
+
+    Press(tab("Wheel"));
+    Press(cell("WHEEL_OFFROAD"));
+    EXPECT_EQ(read().wheel, "WheelOffroad");
+    EXPECT_EQ(Press(parts.buyBtn.mainBtn).coins, coins - 150 - 450);
+    Press(parts.equipBtn);
+    Press(cell("WHEEL_SPORT"));
+    EXPECT_EQ(read().wheel, "WheelSport") << "an unbought preview";
+
+    Press(parts.closeBtn);
+    f = read();
+    EXPECT_EQ(f.screen, "");
+    EXPECT_EQ(f.shop, "Vehicle") << "the vehicle shop comes back";
+    EXPECT_EQ(f.paint, "#2D63C8");
+    EXPECT_EQ(f.wheel, "WheelOffroad") << "the preview went with the screen";
+    EXPECT_TRUE(f.Fitted("PAINT_BLUE") && f.Fitted("WHEEL_OFFROAD"));
+    for (const char* id : {"PAINT_BLUE", "WHEEL_OFFROAD"}) {
+        EXPECT_TRUE(progress->ContainCarCustomize(id)) << id;
+        EXPECT_TRUE(progress->IsPartEquip(id)) << id;
+    }
+    EXPECT_FALSE(progress->ContainCarCustomize("WHEEL_SPORT"));
+    EXPECT_FALSE(progress->ContainCarCustomize("PAINT_YELLOW"));
+
+    // Decals: a family's colours, one fitted, then none.
+    Press(shops->ShopVehicleElement->customizeBtn);
+    EXPECT_EQ(read().screen, "basic") << "each opening starts on the basic parts";
+    Press(parts.DecalBtn);
+    EXPECT_EQ(read().screen, "decal");
+    Press(cell("DECAL_FLAMES"));
+    EXPECT_EQ(read().screen, "decalColor");
+    Press(cell("DECAL_COLOR_FLAMESBLUE"));
+    EXPECT_EQ(Press(parts.buyBtn.mainBtn).coins, coins - 150 - 450 - 300);
+    Press(parts.equipBtn);
+    EXPECT_TRUE(read().Fitted("DECAL_COLOR_FLAMESBLUE"));
+    Press(parts.BtnBackDecal);
+    EXPECT_EQ(read().screen, "decal");
+    Press(parts.DefaultBtn);
+    EXPECT_FALSE(read().Fitted("DECAL_COLOR_FLAMESBLUE")) << "no decal empties the slot";
+    EXPECT_TRUE(progress->ContainCarCustomize("DECAL_COLOR_FLAMESBLUE")) << "still owned";
+    Press(parts.closeBtn);
+    EXPECT_EQ(read().paint, "#2D63C8") << "the paint stays under no decal";
 }

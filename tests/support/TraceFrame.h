@@ -20,8 +20,9 @@ struct TraceFrame {
     int traffic = -1;  // cars in traffic; -1 without traffic
     std::string trafficID;  // the traffic model of the player's seat
 
-    static TraceFrame Read(engine::World& world) {
-        const engine::Value v = FrameTrace::Sample(world);
+    static TraceFrame Read(engine::World& world) { return FromSample(FrameTrace::Sample(world)); }
+    // From a sample the caller already took: a whole-trace sample is costly in the city.
+    static TraceFrame FromSample(const engine::Value& v) {
         TraceFrame f;
         if (const engine::Value* p = v.Find("position"); p && p->IsArray())
             f.position = glm::vec3(p->At(0).AsDouble(), p->At(1).AsDouble(), p->At(2).AsDouble());

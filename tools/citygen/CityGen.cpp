@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/core/Value.h"
+#include "engine/render/Image.h"
 #include "tools/citygen/CityGraphs.h"
 #include "tools/citygen/CityLayout.h"
 #include "tools/common/OneLineJson.h"
@@ -363,7 +364,7 @@ std::string LayersFile() {
     const char* names[32] = {
         "Default", "TransparentFX", "Ignore Raycast", "",       "Water",     "UI",      "",        "",
         "Ground",  "Building",      "Prop",           "Player", "Character", "Vehicle", "Trigger", "Ragdoll", "Pickup",
-        "HitBox",  "MiniGame", "Pedestrian"};
+        "HitBox",  "MiniGame", "Minimap", "RangeTarget", "Pedestrian"};
     std::string out = "{\n  \"layers\": [";
     for (int i = 0; i < 32; ++i) out += std::string(i ? ", " : "") + Value(names[i] ? names[i] : "").ToJson();
     // Pairs that never collide, by name.
@@ -916,6 +917,21 @@ Node DoorSigns(const CityPlan& plan) {
     return root;
 }
 
+// One auto-marking map mark on every named place, typed as the map marking rows name them.
+Node MapMarks(const CityPlan& plan) {
+    Node root = Named("MapMarks");
+    root.id = "mapMarks";
+    for (const auto& [group, type] : kMapMarkTypes)
+        if (const PointGroupPlan* g = FindGroup(plan, group))
+            for (const PointPlan& p : g->points) {
+                Node n = Named("Mark_" + p.name);
+                n.At(p.x, p.y, p.z);
+                n.components.push_back(Component("TransformMarker", Fields({{"autoMark", Value(true)}, {"type", Value(type)}})));
+                root.Add(std::move(n));
+            }
+    return root;
+}
+
 std::string TemplateFile(const CityPlan& plan) {
     Node root = Named("GeneratedCity");
     root.id = "city";
@@ -936,6 +952,7 @@ std::string TemplateFile(const CityPlan& plan) {
     root.Add(IntroStages(plan));
     root.Add(Guards(plan));
     root.Add(DoorSigns(plan));
+    root.Add(MapMarks(plan));
     std::string out = "{\"root\": ";
     root.Write(out, 0);
     return out + "}\n";
@@ -1153,6 +1170,33 @@ std::vector<GeneratedFile> StoryMissionFiles(const CityPlan& plan) {
 
 }  // namespace
 
+// The minimap's picture: streets, sidewalks, lots, buildings and park from above, one pixel per
+// metre, the city's centre in the middle.
+std::string MapPictureFile(const CityPlan& plan) {
+    const Rect bounds = CityLayout::Bounds();
+    const int w = static_cast<int>(std::lround(bounds.Width())), h = static_cast<int>(std::lround(bounds.Depth()));
+    std::vector<engine::Color32> px(static_cast<size_t>(w) * h, {92, 112, 84, 255});
+    auto fill = [&](const Rect& r, engine::Color32 c) {
+        const int x0 = std::max(0, static_cast<int>(std::floor(r.minX - bounds.minX)));
+        const int x1 = std::min(w, static_cast<int>(std::ceil(r.maxX - bounds.minX)));
+        const int z0 = std::max(0, static_cast<int>(std::floor(r.minZ - bounds.minZ)));
+        const int z1 = std::min(h, static_cast<int>(std::ceil(r.maxZ - bounds.minZ)));
+        for (int z = z0; z < z1; ++z)
+            for (int x = x0; x < x1; ++x) px[static_cast<size_t>(z) * w + x] = c;
+    };
+    for (const Rect& r : CityLayout::Streets()) fill(r, {58, 60, 66, 255});
+    for (int i = 0; i < CityLayout::kBlocks; ++i)
+        for (int j = 0; j < CityLayout::kBlocks; ++j) {
+            fill(CityLayout::Block(i, j), {168, 166, 158, 255});
+            fill(CityLayout::Lot(i, j), CityLayout::IsPark(i, j) ? engine::Color32{86, 150, 78, 255}
+                                                                  : engine::Color32{128, 120, 108, 255});
+        }
+    for (const BuildingPlan& b : plan.buildings) fill(b.footprint, {200, 190, 172, 255});
+    std::vector<uint8_t> png;
+    engine::EncodePng(w, h, px, png);
+    return std::string(png.begin(), png.end());
+}
+
 std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     const CityPlan plan = PlanCity(seed);
     std::vector<GeneratedFile> files;
@@ -1170,6 +1214,7 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     for (GeneratedFile& f : RecoveryFiles(plan)) files.push_back(std::move(f));
     files.push_back({kPedestrianPathConfig, PedestrianPathConfigFile()});
     for (GeneratedFile& f : StoryMissionFiles(plan)) files.push_back(std::move(f));
+    files.push_back({kMapPicture, MapPictureFile(plan)});
     return files;
 }
 

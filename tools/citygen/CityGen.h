@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace citygen {
@@ -11,7 +12,8 @@ inline constexpr uint64_t kDefaultSeed = 1;
 inline constexpr const char* kCityTemplate = "templates/city/City.json";
 // The folders under content/ that hold nothing but generated files.
 inline const std::vector<std::string> kGeneratedFolders = {"templates/city", "materials/city", "meshes/city",
-                                                          "navigation/city", "data/city", "data/ambient"};
+                                                          "navigation/city", "data/city", "data/ambient",
+                                                          "textures/city"};
 // The ambient sound spots: one key per spot and the library of the scene's ambient manager.
 inline constexpr const char* kAmbientFolder = "data/ambient";
 // Ground and sidewalk surfaces for baking navigation, as a mesh file.
@@ -26,6 +28,12 @@ inline constexpr const char* kPedestrianPathConfig = "data/city/PedestrianPathCo
 inline constexpr const char* kTrafficLanes = "navigation/city/TrafficLanes.json";
 
 // The breakable props' places, by profile, for the prop spawner.
+// The minimap's top-down picture, one pixel per metre, centred on the origin.
+inline constexpr const char* kMapPicture = "textures/city/MapPicture.png";
+// Map mark types of the named places (content/data/MapMarkingConfiguration.json has their rows).
+inline constexpr std::pair<const char*, int> kMapMarkTypes[] = {{"Doors", 1},       {"TaxiStands", 2},
+                                                                  {"ShopFronts", 3},  {"ArcadeSpots", 4},
+                                                                  {"GymSpots", 5},    {"MissionPoints", 6}};
 inline constexpr const char* kPropSpawnerConfig = "data/city/DestructibleObjectSpawnerConfig.json";
 // The anti-stuck reset's street route and the tutorial's parked cars, by the first start.
 inline constexpr const char* kAntiStuckRoute = "templates/city/AntiStuckRoute.json";

@@ -416,6 +416,48 @@ void PlanMiniGameSpots(CityPlan& plan) {
             g.points.push_back({"ArcadeSpot_02", Round(bestX, 0.01f), CityLayout::kKerbHeight, Round(bestZ + kCabinet, 0.01f), 180});
 }
 
+// The shooting range: a booth with a clear lane 25 m long (and 3 m either side) running north
+// from it, in the park, nearest the first spawn. Planned after everything else, from nothing
+// random, so every earlier spot keeps its place.
+void PlanRangeSpots(CityPlan& plan) {
+    constexpr float kLane = 25, kHalfWidth = 2, kBehind = 2;
+    const Rect park = CityLayout::Lot(CityLayout::kParkBlockX, CityLayout::kParkBlockZ);
+    std::vector<std::pair<float, float>> blockers;
+    std::vector<float> radii;
+    for (const PropGroupPlan& g : plan.props)
+        for (const PointPlan& p : g.props)
+            if (park.Shrunk(-4).Contains(p.x, p.z)) {
+                blockers.push_back({p.x, p.z});
+                radii.push_back(g.profileId == kPropTree ? 3.5f : 1.0f);
+            }
+    // Trunks only: the crowns stand above the line of fire.
+    for (const TreePlan& t : plan.trees) {
+        blockers.push_back({t.x, t.z});
+        radii.push_back(0.8f);
+    }
+    for (const PointGroupPlan& g : plan.spots)
+        for (const PointPlan& p : g.points)
+            if (park.Shrunk(-2).Contains(p.x, p.z)) {
+                blockers.push_back({p.x, p.z});
+                radii.push_back(p.name == "Fountain" ? 5.0f : p.name.rfind("DanceStage", 0) == 0 ? 8.0f : 2.0f);
+            }
+    const PointPlan& start = plan.defaultSpawn;
+    bool found = false;
+    float bestX = 0, bestZ = 0, bestD = 0;
+    for (float x = park.minX + kHalfWidth + 1; x <= park.maxX - kHalfWidth - 1; x += 0.5f)
+        for (float z = park.minZ + kBehind + 1; z + kLane + 1 <= park.maxZ; z += 0.5f) {
+            bool clear = true;
+            for (size_t i = 0; i < blockers.size() && clear; ++i) {
+                const float bx = blockers[i].first, bz = blockers[i].second, r = radii[i];
+                clear = bx < x - kHalfWidth - r || bx > x + kHalfWidth + r || bz < z - kBehind - r || bz > z + kLane + r;
+            }
+            const float d = std::hypot(x - start.x, z - start.z);
+            if (clear && (!found || d < bestD)) found = true, bestX = x, bestZ = z, bestD = d;
+        }
+    if (!found) return;
+    plan.spots.push_back({"RangeSpots", {{"RangeSpot_00", Round(bestX, 0.01f), CityLayout::kKerbHeight, Round(bestZ, 0.01f), 0}}});
+}
+
 }  // namespace
 
 CityPlan PlanCity(uint64_t seed) {
@@ -543,6 +585,7 @@ CityPlan PlanCity(uint64_t seed) {
     PlanArrivalSpots(plan);
     PlanGuardPosts(plan);
     PlanMiniGameSpots(plan);
+    PlanRangeSpots(plan);
     return plan;
 }
 

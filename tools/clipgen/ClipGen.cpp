@@ -611,6 +611,29 @@ void CrowdIdles() {
                                              "  ],\n  \"FemaleGroups\": [\n" + groups("_f") + "  ]\n}}\n");
 }
 
+// The gym race: arm-swing warm-up, the held plank between push-ups, and the end-of-race win and
+// loss poses of both racers.
+void GymClips() {
+    Pose swingA = Idle(0, 0), swingB = Idle(0, 0);
+    swingA.R(LeftUpperArm, -160, 0, -10).R(RightUpperArm, -160, 0, 10);
+    swingB.R(LeftUpperArm, 20, 0, -30).R(RightUpperArm, 20, 0, 30).R(Spine, 10);
+    Clip("anim/character/gym_warmup", 1.6f, true, {{0, swingA}, {0.8f, swingB}, {1.6f, swingA}});
+    Pose plank;
+    plank.R(Hips, 80).R(LeftUpperArm, -90).R(RightUpperArm, -90).R(Head, -60).H(0, 0.45f, 0);
+    Pose plankSag = plank;
+    plankSag.R(Spine, 4).H(0, 0.43f, 0);
+    Clip("anim/character/gym_pushup_rest", 2.0f, true, {{0, plank}, {1.0f, plankSag}, {2.0f, plank}});
+    Pose cheerUp = Idle(0, 0), cheerDown = Idle(0, 0);
+    cheerUp.R(LeftUpperArm, -170, 0, -25).R(RightUpperArm, -170, 0, 25).R(Head, -15);
+    cheerDown.R(LeftUpperArm, -140, 0, -35).R(RightUpperArm, -140, 0, 35).R(LeftLowerArm, -40).R(RightLowerArm, -40);
+    Clip("anim/character/gym_victory", 1.2f, true, {{0, cheerDown}, {0.6f, cheerUp}, {1.2f, cheerDown}});
+    Pose slump = Idle(0, 0);
+    slump.R(Spine, 35).R(Chest, 10).R(Head, 30).R(LeftUpperArm, -30).R(RightUpperArm, -30);
+    slump.R(LeftUpperLeg, -25).R(RightUpperLeg, -25).R(LeftLowerLeg, 35).R(RightLowerLeg, 35).H(0, 0.85f, 0);
+    Clip("anim/character/gym_defeat", 2.4f, true,
+         {{0, slump}, {1.2f, Sway(slump, Idle(0, 0), 0.1f)}, {2.4f, slump}});
+}
+
 void SkeletonAndMasks() {
     Write("anim/Mannequin.json", Skeleton::StaticType(), Skeleton::Mannequin().get());
     Write("anim/masks/UpperBody.json", AvatarMask::StaticType(), AvatarMask::UpperBody().get());
@@ -735,6 +758,23 @@ void Bodies() {
     Palettes();
 }
 
+// The shooting range's targets: the board swings up from lying flat on its hinge and back down.
+void RangeTargets() {
+    auto hinge = [](const char* address, float from, float to) {
+        AnimationClip clip;
+        clip.length = 0.35f;
+        clip.loop = false;
+        BoneCurve c;
+        c.bone = "Board";
+        c.times = {0, 0.35f};
+        c.rotations = {{from, 0, 0}, {to, 0, 0}};
+        clip.curves.push_back(std::move(c));
+        Write(address, AnimationClip::StaticType(), &clip);
+    };
+    hinge("anim/range/target_up.json", -90, 0);
+    hinge("anim/range/target_down.json", 0, -90);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -754,6 +794,8 @@ int main(int argc, char** argv) {
     StressReactions();
     CrowdIdles();
     Bodies();
+    RangeTargets();
+    GymClips();
     std::printf("clipgen: wrote %d files under %s\n", g_written, g_root.string().c_str());
     return 0;
 }

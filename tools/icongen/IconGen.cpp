@@ -81,16 +81,16 @@ Shape Arc(vec2 c, float r, float halfWidth, float from, float to) {
 
 constexpr int kColumns = 8;
 constexpr int kAtlasWidth = kColumns * kSize;
-constexpr int kAtlasHeight = 4 * kSize;
+constexpr int kAtlasHeight = 6 * kSize;
 
 // Draws the shape into its cell of the atlas (rows bottom to top, as in icon space).
-void Draw(const Shape& shape, int cellX, int cellY, std::vector<engine::Color32>& atlas) {
+void Draw(const Shape& shape, int cellX, int cellY, std::vector<engine::Color32>& atlas, int stride = kAtlasWidth) {
     const float pixel = 2.0f / kSize;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
             const vec2 p((x + 0.5f) * pixel - 1, (y + 0.5f) * pixel - 1);
             const float cover = std::clamp(0.5f - shape(p) / pixel, 0.0f, 1.0f);
-            atlas[static_cast<size_t>(cellY + y) * kAtlasWidth + cellX + x] = {
+            atlas[static_cast<size_t>(cellY + y) * stride + cellX + x] = {
                 255, 255, 255, static_cast<uint8_t>(std::lround(cover * 255))};
         }
 }
@@ -99,6 +99,23 @@ struct Icon {
     const char* name;
     Shape shape;
 };
+
+// Five points round a pentagon, point up.
+Shape Star(float outer, float inner) {
+    std::vector<Shape> parts;
+    for (int i = 0; i < 5; ++i) {
+        const float a = kPi / 2 + i * 2 * kPi / 5, l = a - kPi / 5, r = a + kPi / 5;
+        parts.push_back(Polygon({inner * vec2(std::cos(l), std::sin(l)), outer * vec2(std::cos(a), std::sin(a)),
+                                 inner * vec2(std::cos(r), std::sin(r))}));
+    }
+    std::vector<vec2> pentagon;
+    for (int i = 0; i < 5; ++i) {
+        const float b = kPi / 2 + kPi / 5 + i * 2 * kPi / 5;
+        pentagon.push_back(inner * vec2(std::cos(b), std::sin(b)));
+    }
+    parts.push_back(Polygon(pentagon));
+    return Union(parts);
+}
 
 std::vector<Icon> Icons() {
     return {
@@ -165,6 +182,15 @@ std::vector<Icon> Icons() {
         {"ShopCar", Union({Box({0, -0.1f}, {0.85f, 0.25f}, 0.1f), Box({-0.05f, 0.25f}, {0.45f, 0.2f}, 0.12f),
                            Circle({-0.5f, -0.4f}, 0.18f), Circle({0.5f, -0.4f}, 0.18f)})},
         {"ShopHair", Cut(Circle({0, 0.1f}, 0.75f), Box({0, -0.45f}, {0.5f, 0.45f}, 0.1f))},
+        // Map and police marks, after the HUD's own so its cells keep their places.
+        {"Star", Star(0.95f, 0.4f)},
+        {"MinimapRing", Ring({0, 0}, 0.94f, 0.05f)},
+        {"MapDoor", Cut(Box({0, -0.05f}, {0.5f, 0.8f}, 0.1f), Union({Box({0, -0.15f}, {0.32f, 0.72f}, 0.04f)}))},
+        {"MapTaxi", Cut(Circle({0, 0}, 0.9f), Union({Box({0, 0.4f}, {0.5f, 0.13f}), Box({0, -0.15f}, {0.13f, 0.5f})}))},
+        {"MapShop", Union({Box({0, -0.25f}, {0.62f, 0.55f}, 0.08f), Arc({0, 0.3f}, 0.32f, 0.09f, 0, kPi)})},
+        {"MapMission", Cut(Circle({0, 0}, 0.9f), Union({Box({0, 0.2f}, {0.13f, 0.42f}, 0.06f), Circle({0, -0.5f}, 0.14f)}))},
+        {"MapGame", Union({Box({0, -0.45f}, {0.75f, 0.3f}, 0.1f), Segment({0, -0.3f}, {0, 0.35f}, 0.09f), Circle({0, 0.5f}, 0.28f)})},
+        {"PlayerArrow", Union({Polygon({{0, 0.9f}, {-0.65f, -0.75f}, {0, -0.4f}}), Polygon({{0, 0.9f}, {0, -0.4f}, {0.65f, -0.75f}})})},
     };
 }
 
@@ -208,6 +234,14 @@ int main(int argc, char** argv) {
     }
     if (!engine::WritePngFile((root / png).string(), kAtlasWidth, kAtlasHeight, atlas)) {
         std::fprintf(stderr, "icongen: cannot write %s\n", png.c_str());
+        return 1;
+    }
+    // A disc on its own texture, for world sprites (the minimap's police area), 64 pixels across.
+    std::vector<engine::Color32> disc(static_cast<size_t>(kSize) * kSize);
+    Draw(Circle({0, 0}, 0.97f), 0, 0, disc, kSize);
+    const std::string discPng = "textures/ui/icons/Disc.png";
+    if (!engine::WritePngFile((root / discPng).string(), kSize, kSize, disc)) {
+        std::fprintf(stderr, "icongen: cannot write %s\n", discPng.c_str());
         return 1;
     }
     return 0;

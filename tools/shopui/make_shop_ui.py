@@ -320,6 +320,87 @@ def place_in_gameplay_hud():
         f.write("\n")
 
 
+def decal_cell():
+    # A decal family: the shop cell with the owned-colours count under the icon.
+    cell = cell_template()
+    cell["name"] = "DecalCell"
+    cell["components"][3] = {"type": "ShopColorItemUIElement", "fields": dict(cell["components"][3]["fields"], txtOnwed={"ref": "owned"})}
+    cell["children"].append(fill("Owned", [rect((0, 0), (1, 0), (0, 12), (0, 22)), text("", 14, (0.85, 0.85, 0.9, 1))], "owned"))
+    return cell
+
+
+def decal_colour_cell():
+    # One colour variant: its two colours side by side.
+    return fill("DecalColorCell", [
+        rect((0, 0), (0, 0), (0, 0), (100, 100)), image((0.16, 0.18, 0.24, 1)), {"type": "Button"},
+        {"type": "ShopDecalColorItem", "fields": {
+            "mainBtn": button_ui("cell"), "noItemImage": {"ref": "noItem"}, "selectImage": {"ref": "select"},
+            "firstImage": {"ref": "first"}, "secondImage": {"ref": "second"}, "boughtImage": {"ref": "bought"}}}], "cell", [
+        fill("Select", [rect((0, 0), (1, 1), (0, 0), (8, 8)), image((1, 0.85, 0.2, 1), WHITE, False)], "select", active=False),
+        fill("Back", [rect((0, 0), (1, 1)), image((0.16, 0.18, 0.24, 1), WHITE, False)]),
+        fill("First", [rect((0.25, 0.5), (0.25, 0.5), (4, 0), (40, 40)), image((1, 1, 1, 1), WHITE, False)], "first"),
+        fill("Second", [rect((0.75, 0.5), (0.75, 0.5), (-4, 0), (40, 40)), image((1, 1, 1, 1), WHITE, False)], "second"),
+        fill("NoItem", [rect((0, 0), (1, 1), (0, 0), (-40, -40)), image((1, 1, 1, 0.15), "ui/icons/Circle.json", False)], "noItem", active=False),
+        fill("Bought", [rect((1, 1), (1, 1), (-16, -16), (24, 24)), image((0.3, 0.85, 0.35, 1), "ui/icons/Circle.json", False)], "bought", active=False),
+    ])
+
+
+def car_parts():
+    # The car-part screen: a strip along the bottom, so the car on the stage stays in view.
+    def mode(oid, types, select, cell):
+        return {"idMode": oid, "NameMode": oid, "Select": [{"ref": r} for r in select],
+                "ShowType": ["data/catalogue/%s.json" % t for t in types], "itemTemplate": "ui/shop/%s.json" % cell}
+    comp = {"type": "CarUIElement", "id": "screen", "fields": {
+        "maxItemInGrid": 4, "tabTemplate": "ui/shop/WeaponTab.json", "itemHolder": {"ref": "items"}, "tabHolder": {"ref": "tabs"},
+        "switchPageUI": {"ref": "pages"}, "layoutGroup": {"ref": "itemsRow"}, "buyBtn": buy_button("buy"), "equipBtn": button_ui("equip"),
+        "closeBtn": button_ui("back"), "BasicBtn": button_ui("basic"), "DecalBtn": button_ui("decals"),
+        "DefaultBtn": button_ui("noDecal"), "BtnBackDecal": button_ui("backDecal"), "StickerBtn": button_ui("sticker"),
+        "colorType": "data/catalogue/TypePaint.json", "wheelType": "data/catalogue/TypeWheel.json", "CoinUI": coin_ui("carParts"),
+        "Modes": [mode("basic", ["TypePaint", "TypeWheel"], ["decals"], "ShopItemCell"),
+                  mode("decal", ["TypeDecal"], ["basic", "sticker"], "DecalCell")],
+        "ColorDecalmode": mode("decalColor", ["TypeDecalColor"], ["backDecal"], "DecalColorCell")}}
+    root = fill("CarParts", [rect((0, 0), (1, 1)), comp], "carParts", [
+        title("CUSTOMISE"), back("back"), coins("carParts"),
+        fill("Panel", [rect((0, 0), (1, 0), (0, 130), (-40, 240)), image((0.09, 0.1, 0.14, 0.85))], "panel", [
+            grid("tabs", (0, 1), (1, 1), (0, -30), (-300, 48), (160, 48), (6, 0), 2, 1),
+            fill("Items", [rect((0.5, 0), (0.5, 0), (-100, 90), (560, 110)), {"type": "HorizontalLayoutGroup", "id": "itemsRow", "fields": {
+                "childAlignment": 4, "childForceExpandWidth": False, "childForceExpandHeight": False,
+                "childControlWidth": False, "childControlHeight": False}}], "items"),
+            pages("pages", -10),
+            button("basic", "Basic", (0, 1), (0, 1), (90, -30), (150, 48), (0.25, 0.3, 0.4, 1), "BASIC"),
+            button("decals", "Decals", (0, 1), (0, 1), (90, -30), (150, 48), (0.25, 0.3, 0.4, 1), "DECALS"),
+            button("backDecal", "BackDecal", (0, 1), (0, 1), (90, -30), (150, 48), (0.45, 0.2, 0.2, 1), "< DECALS"),
+            button("sticker", "Sticker", (0, 0), (0, 0), (90, 50), (150, 56), (0.55, 0.3, 0.7, 1), "STICKER"),
+            buy("buy", (-130, 50)),
+            button("equip", "Fit", (1, 0), (1, 0), (-130, 50), (200, 64), (0.9, 0.6, 0.1, 1), "FIT"),
+        ]),
+    ])
+    # The no-decal slot comes first in the row, ahead of the cells the screen adds.
+    items = root["children"][3]["children"][1]
+    items["children"] = [button("noDecal", "NoDecal", (0, 0), (0, 0), (0, 0), (100, 100), (0.3, 0.3, 0.34, 1), "NONE")]
+    root["active"] = False
+    write("CarParts.json", root)
+    write("DecalCell.json", decal_cell())
+    write("DecalColorCell.json", decal_colour_cell())
+
+
+def place_car_parts_in_main_menu():
+    path = "content/scenes/MainMenu.json"
+    with open(path) as f:
+        scene = json.load(f)
+    menu = scene["objects"][1]["children"][0]
+    for i, child in enumerate(menu["children"]):
+        if child.get("id") == "carCustomise":
+            menu["children"][i] = {"id": "carCustomise", "template": "ui/shop/CarParts.json", "active": False}
+    for comp in menu["components"]:
+        if comp["type"] == "CarCustomizeContext":
+            comp["fields"] = {"carUIElement": {"ref": "carCustomise/screen"}, "TDecal": "data/catalogue/TypeDecal.json",
+                              "TDecalColor": "data/catalogue/TypeDecalColor.json"}
+    with open(path, "w") as f:
+        json.dump(scene, f, indent=2)
+        f.write("\n")
+
+
 if __name__ == "__main__":
     os.makedirs(OUT, exist_ok=True)
     write("ShopItemCell.json", cell_template())
@@ -332,3 +413,5 @@ if __name__ == "__main__":
     weapons()
     place_in_main_menu()
     place_in_gameplay_hud()
+    car_parts()
+    place_car_parts_in_main_menu()

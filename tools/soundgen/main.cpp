@@ -405,6 +405,25 @@ Buffer Fanfare() {
     });
 }
 
+// An arcade blast: filtered noise over a falling square, longer for bigger explosions.
+Buffer ArcadeBlast(uint32_t seed, double seconds, double cutoff) {
+    Noise n(seed);
+    LowPass lp(cutoff);
+    return Make(seconds, [&](double t, int) {
+        const double f = 180 * std::exp(-t / (seconds * 0.4));
+        const double square = std::sin(kTau * f * t) > 0 ? 0.35 : -0.35;
+        return (lp(n.Next()) + square) * Env(t, 0.002, seconds * 0.3);
+    });
+}
+
+// A rising two-note chime for a caught coin.
+Buffer CoinChime() {
+    return Make(0.25, [](double t, int) {
+        const double f = t < 0.07 ? 988 : 1319;
+        return (std::sin(kTau * f * t) > 0 ? 0.5 : -0.5) * std::exp(-t / 0.1);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -452,6 +471,13 @@ int main(int argc, char** argv) {
         {"flappy_jump.wav", Beep(880, 0.1, 0.03), false},
         {"flappy_score.wav", Beep(1560, 0.15, 0.04), false},
         {"flappy_gameover.wav", Beep(220, 0.5, 0.2), false},
+        {"plane_shot.wav", Beep(1760, 0.06, 0.015), false},
+        {"plane_enemy_hit.wav", Beep(440, 0.08, 0.02), false},
+        {"plane_enemy_explode.wav", ArcadeBlast(211, 0.45, 1800), false},
+        {"plane_damage.wav", MissBuzz(), false},
+        {"plane_explode.wav", ArcadeBlast(223, 1.0, 1200), false},
+        {"plane_coin.wav", CoinChime(), false},
+        {"plane_button.wav", Beep(1175, 0.08, 0.03), false},
     };
     int failed = 0;
     for (auto& s : sounds) {

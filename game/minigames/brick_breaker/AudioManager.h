@@ -5,16 +5,11 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
-#include "game/minigames/dance/AudioClipField.h"
+#include "game/minigames/host/ArcadeSound.h"
 
 namespace BrickBracker {
 
-struct Sound {
-    GT_RECORD(Sound)
-public:
-    std::string name;
-    std::shared_ptr<engine::AudioClip> clip;
-};
+using Sound = ArcadeSound;
 
 class AudioManager : public engine::Component {
     GT_TYPE(AudioManager, engine::Component)

@@ -1,6 +1,6 @@
 #include "game/minigames/brick_breaker/PoolManager.h"
 
-#include "engine/content/Instantiate.h"
+#include "game/minigames/host/ArcadePool.h"
 #include "engine/core/Singleton.h"
 
 GT_DEFINE_TYPE(BrickBracker::Pool, "BrickBreakerPool") {
@@ -20,9 +20,7 @@ PoolManager* PoolManager::Instance() {
 }
 
 engine::GameObject* PoolManager::MakeCopy(Pool& pool) {
-    engine::GameObject* copy = engine::Instantiate(pool.itemTemplate, &GetTransform(), false);
-    if (copy) pool.Pools.emplace_back(copy);
-    return copy;
+    return ArcadePool::MakeCopy(pool.Pools, pool.itemTemplate, &GetTransform());
 }
 
 void PoolManager::Fill() {
@@ -38,14 +36,7 @@ void PoolManager::Start() {
 
 engine::GameObject* PoolManager::Take(Pool& pool) {
     Fill();  // a take before the first frame still finds the copies
-    for (const auto& ref : pool.Pools)
-        if (engine::GameObject* go = ref.Get(); go && !go->ActiveInHierarchy()) {
-            go->SetActive(true);
-            return go;
-        }
-    engine::GameObject* copy = MakeCopy(pool);
-    if (copy) copy->SetActive(true);
-    return copy;
+    return ArcadePool::Take(pool.Pools, pool.itemTemplate, &GetTransform());
 }
 
 }  // namespace BrickBracker

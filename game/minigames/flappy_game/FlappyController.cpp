@@ -54,12 +54,7 @@ void MinigameController::Initialize(IMinigameManager* host) {
     BtnQuitPause.Init([this] { QuitGame(); });
     BtnContinue.Init([this] { Continue(); });
     // The mouse chooses a menu button as A does; the board's ad button asks for the ad.
-    for (ButtonArcade* b : {&BtnQuit, &BtnRestart, &BtnTabtoPlay, &BtnQuitPause, &BtnContinue})
-        if (engine::GameObject* go = b->btn.Get())
-            if (auto* button = go->GetComponent<engine::Button>())
-                button->onClick.AddListener(this, [b] {
-                    if (std::function<void()> action = b->funcfion) action();
-                });
+    CabinetMenu::BindClicks(*this, {&BtnQuit, &BtnRestart, &BtnTabtoPlay, &BtnQuitPause, &BtnContinue});
     if (engine::Button* ads = adsButton.Get()) ads->onClick.AddListener(this, [this] { AdsGetMoneyEvt(); });
     if (engine::Scene* scene = GetGameObject().GetScene()) engine::Physics2D::SetGravity(scene, gravity);
     currentPoint = currentCoin = 0;

@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
-#include "game/minigames/flappy_game/CabinetMenu.h"
+#include "game/minigames/host/CabinetMenu.h"
 #include "game/minigames/flappy_game/FlappyObjects.h"
 #include "game/minigames/host/ButtonArcade.h"
 #include "game/minigames/host/IMinigameApplication.h"

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics2d/Collider2D.h"
 #include "game/minigames/flappy_game/FlappyController.h"
+#include "game/minigames/host/ArcadePool.h"
 #include "game/minigames/host/IMinigameManager.h"
 #include "game/ui/ButtonSection.h"
 
@@ -34,10 +35,6 @@ GT_DEFINE_TYPE(FlappyGame::PoolManager, "FlappyGame.PoolManager") {
 GT_DEFINE_TYPE(FlappyGame::ObjectManager, "FlappyGame.ObjectManager") {
     t.Field("ScoreText", &FlappyGame::ObjectManager::ScoreText);
     t.Field("minigameController", &FlappyGame::ObjectManager::minigameController);
-}
-GT_DEFINE_TYPE(FlappyGame::Sound, "FlappyGame.Sound") {
-    t.Field("name", &FlappyGame::Sound::name);
-    t.Field("clip", &FlappyGame::Sound::clip);
 }
 GT_DEFINE_TYPE(FlappyGame::AudioManager, "FlappyGame.AudioManager") {
     t.Field("SfxSound", &FlappyGame::AudioManager::SfxSound);
@@ -69,12 +66,6 @@ void Say(const engine::Ref<engine::Text>& label, const std::string& text) {
 
 void Sfx(const char* name) {
     if (AudioManager* audio = AudioManager::Instance()) audio->PlaySfx(name);
-}
-
-const Sound* Find(const std::vector<Sound>& sounds, const std::string& name) {
-    for (const Sound& s : sounds)
-        if (s.name == name) return &s;
-    return nullptr;
 }
 
 }  // namespace
@@ -140,9 +131,7 @@ PoolManager* PoolManager::Instance() {
 
 engine::GameObject* PoolManager::MakeCopy(ObjectPool& pool) {
     engine::Transform* root = pool.poolRoot ? &pool.poolRoot->GetTransform() : &GetTransform();
-    engine::GameObject* copy = engine::Instantiate(pool.objectTemplate, root, false);
-    if (copy) pool.listPool.emplace_back(copy);
-    return copy;
+    return ArcadePool::MakeCopy(pool.listPool, pool.objectTemplate, root);
 }
 
 void PoolManager::Fill() {
@@ -153,14 +142,8 @@ void PoolManager::Fill() {
 
 engine::GameObject* PoolManager::Take(ObjectPool& pool) {
     Fill();
-    for (const auto& ref : pool.listPool)
-        if (engine::GameObject* go = ref.Get(); go && !go->ActiveSelf()) {
-            go->SetActive(true);
-            return go;
-        }
-    engine::GameObject* copy = MakeCopy(pool);
-    if (copy) copy->SetActive(true);
-    return copy;
+    engine::Transform* root = pool.poolRoot ? &pool.poolRoot->GetTransform() : &GetTransform();
+    return ArcadePool::Take(pool.listPool, pool.objectTemplate, root);
 }
 
 void ObjectManager::SetScore(int value) {
@@ -217,18 +200,11 @@ void AudioManager::Start() {
 }
 
 void AudioManager::PlaySfx(const std::string& name) {
-    const Sound* s = Find(SfxSound, name);
-    if (!s) return;
-    if (engine::AudioSource* source = SfxSource.Get()) source->PlayOneShot(s->clip);
+    ArcadeSounds::PlayOneShot(SfxSound, SfxSource.Get(), name);
 }
 
 void AudioManager::PlayMusic(const std::string& name) {
-    const Sound* s = Find(musicSound, name);
-    if (!s) return;
-    if (engine::AudioSource* source = musicSource.Get()) {
-        source->SetClip(s->clip);
-        source->Play();
-    }
+    ArcadeSounds::PlayMusic(musicSound, musicSource.Get(), name);
 }
 
 void GameController::Init() {

@@ -14,7 +14,7 @@
 #include "engine/physics2d/Physics2DTypes.h"
 #include "engine/physics2d/Rigidbody2D.h"
 #include "engine/ui/Text.h"
-#include "game/minigames/dance/AudioClipField.h"
+#include "game/minigames/host/ArcadeSound.h"
 
 class IMinigameApplication;
 
@@ -110,12 +110,7 @@ private:
     engine::RoutineHandle spawning_;
 };
 
-struct Sound {
-    GT_RECORD(Sound)
-public:
-    std::string name;
-    std::shared_ptr<engine::AudioClip> clip;
-};
+using Sound = ArcadeSound;
 
 class AudioManager : public engine::Component {
     GT_TYPE(AudioManager, engine::Component)

@@ -17,6 +17,7 @@
 #include "game/framework/entity/EntityManager.h"
 #include "game/npc/NPCBrainStateMachine.h"
 #include "game/npc/NPCConfig.h"
+#include "game/npc/police/HotspotMinimapEvent.h"
 #include "game/npc/police/IPoliceObjectHandler.h"
 #include "game/player/PlayerPoliceHooks.h"
 
@@ -217,6 +218,7 @@ void PoliceManager::ValidateCrimePoint(int point) {
     if (!any || found == currentRating_) return;
     currentRating_ = found;
     ApplyResponse(found);
+    HotspotMinimapEvent::NotifyRadiusUpdate(stats.HotspotRadius);
     CrimeRatingChangeEvent.Raise(currentRating_);
     teleportationCooldown.CurrentTime = teleportationCooldown.DefaultTime;
     CallANewPolice();
@@ -254,6 +256,7 @@ void PoliceManager::ReducePoint(int reductionPoint) {
         stats.HotspotRadius = 0;
         stats.MaxVehicleWanted = stats.MaxPoliceWanted = stats.MaxPolicePedWanted = 0;
         RemoveCarAndPolice(true);
+        HotspotMinimapEvent::NotifyRadiusUpdate(0);
         CrimeRatingChangeEvent.Raise(CrimeRating::NONE);
         return;
     }
@@ -271,6 +274,7 @@ void PoliceManager::ReducePoint(int reductionPoint) {
     ApplyResponse(found);
     RemoveCarAndPolice(false);
     teleportationCooldown.CurrentTime = teleportationCooldown.DefaultTime;
+    HotspotMinimapEvent::NotifyRadiusUpdate(stats.HotspotRadius);
     CrimeRatingChangeEvent.Raise(currentRating_);
 }
 
@@ -490,6 +494,7 @@ void PoliceManager::ResetCurrentRating(Character* player) {
     stats.Point = 0;
     CrimeRatingChangeEvent.Raise(CrimeRating::NONE);
     stats.MaxVisionDistance = stats.MaxCullingDistance = stats.HotspotRadius = 0;
+    HotspotMinimapEvent::NotifyRadiusUpdate(0);
     stats.MaxVehicleWanted = stats.MaxPoliceWanted = stats.MaxPolicePedWanted = 0;
     stats.SharedVision = false;
     IPoliceObjectHandler* handler = Handler();

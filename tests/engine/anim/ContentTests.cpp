@@ -38,8 +38,13 @@ TEST(AnimContent, GeneratedFilesLoadAndNameMannequinBones) {
             auto clip = AnimationClip::Load(address);
             ASSERT_TRUE(clip) << address;
             EXPECT_FALSE(clip->curves.empty()) << address;
+            // The shooting range's targets swing their own "Board" bone.
+            const bool rangeTarget = address.rfind("anim/range/", 0) == 0;
             for (const BoneCurve& c : clip->curves)
-                EXPECT_GE(mannequin->Find(c.bone), 0) << address << ": " << c.bone;
+                if (rangeTarget)
+                    EXPECT_EQ(c.bone, "Board") << address;
+                else
+                    EXPECT_GE(mannequin->Find(c.bone), 0) << address << ": " << c.bone;
             ++clips;
         } else if (type == "DirectionalMixer") {
             auto mixer = DirectionalMixer::Load(address);

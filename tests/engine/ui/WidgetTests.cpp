@@ -7,6 +7,7 @@
 #include "engine/ui/ImageMask.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -307,6 +308,36 @@ TEST_F(WidgetTest, AStencilMaskWritesItsShapeAndItsChildrenTestIt) {
     Step();
     ASSERT_FALSE(backend.Draws().empty());
     EXPECT_EQ(backend.Draws()[0].stencil, (StencilState{1, 8, 2, 0}));
+}
+
+}  // namespace
+}  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(WidgetTest, NestedStencilMasksClipInsideBothShapesAndClipTurnedChildren) {
+    // A round minimap: its mask, a turned raw image inside, and a smaller round mask within it.
+    Image* outer = Box(canvasObject, "round", {0, 0}, {180, 180});
+    outer->GetGameObject().AddComponent<Mask>()->useStencil = true;
+    auto& mapRect = Child(&outer->GetGameObject(), "map", {0, 0}, {180, 180});
+    mapRect.GetTransform().SetLocalEulerAngles({0, 0, 35});
+    mapRect.GetGameObject().AddComponent<RawImage>();
+    Image* inner = Box(&outer->GetGameObject(), "inner", {0, 0}, {60, 60});
+    auto* innerMask = inner->GetGameObject().AddComponent<Mask>();
+    innerMask->useStencil = true;
+    innerMask->showMaskGraphic = false;
+    Box(&inner->GetGameObject(), "dot", {0, 0}, {20, 20});
+    Box(canvasObject, "after", {300, 0}, {10, 10});
+    Step();
+    auto& backend = static_cast<NullBackend&>(render->Backend());
+    std::vector<StencilState> states;
+    for (const auto& d : backend.Draws()) states.push_back(d.stencil);
+    // Outer shape; the turned map tests it; the inner shape raises it where the outer is; the
+    // dot tests the inner level; the inner wipe lowers it back; the outer wipe; untouched.
+    const std::vector<StencilState> expected = {{1, 8, 2, 15}, {1, 3, 0, 15}, {1, 3, 3, 0}, {2, 3, 0, 15},
+                                                {2, 3, 4, 0},  {0, 8, 1, 0},  {0, 0, 0, 15}};
+    EXPECT_EQ(states, expected);
 }
 
 }  // namespace

@@ -216,7 +216,7 @@ TEST_F(ContentBoot, AFirstStartBootsThroughThePanelIntoTheGameplayScene) {
                                                        "SHOES_BASIC", "CAR_COMPACT", "ASSAULT_RIFLE"}));
     ASSERT_EQ(p.carCustomizes.size(), 1u);
     EXPECT_EQ(p.carCustomizes[0].CurrentParts,
-              (std::vector<VehiclePart>{{"Wheel", "WHEEL_STOCK"}, {"DecalColor", ""}}));
+              (std::vector<VehiclePart>{{"Paint", "PAINT_RED"}, {"Wheel", "WHEEL_STOCK"}, {"DecalColor", ""}}));
     EXPECT_EQ(p.hairCustomize.idColorHair, "HAIR_BLACK");
     EXPECT_TRUE(engine::Prefs::HasKey("G_Setting"));
     EXPECT_TRUE(engine::Prefs::HasKey("MissionTutorialProgress"));

@@ -19,20 +19,6 @@
 #include "tests/support/WorldFixture.h"
 
 namespace gridtown::testing {
-
-// A host that keeps what it pays instead of crediting a profile.
-class PayHost : public MinigameManager {
-    GT_TYPE(PayHost, MinigameManager)
-public:
-    std::vector<float> paid;
-    void GameOverEvt(float coin) override { paid.push_back(coin); }
-};
-
-}  // namespace gridtown::testing
-
-GT_DEFINE_TYPE(gridtown::testing::PayHost, "FlappyTestPayHost") {}
-
-namespace gridtown::testing {
 namespace {
 
 using namespace FlappyGame;

@@ -12,6 +12,7 @@
 #include "engine/physics2d/Physics2D.h"
 #include "game/minigames/host/IMinigameApplication.h"
 #include "game/minigames/host/IMinigameManager.h"
+#include "game/minigames/host/MinigameManager.h"
 #include "game/services/IAds.h"
 
 namespace gridtown::testing {
@@ -59,6 +60,14 @@ public:
     void AddPoint(float) override {}
     void AddCoin(float) override {}
     engine::Event<MinigameResult>& OnGameResultEvt() override { return result; }
+};
+
+// A host that keeps what it pays instead of crediting a profile.
+class PayHost : public MinigameManager {
+    GT_TYPE(PayHost, MinigameManager)
+public:
+    std::vector<float> paid;
+    void GameOverEvt(float coin) override { paid.push_back(coin); }
 };
 
 class AnswerAds : public engine::Component, public IAds {

@@ -76,7 +76,7 @@ protected:
         add(shops->shopUIElement.Get(), "clothes");
         add(shops->ShopVehicleElement.Get(), "vehicle");
         add(shops->weaponShopUIElement.Get(), "weapon");
-        add(customise->carCustomize.Get(), "customise");
+        add(customise->carUIElement.Get(), "customise");
         return out;
     }
     static void Press(const ButtonUI& b) { b.button->Press(); }
@@ -108,7 +108,7 @@ TEST_F(MainMenu, ShopsHideHomeAndCustomisationReturnsToTheVehicleShop) {
         {[this] { Press(shops->shopUIElement->BtnBack); }, "home"},
         {[this] { Press(home->BtnShops[1]); }, "vehicle"},
         {[this] { Press(shops->ShopVehicleElement->customizeBtn); }, "customise"},
-        {[this] { Press(customise->carCustomize->BtnClose); }, "vehicle"},
+        {[this] { Press(customise->carUIElement->closeBtn); }, "vehicle"},
         {[this] { Press(shops->ShopVehicleElement->BtnBack); }, "home"},
         {[this] { Press(home->BtnShops[2]); }, "weapon"},
         {[this] { Press(shops->weaponShopUIElement->closeBtn); }, "home"},
@@ -132,7 +132,7 @@ TEST_F(MainMenu, EveryAddButtonGrantsFiveHundredAndEveryDisplayFollows) {
     auto shownEverywhere = [&](const std::string& text) {
         for (const CurrencyUI* coins : {&home->CoinUI, &topBar->CoinUI, &shops->shopUIElement->CoinUI,
                                         &shops->ShopVehicleElement->CoinUI, &shops->weaponShopUIElement->CoinUI,
-                                        &customise->carCustomize->CoinUI})
+                                        &customise->carUIElement->CoinUI})
             EXPECT_EQ(coins->textCount->GetText(), text);
     };
     shownEverywhere("40");

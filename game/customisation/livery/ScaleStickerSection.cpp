@@ -1,0 +1,5 @@
+#include "game/customisation/livery/ScaleStickerSection.h"
+
+GT_DEFINE_TYPE(ScaleStickerSection, "ScaleStickerSection") {
+    t.Field("AddScaleBtn", &ScaleStickerSection::AddScaleBtn).Field("MinusScaleBtn", &ScaleStickerSection::MinusScaleBtn);
+}
