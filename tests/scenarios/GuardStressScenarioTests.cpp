@@ -16,6 +16,7 @@
 #include "game/characters/CharacterController.h"
 #include "game/characters/EntityHealth.h"
 #include "game/characters/NPCAnimator.h"
+#include "game/framework/CameraManager.h"
 #include "game/framework/AnimationData.h"
 #include "game/framework/audio/AudioPoolObj.h"
 #include "game/framework/audio/SoundManager.h"
@@ -80,6 +81,12 @@ protected:
         const glm::vec3 at = GuardsAt();
         Local()->MoveController()->SetPositionAndRotation(
             {at.x, 0, at.z - distance}, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+        AimAway();
+    }
+    // The rifle fires where the camera looks, not where the body faces: the camera turns south
+    // too, on its low rig, so every shot climbs into open sky and is heard as a miss.
+    static void AimAway() {
+        if (CameraManager* cameras = CameraManager::Instance()) cameras->CustomSetPosCamTPS(180, 0);
     }
 };
 
@@ -111,6 +118,7 @@ TEST_F(GuardStress, GuardsFlinchByDistanceAndCalmDownFrameByFrame) {
             reactedFrames[0] = reactedFrames[1] = 0;
         }
         const int phase = t < 5 ? 0 : t < 9 ? 1 : 2;
+        if (frame >= perSecond) AimAway();
         StepFrames(1);
         const std::vector<Guard> guards = ReadGuards(FrameTrace::Sample(World()));
         ASSERT_EQ(guards.size(), 2u);
