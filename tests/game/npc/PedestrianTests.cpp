@@ -498,14 +498,12 @@ TEST_F(AgentBands, NearPeopleAnimateAndCarryHitBoxesFarOnesFreeze) {
     engine::Component* follower = culling->boneFollowerComponents.at(0).Get();
     auto* rig = player->GetComponent<engine::RigBuilder>();
     ASSERT_TRUE(player && hitBoxes && follower && rig);
-    auto* mannequin = culling->renderers.at(0).Get();
 
     cullable->OnLODChangedEvt.Raise(0);
     StepFrames(culling->settleFrames + 2);
     EXPECT_TRUE(player->IsEnabled());
     EXPECT_TRUE(hitBoxes->ActiveSelf());
     EXPECT_TRUE(follower->IsEnabled());
-    EXPECT_TRUE(mannequin->IsEnabled());
     // The rig runs near while a constraint counts, and not once all are at weight 0.
     std::vector<engine::RigConstraint*> constraints =
         player->GetGameObject().GetComponentsInChildren<engine::RigConstraint>(true);
@@ -525,11 +523,10 @@ TEST_F(AgentBands, NearPeopleAnimateAndCarryHitBoxesFarOnesFreeze) {
     StepFrames(1);
     EXPECT_FALSE(player->IsEnabled());
     EXPECT_TRUE(culling->PoseFrozen());
-    EXPECT_TRUE(mannequin->IsEnabled()) << "the far band is drawn";
     EXPECT_FALSE(rig->IsEnabled()) << "nor does a far one's rig run";
 
+    // Which body each band draws is the skinned bodies' own test.
     cullable->OnLODChangedEvt.Raise(-1);
-    EXPECT_FALSE(mannequin->IsEnabled());
     cullable->OnLODChangedEvt.Raise(0);
     StepFrames(1);
     EXPECT_TRUE(player->IsEnabled());
