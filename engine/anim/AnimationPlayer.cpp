@@ -146,6 +146,7 @@ void AnimationPlayer::EnsureBound() {
         }
     };
     walk(top);
+    skeleton_ = Skeleton::FromTransforms(*top);
     poseRotation_.resize(bones_.size());
     posePosition_.resize(bones_.size());
 }
@@ -154,6 +155,11 @@ Transform* AnimationPlayer::FindBone(const std::string& name) {
     EnsureBound();
     auto it = boneIndex_.find(name);
     return it == boneIndex_.end() ? nullptr : bones_[static_cast<size_t>(it->second)].transform.Get();
+}
+
+const Skeleton& AnimationPlayer::GetSkeleton() {
+    EnsureBound();
+    return *skeleton_;
 }
 
 size_t AnimationPlayer::BoneCount() {

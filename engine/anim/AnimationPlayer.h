@@ -10,6 +10,7 @@
 
 #include "engine/anim/AnimationLayer.h"
 #include "engine/anim/AnimationState.h"
+#include "engine/anim/Skeleton.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 
@@ -68,6 +69,9 @@ public:
     void Rebind();
     Transform* FindBone(const std::string& name);
     size_t BoneCount();
+    // The rig the player animates, as its transforms stood when the bones were found (their
+    // bind poses); renderers and tools that bind by bone name read it.
+    const Skeleton& GetSkeleton();
 
 protected:
     void OnEnable() override;
@@ -103,6 +107,7 @@ private:
     std::vector<Bone> bones_;
     std::unordered_map<std::string, int> boneIndex_;
     bool bound_ = false;
+    std::shared_ptr<Skeleton> skeleton_;
     std::unordered_map<const AnimationClip*, ClipBinding> bindings_;
     std::map<const AvatarMask*, std::pair<std::shared_ptr<AvatarMask>, std::vector<bool>>> maskBits_;
     std::vector<glm::quat> poseRotation_;

@@ -35,6 +35,58 @@ bool Has(const std::string& s, const char* part) {
 
 }  // namespace
 
+std::vector<MannequinShape> MannequinShapes(const Skeleton& skel) {
+    std::vector<MannequinShape> out;
+    auto add = [&](const std::string& bone, const std::string& name, const std::string& slot, PrimitiveType prim,
+                   const glm::vec3& center, const glm::quat& rotation, const glm::vec3& scale) {
+        out.push_back({bone, name, slot, prim, center, rotation, scale});
+    };
+    std::vector<glm::vec3> dirs(skel.bones.size(), glm::vec3(0, -1, 0));
+    for (size_t i = 0; i < skel.bones.size(); ++i) {
+        const BoneInfo& b = skel.bones[i];
+        const int parent = skel.Find(b.parent);
+        if (parent >= 0) dirs[i] = dirs[static_cast<size_t>(parent)];
+        for (const BoneInfo& c : skel.bones)
+            if (c.parent == b.name && glm::length(c.position) > 1e-4f) {
+                dirs[i] = glm::normalize(c.position);
+                break;
+            }
+    }
+    using P = PrimitiveType;
+    for (size_t i = 0; i < skel.bones.size(); ++i) {
+        const BoneInfo& b = skel.bones[i];
+        const glm::vec3 dir = dirs[i];
+        const float r = std::max(b.radius, 0.005f);
+        const float len = std::max(b.length, 0.01f);
+        float childDistance = 0;
+        for (const BoneInfo& c : skel.bones)
+            if (c.parent == b.name) childDistance = std::max(childDistance, glm::length(c.position));
+        const glm::quat along = math::FromToRotation(glm::vec3(0, 1, 0), dir);
+        const std::string slot = MannequinRenderer::SlotOf(b.name);
+        const std::string name = b.name + " Mesh";
+        if (Has(b.name, "Foot")) {
+            add(b.name, name, slot, P::Cube,
+                    glm::vec3(0, -r * 0.4f, len * 0.5f - r * 0.5f), glm::quat(1, 0, 0, 0),
+                    glm::vec3(2 * r, 1.2f * r, len));
+        } else if (b.name == bones::Head) {
+            const glm::vec3 c = dir * (len * 0.5f);
+            add(b.name, name, slot, P::Sphere, c, glm::quat(1, 0, 0, 0),
+                    glm::vec3(2 * r));
+            add(b.name, "Hair", "hair", P::Sphere,
+                    c + glm::vec3(0, r * 0.35f, -r * 0.1f), glm::quat(1, 0, 0, 0),
+                    glm::vec3(2.1f * r, 1.5f * r, 2.2f * r));
+        } else if (b.name == bones::Hips || b.name == bones::Spine || b.name == bones::Chest) {
+            const float seg = std::max(len, childDistance);
+            add(b.name, name, slot, P::Cube, dir * (seg * 0.5f), along,
+                    glm::vec3(2 * r, seg + 0.05f, 1.4f * r));
+        } else {
+            add(b.name, name, slot, P::Capsule, dir * (len * 0.5f), along,
+                    glm::vec3(2 * r, (len + r) * 0.5f, 2 * r));
+        }
+    }
+    return out;
+}
+
 const std::vector<std::string>& MannequinRenderer::SlotNames() {
     static const std::vector<std::string> names = {"skin", "shirt", "trousers", "shoes", "hair"};
     return names;
@@ -117,55 +169,18 @@ bool MannequinRenderer::Build() {
         }
         return nullptr;
     };
-    std::vector<glm::vec3> dirs(skel->bones.size(), glm::vec3(0, -1, 0));
-    for (size_t i = 0; i < skel->bones.size(); ++i) {
-        const BoneInfo& b = skel->bones[i];
-        const int parent = skel->Find(b.parent);
-        if (parent >= 0) dirs[i] = dirs[static_cast<size_t>(parent)];
-        for (const BoneInfo& c : skel->bones)
-            if (c.parent == b.name && glm::length(c.position) > 1e-4f) {
-                dirs[i] = glm::normalize(c.position);
-                break;
-            }
-    }
-    using P = PrimitiveType;
-    for (size_t i = 0; i < skel->bones.size(); ++i) {
-        const BoneInfo& b = skel->bones[i];
-        Transform* bone = find(b.name);
+    for (const MannequinShape& shape : MannequinShapes(*skel)) {
+        Transform* bone = find(shape.bone);
         if (!bone) continue;
-        const glm::vec3 dir = dirs[i];
-        const float r = std::max(b.radius, 0.005f);
-        const float len = std::max(b.length, 0.01f);
-        float childDistance = 0;
-        for (const BoneInfo& c : skel->bones)
-            if (c.parent == b.name) childDistance = std::max(childDistance, glm::length(c.position));
-        const glm::quat along = math::FromToRotation(glm::vec3(0, 1, 0), dir);
-        const std::string slot = SlotOf(b.name);
-        const std::string name = b.name + " Mesh";
-        if (Has(b.name, "Foot")) {
-            AddPart(*bone, name, slot, static_cast<int>(P::Cube),
-                    glm::vec3(0, -r * 0.4f, len * 0.5f - r * 0.5f), glm::quat(1, 0, 0, 0),
-                    glm::vec3(2 * r, 1.2f * r, len));
-        } else if (b.name == bones::Head) {
-            const glm::vec3 c = dir * (len * 0.5f);
-            AddPart(*bone, name, slot, static_cast<int>(P::Sphere), c, glm::quat(1, 0, 0, 0),
-                    glm::vec3(2 * r));
-            AddPart(*bone, "Hair", "hair", static_cast<int>(P::Sphere),
-                    c + glm::vec3(0, r * 0.35f, -r * 0.1f), glm::quat(1, 0, 0, 0),
-                    glm::vec3(2.1f * r, 1.5f * r, 2.2f * r));
-        } else if (b.name == bones::Hips || b.name == bones::Spine || b.name == bones::Chest) {
-            const float seg = std::max(len, childDistance);
-            AddPart(*bone, name, slot, static_cast<int>(P::Cube), dir * (seg * 0.5f), along,
-                    glm::vec3(2 * r, seg + 0.05f, 1.4f * r));
-        } else {
-            AddPart(*bone, name, slot, static_cast<int>(P::Capsule), dir * (len * 0.5f), along,
-                    glm::vec3(2 * r, (len + r) * 0.5f, 2 * r));
-        }
+        AddPart(*bone, shape.name, shape.slot, static_cast<int>(shape.primitive), shape.center, shape.rotation,
+                shape.scale);
     }
     if (parts_.empty()) {
         GT_CLOG_ERROR("no bones of " << skel->GetName() << " under " << top->GetGameObject().GetName());
         return false;
     }
+    if (!IsEnabled())
+        for (MeshRenderer* r : Parts()) r->SetEnabled(false);
     return true;
 }
 
@@ -190,6 +205,14 @@ std::vector<MeshRenderer*> MannequinRenderer::Parts() const {
 
 void MannequinRenderer::Start() {
     Build();
+}
+
+void MannequinRenderer::OnEnable() {
+    for (MeshRenderer* r : Parts()) r->SetEnabled(true);
+}
+
+void MannequinRenderer::OnDisable() {
+    for (MeshRenderer* r : Parts()) r->SetEnabled(false);
 }
 
 void MannequinRenderer::OnDestroy() {

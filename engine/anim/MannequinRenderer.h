@@ -6,12 +6,28 @@
 #include "engine/anim/Skeleton.h"
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 
 class Material;
 class MeshRenderer;
 class Transform;
+
+// One primitive of the mannequin's look, placed in its bone's space.
+struct MannequinShape {
+    std::string bone;
+    std::string name;
+    std::string slot;
+    PrimitiveType primitive = PrimitiveType::Cube;
+    glm::vec3 center{0};
+    glm::quat rotation{1, 0, 0, 0};
+    glm::vec3 scale{1};
+};
+
+// The shapes a rig of this skeleton is drawn with, one per bone plus hair on the head; the part
+// renderers and the baked skinned bodies share them.
+std::vector<MannequinShape> MannequinShapes(const Skeleton& skeleton);
 
 // Draws a character's bones (child transforms of `root`, as BuildSkeleton makes them) with
 // primitives: one child object per bone with a MeshFilter and MeshRenderer sized from the bone's
@@ -47,6 +63,9 @@ public:
 
 protected:
     void Start() override;
+    // The parts are drawn only while the renderer is enabled (culling and rig swaps switch it).
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
 private:

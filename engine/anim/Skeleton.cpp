@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -13,6 +15,7 @@ GT_DEFINE_TYPE(BoneInfo, "BoneInfo") {
     t.Field("name", &BoneInfo::name)
         .Field("parent", &BoneInfo::parent)
         .Field("position", &BoneInfo::position)
+        .Field("rotation", &BoneInfo::rotation)
         .Field("radius", &BoneInfo::radius)
         .Field("length", &BoneInfo::length);
 }
@@ -54,12 +57,36 @@ bool Skeleton::Validate(std::string& error) const {
     return true;
 }
 
+glm::mat4 Skeleton::BindPoseInRoot(int index) const {
+    glm::mat4 m(1);
+    for (int i = index; i >= 0 && i < static_cast<int>(bones.size()); i = Find(bones[i].parent))
+        m = glm::translate(glm::mat4(1), bones[i].position) * glm::mat4_cast(bones[i].rotation) * m;
+    return m;
+}
+
+std::shared_ptr<Skeleton> Skeleton::FromTransforms(const Transform& root) {
+    auto s = std::make_shared<Skeleton>();
+    s->SetName(root.GetGameObject().GetName());
+    std::set<std::string> seen;
+    std::vector<std::pair<const Transform*, std::string>> open;
+    for (const Transform* c : root.Children()) open.emplace_back(c, "");
+    // Breadth first, so every parent is listed before its children.
+    for (size_t i = 0; i < open.size(); ++i) {
+        const auto [t, parent] = open[i];
+        const std::string& name = t->GetGameObject().GetName();
+        const bool fresh = seen.insert(name).second;
+        if (fresh) s->bones.push_back(BoneInfo{name, parent, t->GetLocalPosition(), t->GetLocalRotation()});
+        for (const Transform* c : t->Children()) open.emplace_back(c, fresh ? name : parent);
+    }
+    return s;
+}
+
 std::shared_ptr<Skeleton> Skeleton::Mannequin() {
     static const std::shared_ptr<Skeleton> built = [] {
         auto s = std::make_shared<Skeleton>();
         s->SetName("Mannequin");
         auto add = [&](const char* name, const char* parent, glm::vec3 pos, float radius, float length) {
-            s->bones.push_back(BoneInfo{name, parent ? parent : "", pos, radius, length});
+            s->bones.push_back(BoneInfo{name, parent ? parent : "", pos, glm::quat(1, 0, 0, 0), radius, length});
         };
         using namespace bones;
         add(Hips, nullptr, {0, 0.95f, 0}, 0.14f, 0.12f);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+#include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
 #include "engine/core/Asset.h"
@@ -33,13 +35,14 @@ inline constexpr const char* RightFoot = "RightFoot";
 }  // namespace bones
 
 // One bone of a rig: its parent (empty for a child of the character root), its bind position
-// relative to that parent and, for drawing and ragdoll capsules, its radius and length.
+// and rotation relative to that parent and, for drawing and ragdoll capsules, its radius and length.
 struct BoneInfo {
     GT_RECORD(BoneInfo)
 public:
     std::string name;
     std::string parent;
     glm::vec3 position{0};
+    glm::quat rotation{1, 0, 0, 0};
     float radius = 0.05f;
     float length = 0.1f;
 };
@@ -57,8 +60,14 @@ public:
     // False (with the reason) when a name repeats, is empty or a parent is not listed before.
     bool Validate(std::string& error) const;
 
+    // A bone's bind pose in the space of the rig root (its parents' bind poses applied).
+    glm::mat4 BindPoseInRoot(int index) const;
+
     // The built-in humanoid of 16 bones; content/anim/Mannequin.json holds the same data.
     static std::shared_ptr<Skeleton> Mannequin();
+    // Describes the transforms under root as they stand now (their local poses as the bind pose),
+    // parents first; a repeated name keeps its first bone.
+    static std::shared_ptr<Skeleton> FromTransforms(const Transform& root);
 };
 
 // Creates the bones as child objects of root, in the skeleton's order; returns their

@@ -29,15 +29,24 @@ layout(location = 3) in vec4 aColor;
 layout(location = 4) in mat4 iModel;
 layout(location = 8) in vec4 iColor;
 uniform mat4 uViewProj;
+#ifdef SKINNED
+layout(location = 9) in float aBone;
+uniform mat4 uBones[32];
+#endif
 uniform vec4 uMainTexST;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
 void main() {
-    vec4 w = iModel * vec4(aPos, 1.0);
+#ifdef SKINNED
+    mat4 model = iModel * uBones[clamp(int(aBone + 0.5), 0, 31)];
+#else
+    mat4 model = iModel;
+#endif
+    vec4 w = model * vec4(aPos, 1.0);
     vWorld = w.xyz;
-    vNormal = transpose(inverse(mat3(iModel))) * aNormal;
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
     vUV = aUV * uMainTexST.xy + uMainTexST.zw;
     vColor = aColor * iColor;
     gl_Position = uViewProj * w;
@@ -192,19 +201,23 @@ enum Uniform {
     uSkyTop,
     uSkyHorizon,
     uSkyBottom,
+    uBones,
     kUniformCount
 };
 const char* kUniformNames[kUniformCount] = {
     "uViewProj",    "uMainTexST", "uMainTex",    "uDecalTex",   "uCamPos",   "uLightDir",   "uLightColor",
     "uAmbient",     "uFogColor",  "uFogParams",  "uPointCount", "uPointPos", "uPointColor", "uDecalP",
     "uDecalS",      "uHue",       "uSat",        "uBright",     "uMetallic", "uGloss",      "uEmission",
-    "uInvViewProj", "uSkyTop",    "uSkyHorizon", "uSkyBottom"};
+    "uInvViewProj", "uSkyTop",    "uSkyHorizon", "uSkyBottom", "uBones"};
 
 struct Program {
     GLuint id = 0;
     GLint loc[kUniformCount];
     uint64_t viewSerial = 0;
 };
+
+// Position, normal, UV, colour and the bone a skinned vertex follows.
+constexpr int kVertexFloats = 13;
 
 struct GLMesh {
     GLuint vao = 0, vbo = 0, ebo = 0;
@@ -322,6 +335,8 @@ public:
         DeleteTex(screen_);
         for (auto& p : programs_)
             if (p.id) glDeleteProgram(p.id);
+        for (auto& p : skinnedPrograms_)
+            if (p.id) glDeleteProgram(p.id);
         if (sky_.id) glDeleteProgram(sky_.id);
         if (blit_.id) glDeleteProgram(blit_.id);
         glDeleteBuffers(1, &instanceVbo_);
@@ -409,6 +424,30 @@ public:
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(static_cast<uintptr_t>(range.indexStart) * 4),
                                 count);
+        glBindVertexArray(0);
+    }
+
+    void DrawSkinned(const Mesh& mesh, int subMesh, const Material& material, const MaterialPropertyBlock* block,
+                     const InstanceData& instance, const glm::mat4* bones, int boneCount) override {
+        if (subMesh < 0 || subMesh >= mesh.SubMeshCount() || boneCount <= 0) return;
+        const SubMesh range = mesh.SubMeshes()[subMesh];
+        if (range.indexCount == 0) return;
+        const Shader* shader = material.GetShader();
+        Program* prog = EnsureProgram(shader->Kind(), true);
+        if (!prog) return;
+        GLMesh& gm = EnsureMesh(mesh);
+        glUseProgram(prog->id);
+        if (prog->viewSerial != viewSerial_) SetViewUniforms(*prog);
+        SetMaterialUniforms(*prog, material, block);
+        SetRenderState(*shader);
+        SetStencilState(material.Stencil());
+        if (prog->loc[uBones] >= 0)
+            glUniformMatrix4fv(prog->loc[uBones], std::min(boneCount, 32), GL_FALSE, glm::value_ptr(bones[0]));
+        glBindVertexArray(gm.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(InstanceData)), &instance, GL_STREAM_DRAW);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<uintptr_t>(range.indexStart) * 4), 1);
         glBindVertexArray(0);
     }
 
@@ -527,17 +566,21 @@ private:
         g = {};
     }
 
-    Program* EnsureProgram(ShaderKind kind) {
+    Program* EnsureProgram(ShaderKind kind, bool skinned = false) {
         auto i = static_cast<size_t>(kind);
-        if (programs_[i].id) return &programs_[i];
-        if (failed_[i]) return nullptr;
+        auto& programs = skinned ? skinnedPrograms_ : programs_;
+        auto& failed = skinned ? skinnedFailed_ : failed_;
+        if (programs[i].id) return &programs[i];
+        if (failed[i]) return nullptr;
         std::string error;
-        if (!Link(DefinesFor(kind), kVertexSource, kFragmentSource, programs_[i], error)) {
-            failed_[i] = true;
-            GT_LOG_ERROR("render: shader " << Shader::Get(kind)->Name() << " failed to build: " << error);
+        const std::string defines = (skinned ? "#define SKINNED\n" : "") + DefinesFor(kind);
+        if (!Link(defines, kVertexSource, kFragmentSource, programs[i], error)) {
+            failed[i] = true;
+            GT_LOG_ERROR("render: shader " << Shader::Get(kind)->Name() << (skinned ? " (skinned)" : "")
+                                           << " failed to build: " << error);
             return nullptr;
         }
-        return &programs_[i];
+        return &programs[i];
     }
 
     void EnsureTarget(GLTex& t, int width, int height, int depthBits, int samples = 1) {
@@ -672,7 +715,7 @@ private:
             glGenBuffers(1, &g.ebo);
             glBindVertexArray(g.vao);
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-            const GLsizei stride = 12 * sizeof(float);
+            const GLsizei stride = kVertexFloats * sizeof(float);
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
             glEnableVertexAttribArray(1);
@@ -684,6 +727,9 @@ private:
             glEnableVertexAttribArray(3);
             glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
                                   reinterpret_cast<void*>(8 * sizeof(float)));
+            glEnableVertexAttribArray(9);
+            glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(12 * sizeof(float)));
             glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
             for (int c = 0; c < 4; ++c) {
                 glEnableVertexAttribArray(4 + c);
@@ -698,13 +744,16 @@ private:
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
         }
         const auto& v = mesh.Vertices();
-        std::vector<float> data(v.size() * 12);
+        std::vector<float> data(v.size() * kVertexFloats);
+        const auto& boneIdx = mesh.BoneIndices();
         for (size_t i = 0; i < v.size(); ++i) {
-            float* d = &data[i * 12];
+            float* d = &data[i * kVertexFloats];
             glm::vec3 n = i < mesh.Normals().size() ? mesh.Normals()[i] : glm::vec3(0, 1, 0);
             glm::vec2 uv = i < mesh.UVs().size() ? mesh.UVs()[i] : glm::vec2(0);
             glm::vec4 c = i < mesh.Colors().size() ? mesh.Colors()[i] : glm::vec4(1);
-            const float vals[12] = {v[i].x, v[i].y, v[i].z, n.x, n.y, n.z, uv.x, uv.y, c.x, c.y, c.z, c.w};
+            const float bone = i < boneIdx.size() ? static_cast<float>(boneIdx[i]) : 0.0f;
+            const float vals[kVertexFloats] = {v[i].x, v[i].y, v[i].z, n.x, n.y, n.z, uv.x,
+                                               uv.y,   c.x,    c.y,    c.z, c.w, bone};
             std::memcpy(d, vals, sizeof vals);
         }
         glBindVertexArray(g.vao);
@@ -885,6 +934,8 @@ private:
     std::string description_;
     std::array<Program, 9> programs_{};
     std::array<bool, 9> failed_{};
+    std::array<Program, 9> skinnedPrograms_{};
+    std::array<bool, 9> skinnedFailed_{};
     Program sky_{}, blit_{};
     GLuint instanceVbo_ = 0, emptyVao_ = 0, white_ = 0, black_ = 0;
     std::unordered_map<const Mesh*, GLMesh> meshes_;

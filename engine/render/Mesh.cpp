@@ -41,6 +41,15 @@ void Mesh::SetColors(std::vector<glm::vec4> c) {
     Touch();
 }
 
+void Mesh::SetBones(std::vector<uint16_t> indices, std::vector<std::string> names,
+                    std::vector<glm::mat4> bindPoses) {
+    boneIndices_ = std::move(indices);
+    boneNames_ = std::move(names);
+    bindPoses_ = std::move(bindPoses);
+    bindPoses_.resize(boneNames_.size(), glm::mat4(1));
+    Touch();
+}
+
 void Mesh::SetTriangles(std::vector<uint32_t> indices) {
     indices_ = std::move(indices);
     subMeshes_ = {SubMesh{0, static_cast<uint32_t>(indices_.size())}};
@@ -127,6 +136,16 @@ bool Mesh::Validate() {
     if (!colors_.empty() && colors_.size() != n) {
         ok = false;
         colors_.resize(n, glm::vec4(1));
+    }
+    if (!boneNames_.empty()) {
+        // A vertex without a valid bone follows the first one rather than reading past the palette.
+        if (boneIndices_.size() != n) ok = false;
+        boneIndices_.resize(n, 0);
+        for (uint16_t& b : boneIndices_)
+            if (b >= boneNames_.size()) {
+                b = 0;
+                ok = false;
+            }
     }
     RecalculateBounds();
     Touch();
@@ -324,6 +343,33 @@ bool ReadIndices(const Value& arr, std::vector<uint32_t>& out, std::string& erro
     return true;
 }
 
+bool ReadSkin(const Value& doc, std::vector<std::string>& names, std::vector<glm::mat4>& binds,
+              std::vector<uint16_t>& indices, std::string& error) {
+    const Value* n = doc.Find("boneNames");
+    if (!n) return true;
+    if (!n->IsArray()) {
+        error = "'boneNames' is not an array";
+        return false;
+    }
+    for (const Value& v : n->Items()) names.push_back(v.IsString() ? v.AsString() : std::string());
+    if (const Value* b = doc.Find("bindPoses")) {
+        for (const Value& m : b->IsArray() ? b->Items() : std::vector<Value>{}) {
+            if (!m.IsArray() || m.Size() != 16) {
+                error = "'bindPoses' holds an item that is not 16 numbers";
+                return false;
+            }
+            glm::mat4 x(1);
+            for (int k = 0; k < 16; ++k) x[k / 4][k % 4] = m.At(k).IsNumber() ? static_cast<float>(m.At(k).AsDouble()) : 0.0f;
+            binds.push_back(x);
+        }
+    }
+    std::vector<uint32_t> raw;
+    if (const Value* i = doc.Find("bones"))
+        if (!ReadIndices(*i, raw, error)) return false;
+    for (uint32_t r : raw) indices.push_back(static_cast<uint16_t>(std::min<uint32_t>(r, 0xFFFF)));
+    return true;
+}
+
 std::shared_ptr<Mesh> ReadMeshFile(const std::string& address, std::string& error) {
     Value doc;
     if (!ContentDatabase::Get().ReadJson(address, doc, error)) return nullptr;
@@ -358,6 +404,13 @@ std::shared_ptr<Mesh> ReadMeshFile(const std::string& address, std::string& erro
         error = address + ": " + error;
         return nullptr;
     }
+    std::vector<std::string> boneNames;
+    std::vector<glm::mat4> bindPoses;
+    std::vector<uint16_t> boneIndices;
+    if (!ReadSkin(doc, boneNames, bindPoses, boneIndices, error)) {
+        error = address + ": " + error;
+        return nullptr;
+    }
     auto m = std::make_shared<Mesh>();
     m->name = address;
     m->SetVertices(std::move(verts));
@@ -365,6 +418,7 @@ std::shared_ptr<Mesh> ReadMeshFile(const std::string& address, std::string& erro
     m->SetUVs(std::move(uvs));
     m->SetColors(std::move(colors));
     m->SetSubMeshes(lists);
+    if (!boneNames.empty()) m->SetBones(std::move(boneIndices), std::move(boneNames), std::move(bindPoses));
     if (!m->Validate())
         GT_LOG_WARNING(address << ": mesh mended (indices past the vertices or short attribute lists)");
     return m;

@@ -38,6 +38,12 @@ public:
     const std::vector<glm::vec4>& Colors() const { return colors_; }
     const std::vector<uint32_t>& Indices() const { return indices_; }
     const std::vector<SubMesh>& SubMeshes() const { return subMeshes_; }
+    // Skinning: each vertex follows one bone (an index into BoneNames); a bone's bind pose is its
+    // matrix in mesh space when the mesh was modelled. Empty for a rigid mesh.
+    const std::vector<uint16_t>& BoneIndices() const { return boneIndices_; }
+    const std::vector<std::string>& BoneNames() const { return boneNames_; }
+    const std::vector<glm::mat4>& BindPoses() const { return bindPoses_; }
+    bool IsSkinned() const { return !boneNames_.empty(); }
     int SubMeshCount() const { return static_cast<int>(subMeshes_.size()); }
     // The indices of one sub-mesh; empty when out of range.
     std::vector<uint32_t> GetTriangles(int subMesh) const;
@@ -46,6 +52,8 @@ public:
     void SetNormals(std::vector<glm::vec3> n);
     void SetUVs(std::vector<glm::vec2> uv);
     void SetColors(std::vector<glm::vec4> c);
+    // Bind poses default to the identity when fewer than names.
+    void SetBones(std::vector<uint16_t> indices, std::vector<std::string> names, std::vector<glm::mat4> bindPoses);
     // One sub-mesh with all indices.
     void SetTriangles(std::vector<uint32_t> indices);
     // Replaces the index list with one range per list.
@@ -67,7 +75,8 @@ public:
     // The shared instance of a primitive.
     static std::shared_ptr<Mesh> GetPrimitive(PrimitiveType type);
     // "Cube", "Sphere"... name a primitive; anything else is a content address of a mesh file
-    // ({"vertices": [[x,y,z]...], "normals", "uv", "colors", "triangles" or "subMeshes"}). A missing
+    // ({"vertices": [[x,y,z]...], "normals", "uv", "colors", "triangles" or "subMeshes", and for a
+    // skinned mesh "boneNames", "bindPoses" as 16 numbers column by column, "bones" one per vertex). A missing
     // or broken file logs one line and returns a placeholder cube. Cached by address.
     static std::shared_ptr<Mesh> Load(const std::string& address);
     // Forgets a loaded mesh: the next Load reads the file again; holders keep their copy.
@@ -90,6 +99,9 @@ private:
     std::vector<glm::vec4> colors_;
     std::vector<uint32_t> indices_;
     std::vector<SubMesh> subMeshes_;
+    std::vector<uint16_t> boneIndices_;
+    std::vector<std::string> boneNames_;
+    std::vector<glm::mat4> bindPoses_;
     Bounds bounds_;
     uint64_t version_ = 1;
     bool placeholder_ = false;

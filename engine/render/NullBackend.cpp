@@ -31,6 +31,11 @@ void NullBackend::DrawSubMeshes(const Mesh& mesh, int firstSubMesh, int subMeshC
     draws_.push_back({&mesh, firstSubMesh, &material, count, subMeshCount, material.Stencil()});
 }
 
+void NullBackend::DrawSkinned(const Mesh& mesh, int subMesh, const Material& material,
+                              const MaterialPropertyBlock*, const InstanceData&, const glm::mat4*, int boneCount) {
+    draws_.push_back({&mesh, subMesh, &material, 1, 1, material.Stencil(), boneCount});
+}
+
 bool NullBackend::ReadPixels(const RenderTexture* source, int& width, int& height,
                              std::vector<Color32>& out) {
     width = source ? source->Width() : width_;

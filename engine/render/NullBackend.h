@@ -18,6 +18,7 @@ public:
         int instances;
         int subMeshCount = 1;
         StencilState stencil;  // the material's, at the draw
+        int bones = 0;         // bone matrices of a skinned draw
     };
 
     bool IsNull() const override { return true; }
@@ -26,6 +27,8 @@ public:
     void BeginView(const ViewState& view) override;
     void DrawSubMeshes(const Mesh& mesh, int firstSubMesh, int subMeshCount, const Material& material,
                        const MaterialPropertyBlock* block, const InstanceData* instances, int count) override;
+    void DrawSkinned(const Mesh& mesh, int subMesh, const Material& material, const MaterialPropertyBlock* block,
+                     const InstanceData& instance, const glm::mat4* bones, int boneCount) override;
     void Present(int, int) override {}
     bool ReadPixels(const RenderTexture* source, int& width, int& height, std::vector<Color32>& out) override;
     void Blit(const Texture* src, RenderTexture* dst, const Material* material) override;

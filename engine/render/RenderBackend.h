@@ -67,6 +67,13 @@ public:
     virtual void DrawSubMeshes(const Mesh& mesh, int firstSubMesh, int subMeshCount, const Material& material,
                                const MaterialPropertyBlock* block, const InstanceData* instances,
                                int count) = 0;
+    // One skinned mesh: vertex v drawn at model * bones[boneIndex(v)] * v. A backend that cannot
+    // skin draws the rest mesh.
+    virtual void DrawSkinned(const Mesh& mesh, int subMesh, const Material& material,
+                             const MaterialPropertyBlock* block, const InstanceData& instance,
+                             const glm::mat4* bones, int boneCount) {
+        Draw(mesh, subMesh, material, block, &instance, 1);
+    }
     // Shows the screen target in the window (scaled to its size).
     virtual void Present(int windowWidth, int windowHeight) = 0;
     // Reads the screen target (null) or a render texture; rows bottom up.

@@ -25,7 +25,7 @@ RenderSystem* g_current = nullptr;
 RenderBackend* g_backend = nullptr;
 
 bool Instanceable(const RenderItem& it) {
-    return it.material->enableInstancing && (!it.block || it.block->OnlyColor());
+    return !it.bones && it.material->enableInstancing && (!it.block || it.block->OnlyColor());
 }
 
 bool SameBatch(const RenderItem& a, const RenderItem& b) {
@@ -40,7 +40,7 @@ bool SameBlock(const MaterialPropertyBlock* a, const MaterialPropertyBlock* b) {
 // b's sub-mesh follows a's in the index list and draws with the same state and matrix, so the
 // two can go in one draw (the visible copies of a static batch).
 bool Contiguous(const RenderItem& a, int aLast, const RenderItem& b) {
-    if (a.mesh != b.mesh || a.material != b.material || b.subMesh != aLast + 1 ||
+    if (a.bones || b.bones || a.mesh != b.mesh || a.material != b.material || b.subMesh != aLast + 1 ||
         !SameBlock(a.block, b.block) || a.model != b.model)
         return false;
     const auto& subs = a.mesh->SubMeshes();
@@ -228,6 +228,17 @@ void RenderSystem::DrawItems(std::vector<RenderItem>& items, const glm::vec3& ca
         if (instancingEnabled && Instanceable(items[i]))
             while (j < items.size() && SameBatch(items[i], items[j])) ++j;
         const RenderItem& first = items[i];
+        if (first.bones) {
+            backend_->DrawSkinned(*first.mesh, first.subMesh, *first.material, first.block,
+                                  InstanceData{first.model, TintOf(first)}, first.bones, first.boneCount);
+            ++current_.drawCalls;
+            ++current_.instances;
+            const auto& subs = first.mesh->SubMeshes();
+            if (first.subMesh >= 0 && first.subMesh < static_cast<int>(subs.size()))
+                current_.triangles += subs[first.subMesh].indexCount / 3;
+            i = j;
+            continue;
+        }
         int subMeshes = 1;
         if (j == i + 1 && staticBatchMerging)
             while (j < items.size() && Contiguous(first, first.subMesh + subMeshes - 1, items[j]))

@@ -25,6 +25,10 @@ struct RenderItem {
     glm::mat4 model{1};
     float distance = 0;  // from the camera, for sorting
     const Renderer* renderer = nullptr;
+    // A skinned draw's bone matrices (the renderer's, valid for this frame); such items are
+    // never instanced.
+    const glm::mat4* bones = nullptr;
+    int boneCount = 0;
 };
 
 // Base of everything drawn. Shared materials are used as they are; GetMaterial makes the

@@ -7,7 +7,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/BotCharacterMovement.h"
 
-GT_DEFINE_TYPE(BotMovementController, "BotMovementController") {}
+GT_DEFINE_TYPE(BotMovementController, "BotMovementController") {
+    t.Field("skipWhileSettled", &BotMovementController::skipWhileSettled);
+}
 
 void BotMovementController::Awake() {
     _rigidbody = GetComponent<engine::Rigidbody>();
@@ -23,6 +25,9 @@ void BotMovementController::FixedUpdate() {
     if (!body) return;
     const float dt = engine::Time::DeltaTime();
     const glm::vec3 position = GetTransform().GetPosition();
+    const bool idle = isStop || _speed == 0 || _movementDirection == glm::vec3(0);
+    if (skipWhileSettled && idle && settled_ && position == settledAt_) return;
+    settled_ = false;
 
     // The probe leaves out the bot's own colliders.
     engine::RaycastHit hits[4];
@@ -40,6 +45,8 @@ void BotMovementController::FixedUpdate() {
         _movementDirection = glm::vec3(0);
         _currentVelocity = glm::vec3(0);
         onStationary_ = true;
+        settled_ = isGrounded_;
+        settledAt_ = position;
         return;
     }
     glm::vec3 next = body->GetPosition() + _movementDirection * _speed * dt;
@@ -49,6 +56,10 @@ void BotMovementController::FixedUpdate() {
     _currentVelocity = (next - lastPosition) / 20.0f;
     lastPosition = next;
     onStationary_ = false;
+    if (idle && isGrounded_ && next == position) {
+        settled_ = true;
+        settledAt_ = position;
+    }
 }
 
 void BotMovementController::Rotate(const glm::vec3& forward, float delta) {

@@ -8,7 +8,10 @@ class BotMovementController : public CharacterController {
 public:
     glm::vec3 CurrentVelocity() const override { return _currentVelocity; }
     bool IsGrounded() const override { return isGrounded_; }
-    void SetIsGrounded(bool value) override { isGrounded_ = value; }
+    void SetIsGrounded(bool value) override {
+        isGrounded_ = value;
+        settled_ = false;
+    }
     void EnableComponent(bool) override {}
     void Rotate(const glm::vec3& forward, float delta) override;
     using CharacterController::Rotate;
@@ -19,6 +22,9 @@ public:
     void DisableMovingPhysics(bool isDisable);
 
     glm::vec3 lastPosition{0};
+    // A settled bot (grounded, asked for no movement, unmoved) skips its steps: the crowd's many
+    // standing people. Off by default; the guards' scenarios rely on every step running.
+    bool skipWhileSettled = false;
     // Raised by every Stop(true): the NPC's navigation drops its turn-while-moving flag.
     engine::Event<> OnStopEvt;
 
@@ -31,4 +37,8 @@ protected:
 private:
     bool isGrounded_ = false;
     glm::vec3 _currentVelocity{0};
+    // Grounded with no movement asked for, at settledAt_: until something moves it or asks it to
+    // move, a step would probe and land on the same result, so steps are skipped.
+    bool settled_ = false;
+    glm::vec3 settledAt_{0};
 };

@@ -1,6 +1,7 @@
 #include "game/characters/CharacterCombat.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/content/Instantiate.h"
 #include "engine/core/GameObject.h"
@@ -72,17 +73,28 @@ engine::Transform* CharacterCombat::FindWeaponHolder() {
     return weaponHolder.Get();
 }
 
+void CharacterCombat::ClearWeaponHolder(engine::Transform& holder) {
+    const std::vector<engine::Transform*> weapons = holder.Children();
+    for (engine::Transform* weapon : weapons) {
+        engine::GameObject& go = weapon->GetGameObject();
+        go.SetActive(false);
+        weapon->SetParent(nullptr, false);
+        engine::World::Destroy(&go);
+    }
+}
+
 void CharacterCombat::OnWeaponChange(const std::string& id, int magazine, int reserve) {
     engine::Transform* holder = FindWeaponHolder();
     if (!holder) return;
 
     weaponMechanic.Reset();
-    for (engine::Transform* child : holder->Children()) engine::World::Destroy(&child->GetGameObject());
+    ClearWeaponHolder(*holder);
 
     DataManager* data = DataManager::Instance();
     WeaponData* weapon = data ? data->GetWeaponById(id) : nullptr;
     if (!weapon) {
-        GT_CLOG_ERROR("no weapon data for '" << id << "'");
+        // An empty id is bare hands, as a reset inventory has.
+        if (!id.empty()) GT_CLOG_ERROR("no weapon data for '" << id << "'");
         CurrentWeaponStat = WeaponStat{};
         CurrentWeaponStat.TotalAttack = reserve;
         CurrentWeaponStat.CurrentAttack = magazine;

@@ -75,6 +75,10 @@ public:
 
     // The inventory's weapon change: id, magazine, reserve.
     void OnWeaponChange(const std::string& id, int magazine, int reserve);
+    // Destroys the weapons under a holder. They leave the hand at once, since destruction waits
+    // for the frame's end: an animation player binding the bones meanwhile would meet the old
+    // weapon beside the new one under the same name.
+    static void ClearWeaponHolder(engine::Transform& holder);
     // Ammunition added to the active slot.
     void OnUpdateAmmoCallback(int reserve);
 

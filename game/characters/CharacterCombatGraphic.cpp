@@ -67,8 +67,7 @@ void CharacterCombatGraphic::OnResetCombat() {
 
 void CharacterCombatGraphic::ClearWeaponHolder() {
     engine::Transform* hand = _RHand.Get();
-    if (!hand) return;
-    for (engine::Transform* child : hand->Children()) engine::World::Destroy(&child->GetGameObject());
+    if (hand) CharacterCombat::ClearWeaponHolder(*hand);
 }
 
 void CharacterCombatGraphic::LateUpdate() {

@@ -16,6 +16,10 @@ class DamageTransform : public engine::Component {
 public:
     engine::Ref<engine::Transform> targetRootBone;
     engine::Ref<engine::Transform> _rootBone;
+    // A hit bone closer than this to its animated bone is left where it is (0: follow exactly).
+    // Every write resyncs the bone's collider, so a crowd's idle sway is not worth following.
+    float positionTolerance = 0;
+    float rotationTolerance = 0;  // degrees
 
     void UpdateBonePositionAndRotation(const std::string& name, const glm::vec3& position,
                                        const glm::quat& rotation);
@@ -28,4 +32,6 @@ private:
     std::vector<engine::Ref<engine::Transform>> _targetBones;
     // The first bone of a name wins.
     std::unordered_map<std::string, engine::Ref<engine::Transform>> boneDictionary;
+    // Animated bone and its hit bone, matched once by name so a step does no lookups.
+    std::vector<std::pair<engine::Ref<engine::Transform>, engine::Ref<engine::Transform>>> pairs_;
 };

@@ -13,9 +13,9 @@ namespace {
 engine::Value ShopValue() {
     engine::World* world = engine::World::Current();
     engine::Value v = engine::Value::MakeObject();
-    const ShopUIContext* shops = world ? world->FindObjectOfType<ShopUIContext>(true) : nullptr;
+    const ShopUIContext* shops = world ? FrameTrace::FindFirst<ShopUIContext>(*world, true) : nullptr;
     v.Set("open", shops ? engine::Value(shops->OpenScreen()) : engine::Value());
-    const ShopWeaponGamePlay* ammo = world ? world->FindObjectOfType<ShopWeaponGamePlay>(true) : nullptr;
+    const ShopWeaponGamePlay* ammo = world ? FrameTrace::FindFirst<ShopWeaponGamePlay>(*world, true) : nullptr;
     v.Set("ammoList", ammo ? engine::Value(ammo->GetGameObject().ActiveInHierarchy()) : engine::Value());
     return v;
 }

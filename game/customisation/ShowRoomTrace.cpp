@@ -31,7 +31,7 @@ std::string HtmlColor(const engine::Color& c) {
 
 engine::Value ShowRoomValue() {
     engine::World* world = engine::World::Current();
-    const ShowRoomController* room = world ? world->FindObjectOfType<ShowRoomController>(true) : nullptr;
+    const ShowRoomController* room = world ? FrameTrace::FindFirst<ShowRoomController>(*world, true) : nullptr;
     if (!room) return engine::Value();
     engine::Value v = engine::Value::MakeObject();
     v.Set("camera", engine::Value(static_cast<int>(room->ActiveProfile())));
@@ -41,7 +41,7 @@ engine::Value ShowRoomValue() {
     const CustomizeWeapon* weapon = room->customizeWeapon.Get();
     const engine::Transform* point = weapon ? weapon->pointWeapon.Get() : nullptr;
     v.Set("weapon", engine::Value(point && point->ChildCount() > 0));
-    const CarCustomizeContext* context = world->FindObjectOfType<CarCustomizeContext>(true);
+    const CarCustomizeContext* context = FrameTrace::FindFirst<CarCustomizeContext>(*world, true);
     const CarUIElement* screen = context ? context->carUIElement.Get() : nullptr;
     const bool open = screen && screen->GetGameObject().ActiveInHierarchy();
     v.Set("carParts", engine::Value(open ? screen->CurrentMode().idMode : std::string()));

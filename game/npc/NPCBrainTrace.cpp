@@ -15,7 +15,7 @@ engine::Value SightValue() {
     engine::Value list = engine::Value::MakeArray();
     engine::World* world = engine::World::Current();
     if (!world) return list;
-    for (NPCDetectTargetController* sensor : world->FindObjectsOfType<NPCDetectTargetController>()) {
+    for (NPCDetectTargetController* sensor : FrameTrace::FindAll<NPCDetectTargetController>(*world)) {
         engine::Value v = engine::Value::MakeObject();
         const engine::GameObject& npc = sensor->GetGameObject();
         v.Set("name", npc.GetName());

@@ -1,6 +1,7 @@
 #include "game/player/FrameTrace.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -39,7 +40,35 @@ bool FrameTrace::Open(const std::string& path) {
     return true;
 }
 
+namespace {
+
+struct SampleScope {
+    const engine::World* world = nullptr;
+    bool gathered = false;
+};
+SampleScope* g_sample = nullptr;
+
+}  // namespace
+
+const std::vector<FrameTrace::Gathered>* FrameTrace::Gathering(const engine::World& world) {
+    static std::vector<Gathered> list;
+    if (!g_sample || g_sample->world != &world) return nullptr;
+    if (!g_sample->gathered) {
+        list.clear();
+        world.ForEachComponent([](engine::Component& c) { list.push_back({&c, c.GetGameObject().ActiveInHierarchy()}); });
+        g_sample->gathered = true;
+    }
+    return &list;
+}
+
 engine::Value FrameTrace::Sample(engine::World& world) {
+    // The sources only read, so one gathering of the components serves the whole sample.
+    SampleScope scope{&world};
+    SampleScope* outer = std::exchange(g_sample, &scope);
+    struct Restore {
+        SampleScope* outer;
+        ~Restore() { g_sample = outer; }
+    } restore{outer};
     engine::Value v = engine::Value::MakeObject();
     v.Set("frame", engine::Value(world.FrameIndex()));
     v.Set("time", engine::Value(engine::Time::TimeAsDouble()));
@@ -96,7 +125,9 @@ engine::Value FrameTrace::Sample(engine::World& world) {
         if (PlayerCurrency* c = progress->CurrentProfile().GetCurrency(ItemSpawn::kCoinCurrency))
             coins = engine::Value(c->Ammount);
     v.Set("coins", std::move(coins));
-    v.Set("ambientPlaying", engine::Value(AmbientSoundItem::CountPlaying(world)));
+    int playing = 0;
+    for (const AmbientSoundItem* item : FindAll<AmbientSoundItem>(world)) playing += item->IsPlaying() ? 1 : 0;
+    v.Set("ambientPlaying", engine::Value(playing));
     for (const Source& s : Sources()) v.Set(s.key, s.fn());
     return v;
 }

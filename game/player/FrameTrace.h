@@ -32,7 +32,37 @@ public:
 
     void OnFrameEnd() override;
 
+    // Scene searches for the sources: during a sample they filter one list of the world's
+    // components gathered for the whole sample instead of each walking every scene (a pooled
+    // crowd is thousands of objects); outside a sample they search the world as usual.
+    template <class T>
+    static std::vector<T*> FindAll(const engine::World& world, bool includeInactive = false) {
+        const std::vector<Gathered>* all = Gathering(world);
+        if (!all) return world.FindObjectsOfType<T>(includeInactive);
+        std::vector<T*> out;
+        for (const Gathered& g : *all)
+            if (includeInactive || g.active)
+                if (auto* t = dynamic_cast<T*>(g.component)) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    static T* FindFirst(const engine::World& world, bool includeInactive = false) {
+        const std::vector<Gathered>* all = Gathering(world);
+        if (!all) return world.FindObjectOfType<T>(includeInactive);
+        for (const Gathered& g : *all)
+            if (includeInactive || g.active)
+                if (auto* t = dynamic_cast<T*>(g.component)) return t;
+        return nullptr;
+    }
+
 private:
+    struct Gathered {
+        engine::Component* component;
+        bool active;
+    };
+    // The sample's list for that world, gathered on first use; null outside a sample.
+    static const std::vector<Gathered>* Gathering(const engine::World& world);
+
     struct Source {
         std::string key;
         ValueSource fn;

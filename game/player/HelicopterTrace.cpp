@@ -12,7 +12,7 @@ namespace {
 
 engine::Value HelicopterValue() {
     engine::World* world = engine::World::Current();
-    const HelicopterPhysics1* heli = world ? world->FindObjectOfType<HelicopterPhysics1>() : nullptr;
+    const HelicopterPhysics1* heli = world ? FrameTrace::FindFirst<HelicopterPhysics1>(*world) : nullptr;
     if (!heli) return engine::Value();
     engine::Value v = engine::Value::MakeObject();
     v.Set("altitude", engine::Value(heli->GetTransform().GetPosition().y));

@@ -1,4 +1,5 @@
 #include "game/player/PlayerSpawner.h"
+#include "game/player/PlayerPedestrianHooks.h"
 #include "game/player/PlayerPoliceHooks.h"
 
 #include <limits>
@@ -180,7 +181,7 @@ void PlayerSpawner::SetUpPlayer(engine::GameObject& player) {
     }
     if (StoryMissionHooks::setPlayer) StoryMissionHooks::setPlayer(character);
     if (PlayerPoliceHooks::resetRating) PlayerPoliceHooks::resetRating(character);
-    // The pedestrian system is told here once it exists.
+    if (PlayerPedestrianHooks::resetPopulation) PlayerPedestrianHooks::resetPopulation(&root);
     if (inventory) inventory->Initialize();
     StartRoutine(TrackPoint());
 }

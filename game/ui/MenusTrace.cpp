@@ -18,7 +18,7 @@ namespace {
 
 template <class T>
 const T* Find(engine::World* world) {
-    return world ? world->FindObjectOfType<T>(true) : nullptr;
+    return world ? FrameTrace::FindFirst<T>(*world, true) : nullptr;
 }
 
 engine::Value MenusValue() {

@@ -31,7 +31,7 @@ engine::Value TravelValue() {
     v.Set("taxiList", taxi && taxi->UI ? engine::Value(taxi->UI->ActiveInHierarchy()) : engine::Value());
     // The offer is hidden when closed, so it is looked up among inactive objects too.
     engine::World* world = engine::World::Current();
-    const FastTravelEvent* offer = world ? world->FindObjectOfType<FastTravelEvent>(true) : nullptr;
+    const FastTravelEvent* offer = world ? FrameTrace::FindFirst<FastTravelEvent>(*world, true) : nullptr;
     v.Set("offer", offer ? engine::Value(offer->GetGameObject().ActiveInHierarchy()) : engine::Value());
     return v;
 }

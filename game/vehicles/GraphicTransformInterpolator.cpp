@@ -24,6 +24,7 @@ void GraphicTransformInterpolator::ResetTransform() {
     if (!body) return;
     currentWorldPos = targetWorldPos = body->GetPosition();
     currentRotation = targetRotation = body->GetRotation();
+    settled_ = false;
     if (engine::Transform* g = interpolatorTarget.Get()) {
         g->SetLocalPosition(glm::vec3(0));
         g->SetLocalRotation(glm::quat(1, 0, 0, 0));
@@ -47,13 +48,20 @@ void GraphicTransformInterpolator::FixedUpdate() {
 }
 
 void GraphicTransformInterpolator::LateUpdate() {
-    if (!FlagUpdateInterpolator) return;
+    if (!FlagUpdateInterpolator) {
+        settled_ = false;
+        return;
+    }
     if (ForceUpdateInterpolator) {
         ResetTransform();
         return;
     }
     engine::Transform* g = interpolatorTarget.Get();
     if (!g) return;
+    // A standing body: rewriting the same pose would dirty the whole graphic below it every frame.
+    const bool resting = currentWorldPos == targetWorldPos && currentRotation == targetRotation;
+    if (resting && settled_) return;
+    settled_ = resting;
     const float t = BlendAt(engine::Time::TimeSinceStart());
     g->SetPositionAndRotation(engine::math::Lerp(currentWorldPos, targetWorldPos, t),
                               engine::math::Slerp(currentRotation, targetRotation, t));

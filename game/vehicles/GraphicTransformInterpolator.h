@@ -32,4 +32,8 @@ protected:
     void OnEnable() override;
     void FixedUpdate() override;
     void LateUpdate() override;
+
+private:
+    // The graphic sits on the body's resting pose: nothing to write until the body moves again.
+    bool settled_ = false;
 };

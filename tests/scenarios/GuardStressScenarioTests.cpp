@@ -16,6 +16,7 @@
 #include "game/characters/CharacterController.h"
 #include "game/characters/EntityHealth.h"
 #include "game/characters/NPCAnimator.h"
+#include "game/framework/CameraManager.h"
 #include "game/framework/AnimationData.h"
 #include "game/framework/audio/AudioPoolObj.h"
 #include "game/framework/audio/SoundManager.h"
@@ -50,6 +51,7 @@ protected:
             const engine::Value& g = list->At(i);
             Guard guard;
             guard.name = g.Find("name")->AsString();
+            if (!IsGuard(guard.name)) continue;  // the crowd carries the same reaction model
             guard.stress = int(g.Find("stress")->AsDouble());
             if (const engine::Value* l = g.Find("level"); !l->IsNull()) guard.level = int(l->AsDouble());
             guard.reacting = g.Find("reacting")->AsBool();
@@ -59,23 +61,37 @@ protected:
         }
         return out;
     }
+    static bool IsGuard(const std::string& name) { return name.rfind("Guard_", 0) == 0; }
+    // The two placed guards' reaction models, in creation order.
+    std::vector<CharacterReaction*> GuardReactions() {
+        std::vector<CharacterReaction*> out;
+        for (CharacterReaction* r : World().FindObjectsOfType<CharacterReaction>())
+            if (IsGuard(r->GetGameObject().GetName())) out.push_back(r);
+        return out;
+    }
     static int LevelOf(int stress) {
         const float ratio = float(stress) / 120.0f;
         return ratio <= 0 ? -1 : ratio < 0.3f ? 0 : ratio < 0.8f ? 1 : 2;
     }
     glm::vec3 GuardsAt() {
-        return World().FindObjectsOfType<CharacterReaction>()[0]->GetTransform().GetPosition();
+        return GuardReactions()[0]->GetTransform().GetPosition();
     }
     // South of the guards at that distance, facing south, away from them.
     void StandSouth(float distance) {
         const glm::vec3 at = GuardsAt();
         Local()->MoveController()->SetPositionAndRotation(
             {at.x, 0, at.z - distance}, glm::angleAxis(glm::radians(180.0f), glm::vec3(0, 1, 0)));
+        AimAway();
+    }
+    // The rifle fires where the camera looks, not where the body faces: the camera turns south
+    // too, on its low rig, so every shot climbs into open sky and is heard as a miss.
+    static void AimAway() {
+        if (CameraManager* cameras = CameraManager::Instance()) cameras->CustomSetPosCamTPS(180, 0);
     }
 };
 
 TEST_F(GuardStress, GuardsFlinchByDistanceAndCalmDownFrameByFrame) {
-    const std::vector<CharacterReaction*> reactions = World().FindObjectsOfType<CharacterReaction>();
+    const std::vector<CharacterReaction*> reactions = GuardReactions();
     ASSERT_EQ(reactions.size(), 2u);
     auto* input = World().GetSystem<engine::InputSystem>();
     ASSERT_NE(input, nullptr);
@@ -102,6 +118,7 @@ TEST_F(GuardStress, GuardsFlinchByDistanceAndCalmDownFrameByFrame) {
             reactedFrames[0] = reactedFrames[1] = 0;
         }
         const int phase = t < 5 ? 0 : t < 9 ? 1 : 2;
+        if (frame >= perSecond) AimAway();
         StepFrames(1);
         const std::vector<Guard> guards = ReadGuards(FrameTrace::Sample(World()));
         ASSERT_EQ(guards.size(), 2u);
@@ -141,9 +158,10 @@ TEST_F(GuardStress, GuardsFlinchByDistanceAndCalmDownFrameByFrame) {
 }
 
 TEST_F(GuardStress, GuardsChatterOnlyNearTheCameraAndCryOutOnceWhenHit) {
-    const std::vector<NPCSoundController*> voices = World().FindObjectsOfType<NPCSoundController>();
     int enabled = 0;
-    for (NPCSoundController* v : voices) enabled += v->IsEnabled() ? 1 : 0;
+    for (CharacterReaction* guard : GuardReactions())
+        if (const NPCSoundController* v = guard->GetGameObject().GetComponentInChildren<NPCSoundController>())
+            enabled += v->IsEnabled() ? 1 : 0;
     ASSERT_EQ(enabled, 2) << "the guards talk";
     auto count = [&](float seconds, bool expectNear) {
         std::vector<Guard> last = ReadGuards(FrameTrace::Sample(World()));
@@ -156,7 +174,7 @@ TEST_F(GuardStress, GuardsChatterOnlyNearTheCameraAndCryOutOnceWhenHit) {
                 if (!guards[g].talking || last[g].talking) continue;
                 ++lines;
                 const float d = glm::distance(
-                    cam, World().FindObjectsOfType<CharacterReaction>()[g]->GetTransform().GetPosition());
+                    cam, GuardReactions()[g]->GetTransform().GetPosition());
                 EXPECT_EQ(d <= 30, expectNear)
                     << guards[g].name << " began a line with the camera " << d << " m away";
             }
@@ -183,7 +201,7 @@ TEST_F(GuardStress, GuardsChatterOnlyNearTheCameraAndCryOutOnceWhenHit) {
                 ++n;
         return n;
     };
-    EntityHealth* guard = World().FindObjectsOfType<CharacterReaction>()[0]->GetComponent<EntityHealth>();
+    EntityHealth* guard = GuardReactions()[0]->GetComponent<EntityHealth>();
     ASSERT_NE(guard, nullptr);
     bool fatal = false;
     guard->TakeDamage(0, 5, guard->GetTransform().GetPosition() + glm::vec3(0, 1.2f, 0), Local()->id, fatal);

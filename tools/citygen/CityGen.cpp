@@ -274,6 +274,18 @@ std::string PedestrianPathsFile() {
     return out + "]}}\n";
 }
 
+// The streamed pedestrians' paths as the pedestrian system's path config, a path per line.
+std::string PedestrianPathConfigFile() {
+    const auto paths = CityGraphs::PedestrianLanes();
+    std::string out = "{\"type\": \"PedestrianPathConfig\", \"fields\": {\"PathName\": \"CityLanes\", \"Paths\": [\n";
+    for (size_t i = 0; i < paths.size(); ++i) {
+        Value points = Value::MakeArray();
+        for (const GraphPoint& p : paths[i]) points.Push(Vec(p));
+        out += "  " + Text(Fields({{"Positions", points}})) + (i + 1 < paths.size() ? ",\n" : "\n");
+    }
+    return out + "]}}\n";
+}
+
 // A quad with its corners in order round the edge; wound so `normal` is its front.
 struct Quad {
     GraphPoint c[4];
@@ -352,7 +364,7 @@ std::string LayersFile() {
     const char* names[32] = {
         "Default", "TransparentFX", "Ignore Raycast", "",       "Water",     "UI",      "",        "",
         "Ground",  "Building",      "Prop",           "Player", "Character", "Vehicle", "Trigger", "Ragdoll", "Pickup",
-        "HitBox",  "MiniGame", "Minimap", "RangeTarget"};
+        "HitBox",  "MiniGame", "Minimap", "RangeTarget", "Pedestrian"};
     std::string out = "{\n  \"layers\": [";
     for (int i = 0; i < 32; ++i) out += std::string(i ? ", " : "") + Value(names[i] ? names[i] : "").ToJson();
     // Pairs that never collide, by name.
@@ -1200,6 +1212,7 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     for (GeneratedFile& f : AmbientFiles(plan)) files.push_back(std::move(f));
     files.push_back({kPropSpawnerConfig, PropSpawnerConfigFile(plan)});
     for (GeneratedFile& f : RecoveryFiles(plan)) files.push_back(std::move(f));
+    files.push_back({kPedestrianPathConfig, PedestrianPathConfigFile()});
     for (GeneratedFile& f : StoryMissionFiles(plan)) files.push_back(std::move(f));
     files.push_back({kMapPicture, MapPictureFile(plan)});
     return files;

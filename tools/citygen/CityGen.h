@@ -22,6 +22,8 @@ inline constexpr const char* kWalkableMesh = "meshes/city/Walkable.json";
 inline constexpr const char* kPedestrianGraph = "navigation/city/PedestrianGraph.json";
 // The pedestrians' walking loops, one per block.
 inline constexpr const char* kPedestrianPaths = "navigation/city/PedestrianPaths.json";
+// The streamed pedestrians' paths: sidewalk lanes both ways round each block, crossing loops.
+inline constexpr const char* kPedestrianPathConfig = "data/city/PedestrianPathConfig.json";
 // One lane per direction along every street, one-way links through the intersections.
 inline constexpr const char* kTrafficLanes = "navigation/city/TrafficLanes.json";
 

@@ -1,5 +1,6 @@
 #include "tools/citygen/CityGraphs.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace citygen {
@@ -140,6 +141,58 @@ std::vector<std::vector<GraphPoint>> CityGraphs::PedestrianLoops() {
             loops.push_back(std::move(loop));
         }
     return loops;
+}
+
+namespace {
+
+// Points from a towards b, b itself left out, about `step` apart.
+void AppendLeg(std::vector<GraphPoint>& out, GraphPoint a, GraphPoint b, float step) {
+    const float len = std::hypot(b.x - a.x, b.z - a.z);
+    const int steps = std::max(1, static_cast<int>(std::ceil(len / step)));
+    for (int s = 0; s < steps; ++s) {
+        const float t = static_cast<float>(s) / steps;
+        out.push_back({std::round((a.x + (b.x - a.x) * t) * 100) / 100, a.y,
+                       std::round((a.z + (b.z - a.z) * t) * 100) / 100});
+    }
+}
+
+}  // namespace
+
+std::vector<std::vector<GraphPoint>> CityGraphs::PedestrianLanes() {
+    std::vector<std::vector<GraphPoint>> paths;
+    for (int j = 0; j < L::kBlocks; ++j)
+        for (int i = 0; i < L::kBlocks; ++i) {
+            const Rect b = L::Block(i, j);
+            for (int lane = 0; lane < 2; ++lane) {
+                const float in = lane == 0 ? kOuterLaneInset : kInnerLaneInset;
+                const GraphPoint sw{b.minX + in, L::kKerbHeight, b.minZ + in}, se{b.maxX - in, L::kKerbHeight, b.minZ + in};
+                const GraphPoint ne{b.maxX - in, L::kKerbHeight, b.maxZ - in}, nw{b.minX + in, L::kKerbHeight, b.maxZ - in};
+                const GraphPoint ring[4] = {sw, nw, ne, se};  // clockwise seen from above
+                std::vector<GraphPoint> path;
+                for (int c = 0; c < 4; ++c) {
+                    const int from = lane == 0 ? c : (4 - c) % 4, to = lane == 0 ? (c + 1) % 4 : (3 - c + 4) % 4;
+                    AppendLeg(path, ring[from], ring[to], kLaneStep);
+                }
+                paths.push_back(std::move(path));
+            }
+        }
+    const Graph walk = Pedestrian();
+    for (const GraphLink& link : walk.links) {
+        if (link.kind != "crossing") continue;
+        const GraphPoint a = walk.nodes[link.a].position, b = walk.nodes[link.b].position;
+        // Sideways to the crossing, a metre each way of its centre line.
+        const float dx = b.x - a.x, dz = b.z - a.z, len = std::hypot(dx, dz);
+        const float sx = -dz / len, sz = dx / len;
+        const GraphPoint a0{a.x + sx, a.y, a.z + sz}, b0{b.x + sx, b.y, b.z + sz};
+        const GraphPoint b1{b.x - sx, b.y, b.z - sz}, a1{a.x - sx, a.y, a.z - sz};
+        std::vector<GraphPoint> loop;
+        AppendLeg(loop, a0, b0, kLaneStep);
+        AppendLeg(loop, b0, b1, kLaneStep);
+        AppendLeg(loop, b1, a1, kLaneStep);
+        AppendLeg(loop, a1, a0, kLaneStep);
+        paths.push_back(std::move(loop));
+    }
+    return paths;
 }
 
 }  // namespace citygen

@@ -49,6 +49,14 @@ struct CityGraphs {
     static Graph Traffic();
     // One closed walk around each block's sidewalk, in walking order; no point is shared.
     static std::vector<std::vector<GraphPoint>> PedestrianLoops();
+    // Room between the points of a streamed pedestrian path.
+    static constexpr float kLaneStep = 3;
+    // Sidewalk lanes this far in from the kerb: the outer one walked clockwise, the inner one
+    // the other way round.
+    static constexpr float kOuterLaneInset = 1.2f, kInnerLaneInset = 2.8f;
+    // The streamed pedestrians' paths: two lanes round each block, then one loop over each zebra
+    // crossing of the inner streets (over on one side of its centre line, back on the other).
+    static std::vector<std::vector<GraphPoint>> PedestrianLanes();
 };
 
 }  // namespace citygen

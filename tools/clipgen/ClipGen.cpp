@@ -1,4 +1,5 @@
-// Generates content/anim: the mannequin skeleton, body masks, keyframed clips and mixers.
+// Generates content/anim: the mannequin skeleton, body masks, keyframed clips and mixers; and the
+// pedestrians' skinned bodies (meshes/npc) with a palette texture per skin (textures/npc/palettes).
 // Deterministic: the same program writes the same files.
 #include <cmath>
 #include <cstdio>
@@ -12,8 +13,13 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/AvatarMask.h"
 #include "engine/anim/DirectionalMixer.h"
+#include "engine/anim/MannequinRenderer.h"
 #include "engine/anim/Skeleton.h"
 #include "engine/core/Value.h"
+#include "engine/render/Image.h"
+#include "engine/render/Mesh.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 #include "tools/common/OneLineJson.h"
 
 namespace fs = std::filesystem;
@@ -634,6 +640,124 @@ void SkeletonAndMasks() {
     Write("anim/masks/Hit.json", AvatarMask::StaticType(), AvatarMask::Hit().get());
 }
 
+// One skinned body per sex and level of detail: every mannequin shape baked in the rig root's
+// space and bound to its bone, coloured through the palette's texel for its slot. The far body
+// draws every shape as a box.
+void Body(const std::string& address, bool female, bool far) {
+    const auto skel = Skeleton::Mannequin();
+    const auto& slots = MannequinRenderer::SlotNames();
+    std::vector<glm::vec3> verts, norms;
+    std::vector<glm::vec2> uvs;
+    std::vector<uint32_t> bonesOf, tris;
+    for (MannequinShape shape : MannequinShapes(*skel)) {
+        if (female) {
+            // A narrower chest, wider hips and longer hair.
+            if (shape.bone == Chest) shape.scale.x *= 0.88f;
+            if (shape.bone == Hips) shape.scale.x *= 1.12f;
+            if (shape.slot == "hair") {
+                shape.scale.y *= 1.6f;
+                shape.center += glm::vec3(0, -0.05f, -0.02f);
+            }
+        }
+        const int bone = skel->Find(shape.bone);
+        const auto slot = std::find(slots.begin(), slots.end(), shape.slot) - slots.begin();
+        const glm::vec2 uv((static_cast<float>(slot) + 0.5f) / static_cast<float>(slots.size()), 0.5f);
+        const glm::mat4 m = skel->BindPoseInRoot(bone) * glm::translate(glm::mat4(1), shape.center) *
+                            glm::mat4_cast(shape.rotation) * glm::scale(glm::mat4(1), shape.scale);
+        const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
+        const auto prim = Mesh::CreatePrimitive(far ? PrimitiveType::Cube : shape.primitive);
+        const auto base = static_cast<uint32_t>(verts.size());
+        for (size_t i = 0; i < prim->Vertices().size(); ++i) {
+            verts.push_back(glm::vec3(m * glm::vec4(prim->Vertices()[i], 1)));
+            norms.push_back(glm::normalize(nm * prim->Normals()[i]));
+            uvs.push_back(uv);
+            bonesOf.push_back(static_cast<uint32_t>(bone));
+        }
+        for (uint32_t i : prim->Indices()) tris.push_back(base + i);
+    }
+    auto list = [](const auto& items, auto&& one) {
+        std::string out = "[";
+        for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + one(items[i]);
+        return out + "]";
+    };
+    auto r = [](float v) { return Number(Round(v, 0.0001f)); };
+    auto v3 = [&](const glm::vec3& v) { return "[" + r(v.x) + "," + r(v.y) + "," + r(v.z) + "]"; };
+    auto v2 = [&](const glm::vec2& v) { return "[" + r(v.x) + "," + r(v.y) + "]"; };
+    auto num = [](uint32_t v) { return std::to_string(v); };
+    std::vector<std::string> names;
+    std::vector<glm::mat4> binds;
+    for (size_t b = 0; b < skel->bones.size(); ++b) {
+        names.push_back(skel->bones[b].name);
+        binds.push_back(skel->BindPoseInRoot(static_cast<int>(b)));
+    }
+    auto mat = [&](const glm::mat4& x) {
+        std::string out = "[";
+        for (int k = 0; k < 16; ++k) out += (k ? "," : "") + r(x[k / 4][k % 4]);
+        return out + "]";
+    };
+    std::string text = "{\"boneNames\": " + list(names, [](const std::string& n) { return Value(n).ToJson(); }) +
+                       ",\n \"bindPoses\": " + list(binds, mat) + ",\n \"bones\": " + list(bonesOf, num) +
+                       ",\n \"vertices\": " + list(verts, v3) + ",\n \"normals\": " + list(norms, v3) +
+                       ",\n \"uv\": " + list(uvs, v2) + ",\n \"triangles\": " + list(tris, num) + "}\n";
+    WriteText(address, text);
+}
+
+Color ReadColor(const Value& fields, const char* key, const Color& fallback) {
+    const Value* c = fields.Find(key);
+    if (!c || !c->IsArray() || c->Size() < 3) return fallback;
+    return Color(static_cast<float>(c->At(0).AsDouble()), static_cast<float>(c->At(1).AsDouble()),
+                 static_cast<float>(c->At(2).AsDouble()), 1);
+}
+
+// A palette per skin of the NPC look library: one texel per colour slot, in slot order.
+void Palettes() {
+    std::ifstream lib(g_root / "data/NPCGraphicDataLibrary.json");
+    std::string text((std::istreambuf_iterator<char>(lib)), std::istreambuf_iterator<char>());
+    Value doc;
+    std::string error;
+    if (!Value::Parse(text, doc, error)) {
+        std::fprintf(stderr, "clipgen: the NPC look library does not parse: %s\n", error.c_str());
+        std::exit(1);
+    }
+    // The mannequin's default colours, for a skin that leaves one out; skins do not choose shoes.
+    struct {
+        Color skinColor{0.87f, 0.72f, 0.6f, 1}, shirtColor{0.2f, 0.35f, 0.7f, 1}, trousersColor{0.2f, 0.2f, 0.25f, 1},
+            shoesColor{0.1f, 0.08f, 0.06f, 1}, hairColor{0.25f, 0.15f, 0.08f, 1};
+    } defaults;
+    const Value* data = doc.Find("fields") ? doc.Find("fields")->Find("data") : nullptr;
+    for (const Value& entry : data && data->IsArray() ? data->Items() : std::vector<Value>{}) {
+        std::ifstream in(g_root / entry.AsString());
+        std::string skinText((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Value skin;
+        if (!Value::Parse(skinText, skin, error) || !skin.Find("fields")) {
+            std::fprintf(stderr, "clipgen: %s does not parse: %s\n", entry.AsString().c_str(), error.c_str());
+            std::exit(1);
+        }
+        const Value& f = *skin.Find("fields");
+        const std::vector<Color> colours = {
+            ReadColor(f, "skinColor", defaults.skinColor), ReadColor(f, "shirtColor", defaults.shirtColor),
+            ReadColor(f, "trousersColor", defaults.trousersColor), defaults.shoesColor,
+            ReadColor(f, "hairColor", defaults.hairColor)};
+        std::vector<Color32> px;
+        for (const Color& c : colours) px.push_back(Color32::From(c));
+        const std::string address = "textures/npc/palettes/" + fs::path(entry.AsString()).stem().string() + ".png";
+        fs::create_directories((g_root / address).parent_path());
+        if (!WritePngFile((g_root / address).string(), static_cast<int>(px.size()), 1, px)) {
+            std::fprintf(stderr, "clipgen: cannot write %s\n", address.c_str());
+            std::exit(1);
+        }
+        ++g_written;
+    }
+}
+
+void Bodies() {
+    for (const bool female : {false, true})
+        for (const bool far : {false, true})
+            Body(std::string("meshes/npc/Body") + (female ? "Female" : "Male") + (far ? "Far" : "Near") + ".json",
+                 female, far);
+    Palettes();
+}
+
 // The shooting range's targets: the board swings up from lying flat on its hinge and back down.
 void RangeTargets() {
     auto hinge = [](const char* address, float from, float to) {
@@ -669,8 +793,9 @@ int main(int argc, char** argv) {
     Crowd();
     StressReactions();
     CrowdIdles();
+    Bodies();
     RangeTargets();
     GymClips();
-    std::printf("clipgen: wrote %d files under %s/anim\n", g_written, g_root.string().c_str());
+    std::printf("clipgen: wrote %d files under %s\n", g_written, g_root.string().c_str());
     return 0;
 }

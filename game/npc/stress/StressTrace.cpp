@@ -18,7 +18,7 @@ engine::Value StressValue() {
     engine::Value list = engine::Value::MakeArray();
     engine::World* world = engine::World::Current();
     if (!world) return list;
-    for (CharacterReaction* reaction : world->FindObjectsOfType<CharacterReaction>()) {
+    for (CharacterReaction* reaction : FrameTrace::FindAll<CharacterReaction>(*world)) {
         engine::Value v = engine::Value::MakeObject();
         const engine::GameObject& npc = reaction->GetGameObject();
         v.Set("name", npc.GetName());

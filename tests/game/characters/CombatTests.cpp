@@ -136,6 +136,11 @@ TEST_F(CombatTest, AWeaponChangeReplacesTheWeaponObjectAndSetsUpItsMechanic) {
     });
     engine::GameObject* hands = &p.hand->GetChild(0)->GetGameObject();
     GiveRifle(p, 3, 30);
+    // Destruction waits for the frame's end, but the old weapon leaves the hand at once: a bone
+    // binding in between would find two weapons under one name.
+    ASSERT_EQ(p.hand->ChildCount(), 1u) << "only the new weapon under the hand";
+    EXPECT_NE(&p.hand->GetChild(0)->GetGameObject(), hands);
+    EXPECT_FALSE(hands->ActiveSelf());
     StepFrames(1);
     EXPECT_EQ(p.hand->ChildCount(), 1u) << "bare hands' object destroyed";
     EXPECT_NE(&p.hand->GetChild(0)->GetGameObject(), hands);

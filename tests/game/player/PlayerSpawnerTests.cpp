@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -284,6 +285,41 @@ TEST_F(PlayerCity, TheTraceSamplesTheLocalCharacter) {
     EXPECT_EQ(FrameTrace::Sample(World()).Find("extra")->AsInt(), 7);
     FrameTrace::RemoveValue("extra");
     EXPECT_EQ(FrameTrace::Sample(World()).Find("extra"), nullptr);
+}
+
+// Sources search one list gathered per sample: it must hold what a search of the world holds,
+// follow objects switched off between samples, and searches outside a sample still work.
+TEST_F(PlayerCity, TraceSourcesFindWhatTheWorldFinds) {
+    LoadCity();
+    StepFrames(2);
+    std::vector<EntityHealth*> active, all;
+    EntityHealth* first = nullptr;
+    FrameTrace::AddValue("probe", [&] {
+        active = FrameTrace::FindAll<EntityHealth>(World());
+        all = FrameTrace::FindAll<EntityHealth>(World(), true);
+        first = FrameTrace::FindFirst<EntityHealth>(World());
+        return engine::Value();
+    });
+    auto contains = [](const std::vector<EntityHealth*>& list, const EntityHealth* h) {
+        return std::find(list.begin(), list.end(), h) != list.end();
+    };
+    EntityHealth* mine = Local()->CharacterHealth();
+    ASSERT_NE(mine, nullptr);
+    FrameTrace::Sample(World());
+    EXPECT_EQ(active, World().FindObjectsOfType<EntityHealth>());
+    EXPECT_EQ(all, World().FindObjectsOfType<EntityHealth>(true));
+    EXPECT_EQ(first, World().FindObjectOfType<EntityHealth>());
+    EXPECT_TRUE(contains(active, mine));
+
+    Local()->GetGameObject().SetActive(false);
+    FrameTrace::Sample(World());
+    EXPECT_FALSE(contains(active, mine)) << "the next sample gathers again";
+    EXPECT_TRUE(contains(all, mine));
+    EXPECT_EQ(active, World().FindObjectsOfType<EntityHealth>());
+    EXPECT_EQ(FrameTrace::FindAll<EntityHealth>(World(), true), World().FindObjectsOfType<EntityHealth>(true))
+        << "outside a sample";
+    Local()->GetGameObject().SetActive(true);
+    FrameTrace::RemoveValue("probe");
 }
 
 TEST_F(PlayerCity, TheRespawnedCharacterStandsOnTheGround) {
