@@ -38,6 +38,21 @@ void Scene::ForEachObject(const std::function<void(GameObject&)>& fn) const {
     }
 }
 
+bool Scene::VisitObjects(const std::function<bool(GameObject&)>& fn, bool activeOnly) const {
+    std::vector<Transform*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(&(*it)->GetTransform());
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        GameObject& go = t->GetGameObject();
+        if (activeOnly && !go.ActiveInHierarchy()) continue;
+        if (fn(go)) return true;
+        const auto& kids = t->Children();
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(*it);
+    }
+    return false;
+}
+
 std::unique_ptr<GameObject> Scene::Release(GameObject* go) {
     const size_t i = go->sceneIndex_;
     if (i >= objects_.size() || objects_[i].get() != go) return nullptr;

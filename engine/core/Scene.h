@@ -28,6 +28,9 @@ public:
     std::vector<GameObject*> RootObjects() const;
     // Every object of the scene, parents before children, in hierarchy order.
     void ForEachObject(const std::function<void(GameObject&)>& fn) const;
+    // The same walk until fn returns true (then true); activeOnly leaves out inactive objects
+    // with their whole subtree, so pooled hierarchies cost nothing to searches.
+    bool VisitObjects(const std::function<bool(GameObject&)>& fn, bool activeOnly) const;
     size_t ObjectCount() const { return objects_.size(); }
 
 private:

@@ -184,15 +184,13 @@ GameObject* World::CreateObject(std::string name) {
     return s->CreateObject(std::move(name));
 }
 
-void World::VisitLiveObjects(const std::function<bool(GameObject&)>& fn) const {
-    bool stop = false;
+void World::VisitLiveObjects(const std::function<bool(GameObject&)>& fn, bool activeOnly) const {
     auto visit = [&](Scene& s) {
-        s.ForEachObject([&](GameObject& go) {
-            if (!stop && !go.destroying_) stop = fn(go);
-        });
+        return s.VisitObjects([&](GameObject& go) { return !go.destroying_ && fn(go); }, activeOnly);
     };
-    for (Scene* s : scenes_->LoadedScenes()) visit(*s);
-    if (!stop) visit(scenes_->KeptScene());
+    for (Scene* s : scenes_->LoadedScenes())
+        if (visit(*s)) return;
+    visit(scenes_->KeptScene());
 }
 
 std::vector<GameObject*> World::CollectSubtree(GameObject& root, bool skipDestroying) {
@@ -212,10 +210,26 @@ std::vector<GameObject*> World::CollectSubtree(GameObject& root, bool skipDestro
 
 std::vector<Ref<Component>> World::ActiveComponents() const {
     std::vector<Ref<Component>> all;
-    ForEachComponent([&](Component& c) {
-        if (c.ActiveFlag()) all.emplace_back(&c);
-    });
+    // Active flags are only ever on under active parents.
+    VisitComponents(
+        [&](Component& c) {
+            if (c.ActiveFlag()) all.emplace_back(&c);
+            return false;
+        },
+        true);
     return all;
+}
+
+void World::VisitComponents(const std::function<bool(Component&)>& fn, bool activeOnly) const {
+    VisitLiveObjects(
+        [&](GameObject& go) {
+            for (size_t i = 1; i < go.components_.size(); ++i) {
+                Component* c = go.components_[i].get();
+                if (!c->destroying_ && fn(*c)) return true;
+            }
+            return false;
+        },
+        activeOnly);
 }
 
 void World::ForEachComponent(const std::function<void(Component&)>& fn) const {
@@ -230,19 +244,23 @@ void World::ForEachComponent(const std::function<void(Component&)>& fn) const {
 
 GameObject* World::FindObjectByName(const std::string& name, bool includeInactive) const {
     GameObject* found = nullptr;
-    VisitLiveObjects([&](GameObject& go) {
-        if ((includeInactive || go.ActiveInHierarchy()) && go.GetName() == name) found = &go;
-        return found != nullptr;
-    });
+    VisitLiveObjects(
+        [&](GameObject& go) {
+            if (go.GetName() == name) found = &go;
+            return found != nullptr;
+        },
+        !includeInactive);
     return found;
 }
 
 GameObject* World::FindWithTag(const std::string& tag) const {
     GameObject* found = nullptr;
-    VisitLiveObjects([&](GameObject& go) {
-        if (go.ActiveInHierarchy() && go.GetTag() == tag) found = &go;
-        return found != nullptr;
-    });
+    VisitLiveObjects(
+        [&](GameObject& go) {
+            if (go.GetTag() == tag) found = &go;
+            return found != nullptr;
+        },
+        true);
     return found;
 }
 

@@ -87,25 +87,30 @@ public:
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
-        ForEachComponent([&](Component& c) {
-            if (found) return;
-            if (!includeInactive && !c.GetGameObject().ActiveInHierarchy()) return;
-            if (auto* t = dynamic_cast<T*>(&c)) found = t;
-        });
+        VisitComponents(
+            [&](Component& c) {
+                if (auto* t = dynamic_cast<T*>(&c)) found = t;
+                return found != nullptr;
+            },
+            !includeInactive);
         return found;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        ForEachComponent([&](Component& c) {
-            if (!includeInactive && !c.GetGameObject().ActiveInHierarchy()) return;
-            if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
-        });
+        VisitComponents(
+            [&](Component& c) {
+                if (auto* t = dynamic_cast<T*>(&c)) out.push_back(t);
+                return false;
+            },
+            !includeInactive);
         return out;
     }
     GameObject* FindObjectByName(const std::string& name, bool includeInactive = false) const;
     GameObject* FindWithTag(const std::string& tag) const;
     void ForEachComponent(const std::function<void(Component&)>& fn) const;
+    // Each live component until fn returns true; activeOnly skips inactive subtrees whole.
+    void VisitComponents(const std::function<bool(Component&)>& fn, bool activeOnly) const;
 
     // Deferred to the end of the frame (or after delay seconds of scaled time).
     static void Destroy(Object* target, float delaySeconds = 0);
@@ -170,7 +175,7 @@ private:
     void DestroyNow(Object* target);
     void DestroyObjectNow(GameObject* go);
     // Each live object of the loaded scenes, then of the kept scene, until fn returns true.
-    void VisitLiveObjects(const std::function<bool(GameObject&)>& fn) const;
+    void VisitLiveObjects(const std::function<bool(GameObject&)>& fn, bool activeOnly = false) const;
     // The root and its descendants, parents before children, siblings in order; with
     // skipDestroying an object already going is left out with its descendants.
     static std::vector<GameObject*> CollectSubtree(GameObject& root, bool skipDestroying);
