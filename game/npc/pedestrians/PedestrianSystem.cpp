@@ -248,6 +248,13 @@ void PedestrianSystem::Spawn(AgentData& record, PedestrianPoolingManager& pool) 
         if (brain)
             if (EntityManager* registry = EntityManager::Instance())
                 brain->StateStatus.DesignedEnemyAttack = registry->LocalCharacterId();
+    } else if (character) {
+        // The path's own kind of walker: armed groups get their weapons here, after the reset.
+        for (const PedestrianSystemPath& path : paths)
+            if (path.Index == record.PatrolPathID && path.config) {
+                path.config->ApplyAttributes(*character);
+                break;
+            }
     }
     if (FriendlyFireTag* tag = agent->GetComponent<FriendlyFireTag>()) tag->SetTag(record.AgentTypeID);
     agent->GetGameObject().SetActive(true);
