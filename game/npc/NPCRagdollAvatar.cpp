@@ -1,5 +1,7 @@
 #include "game/npc/NPCRagdollAvatar.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
@@ -163,7 +165,10 @@ void NPCRagdollAvatar::OnCollisionEnter(const engine::Collision& collision) {
     const glm::vec3 contact = collision.contacts.empty() ? self.GetPosition() : collision.contacts.front().point;
     const glm::vec3 hitPoint = mainCollider_ ? mainCollider_->ClosestPointOnBounds(contact) : contact;
     const int victimId = health->ID();
-    const bool byPlayer = vehicle->IsLocal && vehicle->ContactVelocity() > kPlayerRunOverSpeed;
+    // The contact arrives after the step that resolved it, when the car has already lost its
+    // speed against us: the speed it came in with counts as well.
+    const float speed = std::max(vehicle->ContactVelocity(), glm::length(collision.relativeVelocity));
+    const bool byPlayer = vehicle->IsLocal && speed > kPlayerRunOverSpeed;
     if (!byPlayer) {
         const float step = engine::Time::FixedDeltaTime();
         if (!(step > 0) || impulse / step <= forceToActivate) return;
