@@ -60,6 +60,13 @@ GT_DEFINE_TYPE(GameConfig, "GameConfig") {
 }
 
 void GameConfig::OnLoaded() {
+    // Hit damage divides by the ratio: zero or less would make every run-over infinite or healing.
+    if (!(VehicleHit.VehicleHitRatio > 0)) {
+        const float fallback = VehicleHitConfig{}.VehicleHitRatio;
+        GT_CLOG_ERROR("VehicleHit.VehicleHitRatio is " << VehicleHit.VehicleHitRatio << "; it must be above 0, "
+                                                       << fallback << " is used");
+        VehicleHit.VehicleHitRatio = fallback;
+    }
     for (size_t r = 0; r < Reaction.ratings.size(); ++r) {
         const auto& points = Reaction.ratings[r].points;
         for (size_t i = 1; i < points.size(); ++i) {

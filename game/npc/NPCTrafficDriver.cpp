@@ -8,12 +8,15 @@
 #include "game/characters/EntityHealth.h"
 #include "game/framework/entity/Character.h"
 #include "game/npc/NPCRagdollAvatar.h"
-#include "game/npc/RagdollMechanic.h"
+#include "game/npc/NPCBrainStateMachine.h"
+#include "game/npc/NPCConfig.h"
+#include "game/npc/ragdoll/RagdollMechanic.h"
 #include "game/vehicles/VehicleInteractive.h"
 
 GT_DEFINE_TYPE(NPCTrafficDriver, "NPCTrafficDriver") {
     t.Field("character", &NPCTrafficDriver::character)
-        .Field("legacyRagdollSystem", &NPCTrafficDriver::legacyRagdollSystem);
+        .Field("legacyRagdollSystem", &NPCTrafficDriver::legacyRagdollSystem)
+        .Field("driverConfig", &NPCTrafficDriver::driverConfig);
 }
 
 void NPCTrafficDriver::Initialize() {
@@ -51,7 +54,8 @@ void NPCTrafficDriver::OnReleaseDriver(const glm::vec3& direction, int nextDrive
     const float force = seat->isBike ? kBikeThrowForce : kCarThrowForce;
     engine::GameObject* ragdoll = avatar->SpawnRagdoll(position, rotation, direction, force, false);
     if (RagdollMechanic* mechanic = ragdoll ? ragdoll->GetComponent<RagdollMechanic>() : nullptr) {
-        mechanic->SetRagdollLayer(engine::Layers::NameToLayer("Ragdoll"));
+        // Apart from the car it tumbles out of until it stands again.
+        mechanic->SetRagdollLayer(engine::Layers::NameToLayer("NPCRagdoll"));
         mechanic->LastAttackerId = nextDriverId;
         mechanic->HijackDriver = true;
     }
@@ -63,6 +67,16 @@ void NPCTrafficDriver::RagdollOnGetUp(RagdollMechanic*) {
     IsCarHijacking = true;
     AfterHijackIndex = engine::Random::Range(0, 3);
     if (Character* c = character.Get()) c->SetControlComponent(Character::kOnFoot);
+}
+
+void NPCTrafficDriver::ApplyAttributes() {
+    const NPCConfig* config = driverConfig.get();
+    if (!config) return;
+    if (NPCBrainStateMachine* brain = GetComponent<NPCBrainStateMachine>(); brain && config->InitState) {
+        brain->SetInitialState(config->InitState);
+        brain->SetCurrentState(config->InitState);
+    }
+    if (Character* c = character.Get()) config->ApplyAttributes(*c);
 }
 
 void NPCTrafficDriver::PlayArgueState(bool isArgue) {

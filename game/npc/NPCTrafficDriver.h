@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/vehicles/InteractiveDriver.h"
@@ -8,6 +10,7 @@ class Collider;
 }
 class Character;
 class EntityHealth;
+class NPCConfig;
 class NPCRagdollAvatar;
 class RagdollMechanic;
 
@@ -28,6 +31,8 @@ public:
     bool IsCarHijacking = false;
     int AfterHijackIndex = 0;
     bool legacyRagdollSystem = false;
+    // What a driver pulled out of its car becomes once it stands: brain state and attributes.
+    std::shared_ptr<NPCConfig> driverConfig;
 
     // Once only.
     void Initialize();
@@ -35,8 +40,8 @@ public:
     void OnSetDriverToVehicle(VehicleInteractive* vehicleInteractive) override;
     void OnReleaseDriver(const glm::vec3& direction, int nextDriverId) override;
     void RagdollOnGetUp(RagdollMechanic* mechanic);
-    // Driving attributes come with the NPC brain; until it lands a driver takes none.
-    void ApplyAttributes() {}
+    // The driver config's initial brain state and attributes; nothing without a config.
+    void ApplyAttributes();
     void PlayArgueState(bool isArgue);
 
 protected:

@@ -5,19 +5,23 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
+#include "engine/core/World.h"
 #include "engine/traffic/TrafficSystem.h"
-#include "game/characters/NPCGraphicData.h"
 #include "game/characters/CharacterControlEntity.h"
+#include "game/characters/NPCGraphicData.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
-#include "game/player/FrameTrace.h"
 #include "game/npc/NPCRagdollAvatar.h"
 #include "game/npc/NPCTrafficDriver.h"
+#include "game/npc/pedestrians/PedestrianAgent.h"
+#include "game/npc/pedestrians/PedestrianPoolingManager.h"
+#include "game/player/FrameTrace.h"
 #include "game/vehicles/VehicleInteractive.h"
 
 GT_DEFINE_TYPE(TrafficPedestrianSystem, "TrafficPedestrianSystem") {
     t.Field("pedestrianPool", &TrafficPedestrianSystem::pedestrianPool)
-        .Field("pedestrianTemplate", &TrafficPedestrianSystem::pedestrianTemplate);
+        .Field("pedestrianTemplate", &TrafficPedestrianSystem::pedestrianTemplate)
+        .Field("legacyRagdollSystem", &TrafficPedestrianSystem::legacyRagdollSystem);
 }
 
 namespace {
@@ -28,12 +32,22 @@ namespace {
 }  // namespace
 
 void TrafficPedestrianSystem::OnDestroy() {
+    if (instance_.Get() == this) instance_.Reset();
     FrameTrace::RemoveValue("traffic");
     FrameTrace::RemoveValue("trafficID");
 }
 
-void TrafficPedestrianSystem::Start() {
-    if (engine::TrafficSystem* traffic = engine::TrafficSystem::Instance()) traffic->Initialize();
+// Drivers are pooled agents, so the cars wait for the pool: checked once per frame until then.
+void TrafficPedestrianSystem::Update() {
+    if (started_ || !PedestrianPoolingManager::Instance()) return;
+    started_ = true;
+    StartTraffic();
+}
+
+void TrafficPedestrianSystem::StartTraffic() {
+    instance_ = this;
+    trafficComponent_ = engine::TrafficSystem::Instance();
+    if (engine::TrafficSystem* traffic = trafficComponent_.Get()) traffic->Initialize();
     // The tape shows the cars in traffic and the traffic model of the player's seat.
     FrameTrace::AddValue("traffic", [] {
         const engine::TrafficSystem* traffic = engine::TrafficSystem::Instance();
@@ -49,52 +63,46 @@ void TrafficPedestrianSystem::Start() {
     });
 }
 
-NPCTrafficDriver* TrafficPedestrianSystem::TakeFreePedestrian(const engine::GameObject& near) {
-    for (const auto& p : pedestrians_) {
-        NPCTrafficDriver* driver = p.Get();
-        if (driver && !driver->GetGameObject().ActiveSelf() && !driver->IsDriving()) return driver;
-    }
-    engine::GameObject* made = engine::Instantiate(pedestrianTemplate, near.GetTransform().GetPosition(),
-                                                   near.GetTransform().GetRotation(), nullptr, true);
-    NPCTrafficDriver* driver = made ? made->GetComponent<NPCTrafficDriver>() : nullptr;
-    if (!driver) {
-        GT_LOG_ERROR("TrafficPedestrianSystem: pedestrian template " << pedestrianTemplate.address
-                                                                    << " has no NPCTrafficDriver");
-        if (made) engine::World::Destroy(made);
-        return nullptr;
-    }
-    // Registered, so a seat can find the driver by id.
-    if (Character* character = made->GetComponent<Character>()) character->Initialize();
-    driver->Initialize();
-    pedestrians_.emplace_back(driver);
-    return driver;
+NPCGraphicData* TrafficPedestrianSystem::GetPedestrianDataByAvatar(const std::string& avatar) const {
+    for (const auto& skin : pedestrianPool)
+        if (skin && skin->AvatarID == avatar) return skin.get();
+    return nullptr;
 }
 
 void TrafficPedestrianSystem::OnVehicleSpawnCallback(VehicleInteractive* vehicleInteractive) {
     VehicleInteractive* seat = vehicleInteractive;
     engine::Transform* sit = seat ? seat->SitPoint.Get() : nullptr;
-    if (!sit || pedestrianPool.empty()) return;
-    const NPCGraphicData* entry =
+    PedestrianPoolingManager* pool = PedestrianPoolingManager::Instance();
+    if (!sit || !pool || pedestrianPool.empty()) return;
+    const NPCGraphicData* skin =
         pedestrianPool[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(pedestrianPool.size())))].get();
-    if (!entry) return;
-    const NPCGraphicData* look = entry;
-    if (const std::string assigned = seat->AssignAvatar(); !assigned.empty())
-        for (const auto& candidate : pedestrianPool)
-            if (candidate && candidate->AvatarID == assigned) {
-                look = candidate.get();
-                break;
-            }
-    engine::GameObject* graphic = look->Graphic.Empty()
-                                      ? nullptr
-                                      : engine::Instantiate(look->Graphic, sit->GetPosition(), sit->GetRotation(), sit, true);
-    NPCTrafficDriver* driver = TakeFreePedestrian(seat->GetGameObject());
+    if (const std::string assigned = seat->AssignAvatar(); !assigned.empty()) {
+        // Seating from a skin that is not there would leave the seat without a graphic and the
+        // driver without a body: the random one stands in.
+        if (const NPCGraphicData* wanted = GetPedestrianDataByAvatar(assigned))
+            skin = wanted;
+        else
+            GT_CLOG_ERROR("vehicle '" << seat->GetGameObject().GetName() << "' assigns avatar '" << assigned
+                                      << "', which pedestrianPool lacks; it gets '" << (skin ? skin->AvatarID : "")
+                                      << "' instead");
+    }
+    if (!skin) return;
+    engine::GameObject* graphic = skin->Graphic.Empty() ? nullptr : engine::Instantiate(skin->Graphic, sit, true);
+    if (graphic) {
+        graphic->GetTransform().SetLocalPosition(glm::vec3(0));
+        graphic->GetTransform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    }
+    targetGraphic_ = graphic;
+    PedestrianAgent* agent = pool->GetAvailableAgent(skin->RuntimeID);
+    NPCTrafficDriver* driver = agent ? agent->GetComponent<NPCTrafficDriver>() : nullptr;
     if (!driver) {
+        GT_CLOG_ERROR("the pool gave no agent with a traffic driver for '" << skin->AvatarID << "'");
         if (graphic) engine::World::Destroy(graphic);
         return;
     }
-    driver->GetGameObject().SetActive(false);
-    if (NPCRagdollAvatar* avatar = driver->activator.Get()) avatar->RagdollID = entry->AvatarID;
-    seat->SetTargetAvatar(entry->AvatarID);
+    agent->GetGameObject().SetActive(false);
+    if (NPCRagdollAvatar* avatar = agent->GetComponent<NPCRagdollAvatar>()) avatar->RagdollID = skin->AvatarID;
     seat->SetDummySitPos(graphic);
+    seat->SetTargetAvatar(skin->AvatarID);
     seat->SetDriver(driver);
 }

@@ -5,33 +5,43 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Singleton.h"
 #include "game/vehicles/ITrafficDriverSeating.h"
 
 namespace engine {
 class GameObject;
-}
+class TrafficSystem;
+}  // namespace engine
 class NPCGraphicData;
-class NPCTrafficDriver;
 
-// Seats NPC drivers in traffic cars, from a pool of plain pedestrians that grows as needed, and
-// starts the traffic once it is there to seat them.
+// Seats a driver in every traffic car as it is set up: a copy of a skin's graphic on the seat,
+// and behind it a pooled pedestrian agent in the same skin, kept inactive, that the seat records
+// as its driver. Starts the traffic once the pedestrian pool exists.
 class TrafficPedestrianSystem : public engine::Component, public ITrafficDriverSeating {
     GT_TYPE(TrafficPedestrianSystem, engine::Component)
 public:
-    static TrafficPedestrianSystem* Instance() { return engine::SceneSingleton<TrafficPedestrianSystem>::Instance(); }
+    // Null until the start has run; no scene search.
+    static TrafficPedestrianSystem* Instance() { return instance_.Get(); }
 
     std::vector<std::shared_ptr<NPCGraphicData>> pedestrianPool;
+    // Not read: drivers come from the pedestrian pool.
     engine::TemplateRef pedestrianTemplate;
+    bool legacyRagdollSystem = false;
 
     void OnVehicleSpawnCallback(VehicleInteractive* vehicleInteractive) override;
-    int PoolSize() const { return static_cast<int>(pedestrians_.size()); }
+    // The first skin of pedestrianPool with that avatar id; null when none.
+    NPCGraphicData* GetPedestrianDataByAvatar(const std::string& avatar) const;
+    engine::GameObject* TargetGraphic() const { return targetGraphic_.Get(); }
+    engine::TrafficSystem* TrafficComponent() const { return trafficComponent_.Get(); }
 
 protected:
-    void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
-    NPCTrafficDriver* TakeFreePedestrian(const engine::GameObject& near);
-    std::vector<engine::Ref<NPCTrafficDriver>> pedestrians_;
+    void StartTraffic();
+
+    static inline engine::Ref<TrafficPedestrianSystem> instance_;
+    engine::Ref<engine::TrafficSystem> trafficComponent_;
+    engine::Ref<engine::GameObject> targetGraphic_;
+    bool started_ = false;
 };

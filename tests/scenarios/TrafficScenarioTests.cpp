@@ -17,7 +17,11 @@
 #include "game/framework/entity/EntityManager.h"
 #include "game/framework/GameWorldEvent.h"
 #include "game/npc/NPCTrafficDriver.h"
-#include "game/npc/RagdollMechanic.h"
+#include "game/npc/NPCRagdollAvatar.h"
+#include "game/npc/ragdoll/CustomRagdollController.h"
+#include "game/npc/ragdoll/RagdollMechanic.h"
+#include "engine/core/Layers.h"
+#include "engine/physics/Collider.h"
 #include "game/npc/TrafficPedestrianSystem.h"
 #include "game/vehicles/GraphicTransformInterpolator.h"
 #include "game/vehicles/TrafficVehicleDriverAgent.h"
@@ -133,14 +137,24 @@ TEST_F(TrafficInTheCity, PlayerTakesATrafficCarAsADrivableCopy) {
 
     // Thrown out as a ragdoll during the entry; one theft; seated after entry time + 1 s.
     bool ragdolled = false;
+    int tumbleLayer = -1;
+    RagdollMechanic* body = nullptr;
     gridtown::testing::TraceFrame last;
     const float entry = copySeat->InteractTime() + VehicleInteractive::kHijackExtraTime;
     for (int frame = 0; frame < static_cast<int>((entry + 1.0f) / 0.02f); ++frame) {
         StepFrames(1);
-        if (auto* mech = driver->GetComponent<RagdollMechanic>(); mech && mech->IsDown()) ragdolled = true;
+        if (auto* avatar = driver->GetComponent<NPCRagdollAvatar>(); avatar && avatar->IsRagdolled) {
+            ragdolled = true;
+            auto* mechanic = avatar->RagdollInstance() ? avatar->RagdollInstance()->GetComponent<RagdollMechanic>() : nullptr;
+            ASSERT_NE(mechanic, nullptr) << "a pool body tumbles out";
+            const auto& colliders = mechanic->RagdollController()->Colliders();
+            tumbleLayer = colliders.empty() ? -1 : colliders.front()->GetGameObject().GetLayer();
+            body = mechanic;
+        }
         last = gridtown::testing::TraceFrame::Read(World());
     }
     EXPECT_TRUE(ragdolled);
+    EXPECT_EQ(tumbleLayer, engine::Layers::NameToLayer("NPCRagdoll")) << "clear of the car while it tumbles";
     EXPECT_FALSE(driver->IsDriving());
     ASSERT_EQ(thefts_.size(), 1u);
     EXPECT_EQ(thefts_[0], copySeat->id);
@@ -156,6 +170,13 @@ TEST_F(TrafficInTheCity, PlayerTakesATrafficCarAsADrivableCopy) {
     }
     TouchControls::SetAxis("Throttle", 0);
     EXPECT_GE(glm::length(copy->GetTransform().GetPosition() - start), 50.0f);
+    // Meanwhile the driver got up as himself, and his body went back to the pool on "Ragdoll".
+    EXPECT_TRUE(driver->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(driver->GetComponent<NPCRagdollAvatar>()->IsRagdolled);
+    ASSERT_NE(body, nullptr);
+    EXPECT_FALSE(body->GetGameObject().ActiveSelf());
+    EXPECT_EQ(body->RagdollController()->Colliders().front()->GetGameObject().GetLayer(),
+              engine::Layers::NameToLayer("Ragdoll"));
     StepSeconds(3);
     Tap("ExitVehicle");
     StepSeconds(3);

@@ -19,6 +19,9 @@ struct TraceFrame {
     float speed = 0;
     int traffic = -1;  // cars in traffic; -1 without traffic
     std::string trafficID;  // the traffic model of the player's seat
+    int ragdollBodies = -1;  // pool bodies in use; -1 without a body pool
+    float victimHP = -1;     // the last body's pedestrian; -1 before the first
+    bool victimDown = false;
 
     static TraceFrame Read(engine::World& world) { return FromSample(FrameTrace::Sample(world)); }
     // From a sample the caller already took: a whole-trace sample is costly in the city.
@@ -32,6 +35,9 @@ struct TraceFrame {
         if (const engine::Value* s = v.Find("speed"); s && !s->IsNull()) f.speed = float(s->AsDouble());
         if (const engine::Value* t = v.Find("traffic"); t && !t->IsNull()) f.traffic = int(t->AsDouble());
         if (const engine::Value* t = v.Find("trafficID"); t && t->IsString()) f.trafficID = t->AsString();
+        if (const engine::Value* b = v.Find("ragdollBodies"); b && !b->IsNull()) f.ragdollBodies = int(b->AsDouble());
+        if (const engine::Value* h = v.Find("ragdollVictimHP"); h && !h->IsNull()) f.victimHP = float(h->AsDouble());
+        if (const engine::Value* d = v.Find("ragdollVictimDown")) f.victimDown = d->IsBool() && d->AsBool();
         return f;
     }
 };

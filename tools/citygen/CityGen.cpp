@@ -364,12 +364,14 @@ std::string LayersFile() {
     const char* names[32] = {
         "Default", "TransparentFX", "Ignore Raycast", "",       "Water",     "UI",      "",        "",
         "Ground",  "Building",      "Prop",           "Player", "Character", "Vehicle", "Trigger", "Ragdoll", "Pickup",
-        "HitBox",  "MiniGame", "Minimap", "RangeTarget", "Pedestrian"};
+        "HitBox",  "MiniGame", "Minimap", "RangeTarget", "Pedestrian", "NPCRagdoll"};
     std::string out = "{\n  \"layers\": [";
     for (int i = 0; i < 32; ++i) out += std::string(i ? ", " : "") + Value(names[i] ? names[i] : "").ToJson();
     // Pairs that never collide, by name.
     const char* ignored[][2] = {{"Trigger", "Trigger"}, {"Trigger", "Ground"}, {"Trigger", "Building"},
-                                {"Trigger", "Prop"},    {"Ragdoll", "Player"}, {"Ragdoll", "Character"}};
+                                {"Trigger", "Prop"},    {"Ragdoll", "Player"}, {"Ragdoll", "Character"},
+                                // A driver pulled out tumbles clear of the car and of the people around.
+                                {"NPCRagdoll", "Vehicle"}, {"NPCRagdoll", "Player"}, {"NPCRagdoll", "Character"}};
     out += "],\n  \"collisionMatrix\": [";
     bool first = true;
     for (const auto& p : ignored) {

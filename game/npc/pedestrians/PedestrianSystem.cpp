@@ -16,6 +16,7 @@
 #include "game/npc/FriendlyFireTag.h"
 #include "game/npc/NPCBrainStateMachine.h"
 #include "game/npc/NPCConfig.h"
+#include "game/npc/NPCRagdollAvatar.h"
 #include "game/npc/brain/AIState.h"
 #include "game/npc/pedestrians/PathSystem.h"
 #include "game/npc/pedestrians/PedestrianAgent.h"
@@ -216,11 +217,18 @@ void PedestrianSystem::UpdateAgentDistance(std::vector<AgentData>& records, engi
         const float dist = d.x * d.x + d.y * d.y + d.z * d.z;
         if (record.Active) {
             if (dist < c) continue;
+            if (record.AgentID == kNoAgent) {
+                record.Active = false;
+                continue;
+            }
             if (!registry && !(registry = EntityManager::Instance())) continue;
             Entity* entity = nullptr;
             if (!registry->TryGetEntity(record.AgentID, entity) || !entity) continue;
             PedestrianAgent* agent = entity->GetComponent<PedestrianAgent>();
             if (!agent) continue;
+            // A body stands in for a downed agent and will hand it back: releasing the record now
+            // would leave an agent nobody streams out, and a twin when the record spawns again.
+            if (IsDown(*agent, pool)) continue;
             record.AgentLastPos = agent->GetTransform().GetPosition();
             if (NPCBrainStateMachine* brain = agent->BrainState()) {
                 if (brain->CurrentState()) record.LastStateID = brain->CurrentState()->runtimeID;
@@ -261,6 +269,16 @@ void PedestrianSystem::Spawn(AgentData& record, PedestrianPoolingManager& pool) 
     if (GraphicTransformInterpolator* interpolator = agent->Interpolator()) interpolator->ResetTransform();
     record.AgentID = character ? character->id : 0;
     record.Active = true;
+}
+
+bool PedestrianSystem::IsDown(PedestrianAgent& agent, PedestrianPoolingManager* pool) {
+    if (const NPCRagdollAvatar* avatar = agent.GetComponent<NPCRagdollAvatar>(); avatar && avatar->IsRagdolled) return true;
+    return pool && pool->RagdollManager().HasElement(&agent);
+}
+
+void PedestrianSystem::DetachRecordOf(int agentId) {
+    for (AgentData& record : agentData)
+        if (record.Active && record.AgentID == agentId) record.AgentID = kNoAgent;
 }
 
 void PedestrianSystem::ResetPedestrianSystem() {

@@ -94,6 +94,10 @@ public:
     void AddAgent(PedestrianAgent* agent);
     void UpdateProcess(float delta) {}
 
+    // A dead pedestrian's agent went back to the pool: its record keeps the place until it
+    // streams out as usual, but no longer claims the agent, which may serve someone else by then.
+    void DetachRecordOf(int agentId);
+    static constexpr int kNoAgent = -1;
     // Records with an agent standing for them.
     int LiveCount() const;
 
@@ -106,6 +110,7 @@ protected:
 
 private:
     void PurgeAgents();
+    static bool IsDown(PedestrianAgent& agent, PedestrianPoolingManager* pool);
     void Spawn(AgentData& record, PedestrianPoolingManager& pool);
     // Drops records the pool cannot serve, with one line per path and problem.
     void DropUnservableRecords();

@@ -225,6 +225,48 @@ TEST_F(Pedestrians, ReleaseSavesWhereAndWhatButNotTheRotationAndFallbackStatesRe
     EXPECT_EQ(again->BrainState()->StateStatus.PatrolPositions, system->GetPedestrianPaths(100));
 }
 
+// A downed pedestrian's record waits for its agent: released while a body stands in, the agent
+// would come back active though idle, and the record would spawn a twin.
+TEST_F(Pedestrians, RecordsOfDownedAgentsWaitAndDeadOnesLetTheirAgentGo) {
+    Build({{{5, 0.15f, 0}}, {{-5, 0.15f, 0}}});
+    Stream();
+    Record& down = system->agentData[0];
+    Record& dead = system->agentData[1];
+    PedestrianAgent* agent = AgentOf(down);
+    ASSERT_NE(agent, nullptr);
+    auto* avatar = agent->GetComponent<NPCRagdollAvatar>();
+    struct Case {
+        bool ragdolled, listed;
+    };
+    for (const Case& c : {Case{true, false}, Case{false, true}, Case{true, true}}) {
+        avatar->IsRagdolled = c.ragdolled;
+        if (c.listed) pool->RagdollManager().AddElement(agent);
+        target->SetPosition({200, 0, 0});
+        Stream();
+        EXPECT_TRUE(down.Active);
+        pool->RagdollManager().RemoveElement(agent);
+        avatar->IsRagdolled = false;
+    }
+    Stream();
+    EXPECT_FALSE(down.Active) << "up again, it streams out on the next step";
+    EXPECT_FALSE(agent->GetGameObject().ActiveSelf());
+
+    // A dead one's body went back: the record lets go of the agent, which may already serve
+    // someone else when the record idles out of range.
+    target->SetPosition({0, 0, 0});
+    Stream();
+    ASSERT_TRUE(dead.Active);
+    PedestrianAgent* deadAgent = AgentOf(dead);
+    ASSERT_NE(deadAgent, nullptr);
+    system->DetachRecordOf(deadAgent->GetCharacter()->id);
+    Stream();
+    EXPECT_TRUE(dead.Active);
+    target->SetPosition({200, 0, 0});
+    Stream();
+    EXPECT_FALSE(dead.Active);
+    EXPECT_TRUE(deadAgent->GetGameObject().ActiveSelf()) << "the idle record left the reused agent alone";
+}
+
 TEST_F(Pedestrians, NoTargetNoPoolAndAnUnregisteredAgentLeaveRecordsAlone) {
     Build({{{5, 0.15f, 0}}});
     system->UpdateAgentDistance(system->agentData, nullptr);
