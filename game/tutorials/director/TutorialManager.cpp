@@ -44,7 +44,14 @@ GT_DEFINE_TYPE(TutorialManager, "TutorialManager") {
         .Field("wheels", &M::wheels);
 }
 
-void TutorialManager::Awake() { ITutorialManager::SetInstance(this); }
+void TutorialManager::Awake() {
+    // Without a director nothing could play the tutorial: the pre-game routine must not wait on
+    // one, so the service is offered only with a director.
+    if (cutsceneAndTutorialManager)
+        ITutorialManager::SetInstance(this);
+    else
+        GT_CLOG_INFO("no gameplay tutorial director in this scene; the tutorial service is not offered");
+}
 
 void TutorialManager::Start() {
     if (CutsceneAndTutorialManager* director = cutsceneAndTutorialManager.Get()) director->SetupTutorial();

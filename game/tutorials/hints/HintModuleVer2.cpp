@@ -60,7 +60,12 @@ engine::Routine HintModuleVer2::SetUpHints() {
     });
     AchievementRewardManager* store = AchievementRewardManager::Instance();
     const MissionTutorialProgress* record = store ? store->SubMissionTutorialProgress() : nullptr;
-    if (!record || !record->FinishMainMenuTutorial || !record->FinishGameplayTutorial) co_return;
+    if (!record || !record->FinishMainMenuTutorial || !record->FinishGameplayTutorial) {
+        // No hint runs in this scene, so nothing here could ever set the navigation flag:
+        // withdraw, rather than keep the pre-game routine waiting on it.
+        if (INavigationHint::Instance() == this) INavigationHint::SetInstance(nullptr);
+        co_return;
+    }
     StartRoutine(HealingTutorial());
     StartRoutine(CallVehicleTutorial());
 }

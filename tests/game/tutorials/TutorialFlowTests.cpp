@@ -194,6 +194,7 @@ protected:
     void SetUp() override {
         FlowTest::SetUp();
         gridtown::testing::SeedTutorialRecord(true, true);
+        for (const char* key : {"hint_healing", "hint_call_vehicle", "vehicle_navigation"}) Prefs::DeleteKey(key);
         auto* store = CreateObject("Store")->AddComponent<AchievementRewardManager>();
         store->bridgeKey = "MissionTutorialProgress";
         GameObject* p = CreateObject("Player");
@@ -220,9 +221,9 @@ protected:
             btn->onClick.AddListener([this, lesson] { pressed.push_back(lesson); });
             target.targetBtn = Ref<Button>(btn);
         };
-        hint(h->hintHealingFunction, "healing_key", "heal");
+        hint(h->hintHealingFunction, "hint_healing", "heal");
         hint(h->hintUsePhoneFunction, "", "use_phone");
-        hint(h->hintCallVehicleFunction, "call_vehicle_key", "call_vehicle");
+        hint(h->hintCallVehicleFunction, "hint_call_vehicle", "call_vehicle");
         hint(h->hintCheckDestinationFunction, "", "check_destination");
         h->Initialize();
         return h;
@@ -246,19 +247,19 @@ TEST_F(HintTest, PhoneHintsReportNavigationFirstAndSetTheFlagAfter) {
     EXPECT_FALSE(flagAtReport);
     EXPECT_TRUE(hints->IsFinishVehicleNavigation());
     EXPECT_EQ(Prefs::GetInt("vehicle_navigation"), 1);
-    EXPECT_EQ(Prefs::GetInt("call_vehicle_key"), 1);
+    EXPECT_EQ(Prefs::GetInt("hint_call_vehicle"), 1);
     EXPECT_EQ(pressed, (std::vector<std::string>{"call_vehicle", "check_destination"}));
-    EXPECT_EQ(Prefs::GetInt("healing_key"), 0);  // health never fell to 100
+    EXPECT_EQ(Prefs::GetInt("hint_healing"), 0);  // health never fell to 100
 
     health->SetCurrentHP(100);
     StepSeconds(1);
     EXPECT_EQ(finished.back(), "healing_tutorial");
-    EXPECT_EQ(Prefs::GetInt("healing_key"), 1);
+    EXPECT_EQ(Prefs::GetInt("hint_healing"), 1);
 }
 
 TEST_F(HintTest, AnInterruptedNavigationHintRunsAloneAndSetsTheFlag) {
-    Prefs::SetInt("call_vehicle_key", 1);
-    Prefs::SetInt("healing_key", 1);
+    Prefs::SetInt("hint_call_vehicle", 1);
+    Prefs::SetInt("hint_healing", 1);
     HintModuleVer2* hints = MakeHints();
     StepSeconds(2);
     EXPECT_EQ(finished, (std::vector<std::string>{"call_navigation_tutorial"}));
