@@ -78,7 +78,8 @@ engine::Routine HintModuleVer2::HealingTutorial() {
         return registry && registry->LocalCharacter() && registry->LocalCharacter()->CharacterHealth();
     });
     engine::Ref<EntityHealth> health(EntityManager::Instance()->LocalCharacter()->CharacterHealth());
-    auto low = [health] { return !health || health->currentHP() <= kLowHealth; };
+    // A fall is needed: a character whose full health is 100 would otherwise get it at once.
+    auto low = [health] { return !health || (health->currentHP() <= kLowHealth && health->currentHP() < health->MaxHP); };
     co_await engine::WaitUntil(low);
     if (!health) co_return;
     if (TutorialSystem* overlay = tutorialSystem.Get()) overlay->StartTutorial();
