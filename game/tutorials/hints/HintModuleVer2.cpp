@@ -34,6 +34,18 @@ void HintModuleVer2::Initialize() {
     setup_ = StartRoutine(SetUpHints());
 }
 
+void HintModuleVer2::OverlayOn() {
+    ++overlayUsers_;
+    if (TutorialSystem* overlay = tutorialSystem.Get()) overlay->StartTutorial();
+}
+
+void HintModuleVer2::OverlayOff() {
+    // The heal and phone hints can run at once: the first to end must not switch the overlay off
+    // under the other's lesson, which would then wait for a click nobody can give.
+    if (overlayUsers_ > 0 && --overlayUsers_ > 0) return;
+    if (TutorialSystem* overlay = tutorialSystem.Get()) overlay->EndTutorial();
+}
+
 void HintModuleVer2::Press(const Hint& hint) {
     if (engine::Button* b = hint.targetBtn.Get()) b->onClick.Invoke();
 }
@@ -82,13 +94,13 @@ engine::Routine HintModuleVer2::HealingTutorial() {
     auto low = [health] { return !health || (health->currentHP() <= kLowHealth && health->currentHP() < health->MaxHP); };
     co_await engine::WaitUntil(low);
     if (!health) co_return;
-    if (TutorialSystem* overlay = tutorialSystem.Get()) overlay->StartTutorial();
+    OverlayOn();
     co_await Lesson(hintHealingFunction);
     Press(hintHealingFunction);
     co_await engine::WaitForSeconds(0.5f);
     engine::Prefs::SetInt(hintHealingFunction.key, 1);
     isHintHealingFunctionDone = true;
-    if (TutorialSystem* overlay = tutorialSystem.Get()) overlay->EndTutorial();
+    OverlayOff();
     OnFinishHinted.Raise("healing_tutorial");
     GameWorldEvent::OnHintPlayingEvt.Raise(false);
 }
@@ -105,7 +117,7 @@ engine::Routine HintModuleVer2::CallVehicleTutorial() {
         co_return;
     }
     GameWorldEvent::OnHintPlayingEvt.Raise(true);
-    if (TutorialSystem* overlay = tutorialSystem.Get()) overlay->StartTutorial();
+    OverlayOn();
     co_await Lesson(hintUsePhoneFunction);
     PhoneEvent::OnPhoneOpen.Raise();
     co_await engine::WaitForSeconds(0.5f);
@@ -115,7 +127,7 @@ engine::Routine HintModuleVer2::CallVehicleTutorial() {
     co_await engine::WaitForSeconds(0.5f);
     engine::Prefs::SetInt(hintCallVehicleFunction.key, 1);
     isHintCallVehicleFunction = true;
-    if (TutorialSystem* overlay = tutorialSystem.Get()) overlay->EndTutorial();
+    OverlayOff();
     co_await CallNavigationTutorial();
     GameWorldEvent::OnHintPlayingEvt.Raise(false);
     OnFinishHinted.Raise("call_vehicle_tutorial");
@@ -124,12 +136,12 @@ engine::Routine HintModuleVer2::CallVehicleTutorial() {
 }
 
 engine::Routine HintModuleVer2::CallNavigationTutorial() {
-    if (TutorialSystem* overlay = tutorialSystem.Get()) overlay->StartTutorial();
+    OverlayOn();
     co_await Lesson(hintUsePhoneFunction);
     PhoneEvent::OnPhoneOpen.Raise();
     co_await engine::WaitForSeconds(0.5f);
     co_await Lesson(hintCheckDestinationFunction);
     Press(hintCheckDestinationFunction);
-    if (TutorialSystem* overlay = tutorialSystem.Get()) overlay->EndTutorial();
+    OverlayOff();
     OnFinishHinted.Raise("call_navigation_tutorial");
 }

@@ -58,7 +58,10 @@ private:
     engine::Routine CallNavigationTutorial();
     engine::Routine Lesson(const Hint& hint);
     static void Press(const Hint& hint);
+    void OverlayOn();
+    void OverlayOff();
 
     engine::RoutineHandle setup_;
     bool isFinishVehicleNavigation_ = false;
+    int overlayUsers_ = 0;
 };

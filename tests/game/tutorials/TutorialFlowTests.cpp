@@ -229,6 +229,7 @@ protected:
         return h;
     }
     EntityHealth* health = nullptr;
+    PointerEventData e;
     std::vector<std::string> finished;
     std::vector<std::string> pressed;
     Event<const std::string&>::Token token;
@@ -255,6 +256,27 @@ TEST_F(HintTest, PhoneHintsReportNavigationFirstAndSetTheFlagAfter) {
     StepSeconds(1);
     EXPECT_EQ(finished.back(), "healing_tutorial");
     EXPECT_EQ(Prefs::GetInt("hint_healing"), 1);
+}
+
+TEST_F(HintTest, TheHealHintEndingLeavesTheOverlayOnForAPhoneLessonStillWaiting) {
+    health->SetCurrentHP(101);
+    HintModuleVer2* hints = MakeHints();
+    hints->hintUsePhoneFunction.data->type = T::CLICK | T::ANYWHERE;
+    hints->hintCallVehicleFunction.data->type = T::CLICK | T::ANYWHERE;
+    StepFrames(2);
+    ASSERT_EQ(overlay->ActiveLessonId(), "use_phone");
+    health->SetCurrentHP(50);  // the heal lesson takes over and ends at once, and both go on
+    StepSeconds(1.5f);
+    EXPECT_EQ(finished, (std::vector<std::string>{"healing_tutorial"}));
+    EXPECT_EQ(overlay->ActiveLessonId(), "call_vehicle");
+    EXPECT_TRUE(overlay->CanvasEnabled()) << "the phone hint still shows its lesson";
+    for (int i = 0; i < 4 && !hints->IsFinishVehicleNavigation(); ++i) {
+        overlay->OnClickAnywhere(e);
+        StepSeconds(1);
+    }
+    StepFrames(2);
+    EXPECT_TRUE(hints->IsFinishVehicleNavigation());
+    EXPECT_FALSE(overlay->CanvasEnabled());
 }
 
 TEST_F(HintTest, AnInterruptedNavigationHintRunsAloneAndSetsTheFlag) {

@@ -169,7 +169,7 @@ TEST_F(OverlayTest, HighlightSitsOnTheControlOnAScaledCanvas) {
     RectTransform& rt = RectTransform::Of(*ctl);
     rt.anchorMin = rt.anchorMax = rt.pivot = glm::vec2(0);
     rt.sizeDelta = {200, 100};
-    rt.anchoredPosition = {100, 100};  // world corners (100, 100) and (300, 200)
+    ctl->GetTransform().SetPosition({100, 100, 0});  // world corners (100, 100) and (300, 200)
     sys->RegisterElement("unit", &rt);
     sys->GetTransform().SetLocalScale(glm::vec3(2));
     auto l = Lesson("unit", T::AT_UNIT | T::CLICK | T::AT_HINT | T::LIGHTIMAGE);
