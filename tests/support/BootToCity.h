@@ -32,6 +32,10 @@ inline void SeedTutorialRecord(bool mainMenuDone, bool gameplayDone) {
                              std::string("{\"FinishMainMenuTutorial\":") + (mainMenuDone ? "true" : "false") +
                                  ",\"FinishGameplayTutorial\":" + (gameplayDone ? "true" : "false") +
                                  ",\"FinishMissions\":[]}");
+    // A player past both tutorials has seen the city's one-time hints too; a test about the
+    // hints deletes these keys.
+    if (mainMenuDone && gameplayDone)
+        for (const char* key : {"hint_healing", "hint_call_vehicle", "vehicle_navigation"}) engine::Prefs::SetInt(key, 1);
 }
 
 class BootToCity : public WorldFixture {

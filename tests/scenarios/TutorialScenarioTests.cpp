@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Value.h"
+#include "engine/input/InputSystem.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/CanvasSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/framework/INavigationHint.h"
+#include "game/framework/ITutorialManager.h"
+#include "game/player/FrameTrace.h"
+#include "game/characters/CharacterInventory.h"
+#include "game/framework/profile/AchievementRewardManager.h"
+#include "game/framework/profile/ProgressManager.h"
+#include "game/tutorials/director/TutorialManager.h"
+#include "game/tutorials/overlay/TutorialSystem.h"
+#include "game/world/events/IngameEventAuthor.h"
+#include "game/world/hideouts/HideoutManager.h"
+#include "game/world/hideouts/HideoutPointController.h"
+#include "tests/support/BootToCity.h"
+
+namespace {
+
+// Boots a player past both tutorials who has not seen the city's hints yet.
+class HintScenario : public gridtown::testing::BootToCity {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        gridtown::testing::SeedTutorialRecord(true, true);
+        for (const char* key : {"hint_healing", "hint_call_vehicle", "vehicle_navigation"}) engine::Prefs::DeleteKey(key);
+        engine::InstallUi(World());  // pointer clicks, as the game installs them
+        Boot();
+    }
+    // A pointer click in the middle of the overlay's highlight (1280x720 screen pixels).
+    void ClickHighlight() {
+        engine::RectTransform* hl = TutorialSystem::Instance()->blackImage.Get();
+        ASSERT_NE(hl, nullptr);
+        glm::vec3 c[4];
+        hl->GetWorldCorners(c);
+        const glm::vec3 at = (c[0] + c[2]) * 0.5f;
+        engine::InputSystem* input = engine::InputSystem::Current();
+        input->Queue(engine::InputEvent::MouseMoveTo(at.x, at.y));
+        input->Queue(engine::InputEvent::Button(0, true));
+        StepFrames(1);
+        input->Queue(engine::InputEvent::Button(0, false));
+        StepFrames(1);
+    }
+};
+
+TEST_F(HintScenario, ThePhoneHintsAreWalkedThroughOnceByClicksOnTheHighlights) {
+    TutorialSystem* overlay = TutorialSystem::Instance();
+    ASSERT_NE(overlay, nullptr) << "the overlay comes from the boot scene";
+    ASSERT_NE(INavigationHint::Instance(), nullptr);
+    EXPECT_EQ(ITutorialManager::Instance(), nullptr) << "no director in the city yet";
+    std::vector<std::string> lessons;
+    std::string shown;
+    for (int frame = 0; frame < 600 && !INavigationHint::Instance()->IsFinishVehicleNavigation(); ++frame) {
+        const std::string id = overlay->ActiveLessonId();
+        const engine::Value traced = FrameTrace::Sample(World());
+        const engine::Value* lesson = traced.Find("tutorial") ? traced.Find("tutorial")->Find("lesson") : nullptr;
+        ASSERT_NE(lesson, nullptr);
+        EXPECT_EQ(lesson->IsNull() ? std::string() : lesson->AsString(), id) << frame;
+        if (id.empty()) shown.clear();
+        if (!id.empty() && !overlay->markAsFinished) {
+            // The landing can cost health, so the heal hint may share the overlay: not asserted here.
+            if (id != shown && id != "hint_healing") lessons.push_back(id);
+            shown = id;
+            EXPECT_TRUE(overlay->CanvasEnabled()) << id;
+            EXPECT_TRUE(overlay->blackImage->GetGameObject().ActiveSelf()) << id << ": the control is highlighted";
+            ClickHighlight();
+            continue;
+        }
+        StepFrames(1);
+    }
+    EXPECT_EQ(lessons, (std::vector<std::string>{"hint_use_phone", "hint_call_vehicle", "hint_use_phone",
+                                                 "hint_check_destination"}));
+    EXPECT_TRUE(INavigationHint::Instance()->IsFinishVehicleNavigation());
+    EXPECT_EQ(engine::Prefs::GetInt("hint_call_vehicle"), 1);
+    EXPECT_EQ(engine::Prefs::GetInt("vehicle_navigation"), 1);
+    StepSeconds(1);
+    EXPECT_FALSE(overlay->CanvasEnabled());
+    auto* events = World().FindObjectOfType<IngameEventAuthor>();
+    ASSERT_NE(events, nullptr);
+    StepSeconds(3);
+    EXPECT_TRUE(events->PreGameDone()) << "the pre-game routine went on after the navigation hint";
+
+    // The hideouts are on for this player, and one stands by the spawn.
+    auto* hideouts = HideoutManager::Instance();
+    ASSERT_NE(hideouts, nullptr);
+    ASSERT_FALSE(hideouts->hideoutPoints.empty());
+    for (const auto& h : hideouts->hideoutPoints) EXPECT_TRUE(h->GetGameObject().ActiveSelf());
+
+    // A restart shows none of the phone hints again.
+    Restart();
+    StepSeconds(2);
+    EXPECT_TRUE(TutorialSystem::Instance()->ActiveLessonId().empty());
+    EXPECT_TRUE(INavigationHint::Instance()->IsFinishVehicleNavigation());
+}
+
+class NewPlayerScenario : public gridtown::testing::BootToCity {};
+
+TEST_F(NewPlayerScenario, ANewPlayerStaysAtTheFirstSpawnWithHideoutsOffAndNoHint) {
+    EXPECT_LT(glm::distance(Local()->GetTransform().GetPosition(), glm::vec3(-83, 0.15f, 117)), 1.0f);
+    auto* hideouts = HideoutManager::Instance();
+    ASSERT_NE(hideouts, nullptr);
+    for (const auto& h : hideouts->hideoutPoints) EXPECT_FALSE(h->GetGameObject().ActiveSelf());
+    StepSeconds(3);
+    EXPECT_TRUE(TutorialSystem::Instance()->ActiveLessonId().empty());
+    EXPECT_EQ(INavigationHint::Instance(), nullptr) << "no hint can run here, so none is waited for";
+    auto* events = World().FindObjectOfType<IngameEventAuthor>();
+    ASSERT_NE(events, nullptr);
+    EXPECT_TRUE(events->PreGameDone());
+}
+
+TEST_F(NewPlayerScenario, SkippingHandsTheStarterKitOnceAndFinishesBothTutorials) {
+    auto* manager = World().FindObjectOfType<TutorialManager>();
+    ASSERT_NE(manager, nullptr);
+    manager->TriggerTutorialByType(2);
+    EXPECT_FALSE(manager->isActived());
+    StepSeconds(1);
+    const MissionTutorialProgress* record = AchievementRewardManager::Instance()->SubMissionTutorialProgress();
+    EXPECT_TRUE(record->FinishGameplayTutorial);
+    EXPECT_TRUE(record->FinishMainMenuTutorial);
+    EXPECT_NE(engine::Prefs::GetString("MissionTutorialProgress").find("\"FinishGameplayTutorial\":true"), std::string::npos);
+    const PlayerProfile& profile = ProgressManager::Instance()->CurrentProfile();
+    for (const char* id : {"ASSAULT_RIFLE", "BASEBALL_BAT", "SHIRT_BASIC", "CAR_COMPACT"})
+        EXPECT_NE(std::find(profile.inventories.begin(), profile.inventories.end(), id), profile.inventories.end()) << id;
+    const CharacterInventory* inventory = Local()->InventoryController();
+    ASSERT_NE(inventory, nullptr);
+    const auto rifle = std::find_if(inventory->InventorySlots.begin(), inventory->InventorySlots.end(),
+                                    [](const InventorySlot& slot) { return slot.Id == "ASSAULT_RIFLE"; });
+    ASSERT_NE(rifle, inventory->InventorySlots.end());
+    EXPECT_EQ(rifle->CurrentAttack + rifle->TotalAttack, TutorialManager::kStarterRounds);
+    EXPECT_LT(glm::distance(Local()->GetTransform().GetPosition(), manager->posFirstSpawn), 1.0f);
+
+    // A later trigger neither plays nor skips again.
+    const size_t owned = profile.inventories.size();
+    manager->TriggerTutorial();
+    EXPECT_TRUE(manager->isActived());
+    StepSeconds(1);
+    EXPECT_EQ(ProgressManager::Instance()->CurrentProfile().inventories.size(), owned);
+}
+
+}  // namespace
