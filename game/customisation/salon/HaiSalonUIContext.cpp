@@ -42,7 +42,11 @@ void HaiSalonUIContext::Init() {
 
     ShopItemManager* shop = ShopItemManager::Instance();
     ProgressManager* progress = ProgressManager::Instance();
-    GT_CFAIL_IF(!shop || !progress || !hairData, "no shop library, profile or hair type; the salon sells nothing");
+    if (!shop || !progress || !hairData) {  // a city loaded without the boot scene's managers
+        GT_CLOG_WARNING("no shop library, profile or hair type; the salon sells nothing");
+        ui->Init({});
+        return;
+    }
     const HairCustomize& worn = progress->CurrentProfile().hairCustomize;
     for (const auto& offer : shop->GetShopItemByType(hairData->Id)) {
         auto* item = offer ? dynamic_cast<HairItemData*>(offer->ItemData.get()) : nullptr;
