@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/MaterialPropertyBlock.h"
-#include "engine/render/MeshFilter.h"
+#include "game/customisation/PartMesh.h"
 #include "game/framework/items/ShopItemManager.h"
 #include "game/framework/profile/ProgressManager.h"
 
@@ -26,19 +26,12 @@ GT_DEFINE_TYPE(CharacterCustomize, "CharacterCustomize") {
         .Field("hairCharacters", &CharacterCustomize::hairCharacters);
 }
 
-namespace {
-void SetMesh(engine::MeshRenderer& renderer, std::shared_ptr<engine::Mesh> mesh) {
-    if (engine::MeshFilter* filter = renderer.GetGameObject().GetComponent<engine::MeshFilter>())
-        filter->SetSharedMesh(std::move(mesh));
-}
-}  // namespace
-
 void CharacterCustomize::PartsCharacter::LoadCustomization(std::shared_ptr<engine::Mesh> mesh,
                                                            std::shared_ptr<engine::Material> material,
                                                            const engine::Color&) {
     if (!mesh) return;
-    if (engine::MeshRenderer* r = renderer.Get()) {
-        SetMesh(*r, std::move(mesh));
+    if (engine::Renderer* r = renderer.Get()) {
+        SetPartMesh(*r, std::move(mesh));
         // The colour is not written into the shared material: every model wearing the item
         // would take it.
         r->SetSharedMaterial(std::move(material));
@@ -52,14 +45,14 @@ void CharacterCustomize::PartsCharacter::LoadCustomization(std::shared_ptr<engin
 void CharacterCustomize::HairCharacter::LoadCustomization(std::shared_ptr<engine::Mesh> mesh,
                                                           std::shared_ptr<engine::Material> material,
                                                           const engine::Color&) {
-    engine::MeshRenderer* r = renderer.Get();
+    engine::Renderer* r = renderer.Get();
     if (!r) return;
-    SetMesh(*r, std::move(mesh));
+    SetPartMesh(*r, std::move(mesh));
     r->SetSharedMaterial(std::move(material));
 }
 
 void CharacterCustomize::HairCharacter::LoadColor(const glm::vec3& value) {
-    if (engine::MeshRenderer* r = renderer.Get()) CharacterHairCustomizeHelper::CustomizeHair(*r, value.x, value.y, value.z);
+    if (engine::Renderer* r = renderer.Get()) CharacterHairCustomizeHelper::CustomizeHair(*r, value.x, value.y, value.z);
 }
 
 void CharacterHairCustomizeHelper::CustomizeHair(engine::Renderer& renderer, float hue, float saturation,

@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
-#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
 #include "game/framework/items/ItemData.h"
 #include "game/characters/ICharacterCustomize.h"
 
@@ -33,7 +33,7 @@ public:
     struct PartsCharacter : IPartCharacter {
         GT_RECORD(PartsCharacter)
     public:
-        engine::Ref<engine::MeshRenderer> renderer;
+        engine::Ref<engine::Renderer> renderer;  // a mesh or skinned mesh renderer
         std::shared_ptr<TypeData> typePart;
         std::vector<engine::Ref<engine::GameObject>> partActives;
         std::vector<engine::Ref<engine::GameObject>> partUnActives;
@@ -47,7 +47,7 @@ public:
     struct HairCharacter : IPartCharacter {
         GT_RECORD(HairCharacter)
     public:
-        engine::Ref<engine::MeshRenderer> renderer;
+        engine::Ref<engine::Renderer> renderer;  // a mesh or skinned mesh renderer
         std::shared_ptr<TypeData> typePart;
 
         const std::shared_ptr<TypeData>& TypePart() const override { return typePart; }

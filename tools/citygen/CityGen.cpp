@@ -934,6 +934,21 @@ Node MapMarks(const CityPlan& plan) {
     return root;
 }
 
+// The hair salon at its spot, facing the shop front like the spot does.
+Node CustomisationShops(const CityPlan& plan) {
+    Node root = Named("CustomisationShops");
+    root.id = "customisationShops";
+    if (const PointGroupPlan* spots = FindGroup(plan, "CustomisationSpots"))
+        for (const PointPlan& p : spots->points) {
+            if (p.name != "HairSalon") continue;  // the wardrobe is placed with the world objects
+            Node n = Named(p.name);
+            n.tmpl = "templates/world/HairSalon.json";
+            n.At(p.x, p.y, p.z).Yaw(p.yaw);
+            root.Add(std::move(n));
+        }
+    return root;
+}
+
 std::string TemplateFile(const CityPlan& plan) {
     Node root = Named("GeneratedCity");
     root.id = "city";
@@ -955,6 +970,7 @@ std::string TemplateFile(const CityPlan& plan) {
     root.Add(Guards(plan));
     root.Add(DoorSigns(plan));
     root.Add(MapMarks(plan));
+    root.Add(CustomisationShops(plan));
     std::string out = "{\"root\": ";
     root.Write(out, 0);
     return out + "}\n";

@@ -460,6 +460,46 @@ void PlanRangeSpots(CityPlan& plan) {
 
 }  // namespace
 
+// The hair salon at the free shop front nearest the first start (the first two shop fronts
+// have arrivals and the nearest its guards), and the wardrobe's spot 2.5 m left of the first
+// hinged door, where the wardrobe stands. Planned last, so nothing placed before moves.
+void PlanCustomisationSpots(CityPlan& plan) {
+    const PointGroupPlan* shops = nullptr;
+    const PointGroupPlan* doors = nullptr;
+    for (const PointGroupPlan& g : plan.spots) {
+        if (g.name == "ShopFronts") shops = &g;
+        if (g.name == "HingedDoors") doors = &g;
+    }
+    PointGroupPlan spots{"CustomisationSpots", {}};
+    if (shops && shops->points.size() > 3) {
+        const PointPlan& start = plan.defaultSpawn;
+        auto dist = [&](const PointPlan& p) { return std::hypot(p.x - start.x, p.z - start.z); };
+        const PointPlan* nearest = &shops->points[0];
+        for (const PointPlan& p : shops->points)
+            if (dist(p) < dist(*nearest)) nearest = &p;
+        const PointPlan* salon = nullptr;
+        for (size_t i = 2; i < shops->points.size(); ++i) {
+            const PointPlan& p = shops->points[i];
+            if (&p == nearest) continue;
+            if (!salon || dist(p) < dist(*salon)) salon = &p;
+        }
+        if (salon) {
+            PointPlan p = *salon;
+            p.name = "HairSalon";
+            spots.points.push_back(p);
+        }
+    }
+    if (doors && !doors->points.empty()) {
+        PointPlan w = doors->points[0];
+        const double yaw = w.yaw * 3.14159265358979 / 180;
+        w.name = "Wardrobe";
+        w.x = Round(static_cast<float>(w.x - std::cos(yaw) * 2.5 + std::sin(yaw) * 0.3), 0.01f);
+        w.z = Round(static_cast<float>(w.z + std::sin(yaw) * 2.5 + std::cos(yaw) * 0.3), 0.01f);
+        spots.points.push_back(w);
+    }
+    plan.spots.push_back(spots);
+}
+
 CityPlan PlanCity(uint64_t seed) {
     Rng rng(seed);
     CityPlan plan;
@@ -586,6 +626,7 @@ CityPlan PlanCity(uint64_t seed) {
     PlanGuardPosts(plan);
     PlanMiniGameSpots(plan);
     PlanRangeSpots(plan);
+    PlanCustomisationSpots(plan);
     return plan;
 }
 

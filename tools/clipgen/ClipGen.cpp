@@ -640,32 +640,21 @@ void SkeletonAndMasks() {
     Write("anim/masks/Hit.json", AvatarMask::StaticType(), AvatarMask::Hit().get());
 }
 
-// One skinned body per sex and level of detail: every mannequin shape baked in the rig root's
-// space and bound to its bone, coloured through the palette's texel for its slot. The far body
-// draws every shape as a box.
-void Body(const std::string& address, bool female, bool far) {
+// Writes shapes of the mannequin as one skinned mesh baked in the rig root's space, each vertex
+// bound to its shape's bone; uvOf picks the texture coordinate of a shape.
+void WriteSkinned(const std::string& address, const std::vector<MannequinShape>& shapes, bool boxes,
+                  const std::function<glm::vec2(const MannequinShape&)>& uvOf) {
     const auto skel = Skeleton::Mannequin();
-    const auto& slots = MannequinRenderer::SlotNames();
     std::vector<glm::vec3> verts, norms;
     std::vector<glm::vec2> uvs;
     std::vector<uint32_t> bonesOf, tris;
-    for (MannequinShape shape : MannequinShapes(*skel)) {
-        if (female) {
-            // A narrower chest, wider hips and longer hair.
-            if (shape.bone == Chest) shape.scale.x *= 0.88f;
-            if (shape.bone == Hips) shape.scale.x *= 1.12f;
-            if (shape.slot == "hair") {
-                shape.scale.y *= 1.6f;
-                shape.center += glm::vec3(0, -0.05f, -0.02f);
-            }
-        }
+    for (const MannequinShape& shape : shapes) {
         const int bone = skel->Find(shape.bone);
-        const auto slot = std::find(slots.begin(), slots.end(), shape.slot) - slots.begin();
-        const glm::vec2 uv((static_cast<float>(slot) + 0.5f) / static_cast<float>(slots.size()), 0.5f);
+        const glm::vec2 uv = uvOf(shape);
         const glm::mat4 m = skel->BindPoseInRoot(bone) * glm::translate(glm::mat4(1), shape.center) *
                             glm::mat4_cast(shape.rotation) * glm::scale(glm::mat4(1), shape.scale);
         const glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(m)));
-        const auto prim = Mesh::CreatePrimitive(far ? PrimitiveType::Cube : shape.primitive);
+        const auto prim = Mesh::CreatePrimitive(boxes ? PrimitiveType::Cube : shape.primitive);
         const auto base = static_cast<uint32_t>(verts.size());
         for (size_t i = 0; i < prim->Vertices().size(); ++i) {
             verts.push_back(glm::vec3(m * glm::vec4(prim->Vertices()[i], 1)));
@@ -700,6 +689,93 @@ void Body(const std::string& address, bool female, bool far) {
                        ",\n \"vertices\": " + list(verts, v3) + ",\n \"normals\": " + list(norms, v3) +
                        ",\n \"uv\": " + list(uvs, v2) + ",\n \"triangles\": " + list(tris, num) + "}\n";
     WriteText(address, text);
+}
+
+// One skinned body per sex and level of detail: every mannequin shape, coloured through the
+// palette's texel for its slot. The far body draws every shape as a box.
+void Body(const std::string& address, bool female, bool far) {
+    const auto skel = Skeleton::Mannequin();
+    const auto& slots = MannequinRenderer::SlotNames();
+    std::vector<MannequinShape> shapes;
+    for (MannequinShape shape : MannequinShapes(*skel)) {
+        if (female) {
+            // A narrower chest, wider hips and longer hair.
+            if (shape.bone == Chest) shape.scale.x *= 0.88f;
+            if (shape.bone == Hips) shape.scale.x *= 1.12f;
+            if (shape.slot == "hair") {
+                shape.scale.y *= 1.6f;
+                shape.center += glm::vec3(0, -0.05f, -0.02f);
+            }
+        }
+        shapes.push_back(shape);
+    }
+    WriteSkinned(address, shapes, far, [&](const MannequinShape& shape) {
+        const auto slot = std::find(slots.begin(), slots.end(), shape.slot) - slots.begin();
+        return glm::vec2((static_cast<float>(slot) + 0.5f) / static_cast<float>(slots.size()), 0.5f);
+    });
+}
+
+// Clothes and hair as skinned shells over the mannequin's own shapes, a little larger so they
+// cover the body, each following its limbs. `keep` is the part of a limb's length covered from
+// its joint (a short sleeve, shorts, a boot's shaft).
+struct ShellPart {
+    const char* bone;
+    float keep = 1;
+};
+
+std::vector<MannequinShape> Shell(const std::vector<ShellPart>& parts, float grow, const char* hairOnly = nullptr) {
+    const auto skel = Skeleton::Mannequin();
+    std::vector<MannequinShape> out;
+    for (MannequinShape shape : MannequinShapes(*skel)) {
+        if (hairOnly ? shape.name != "Hair" : shape.name == "Hair") continue;
+        for (const ShellPart& part : parts) {
+            if (shape.bone != part.bone) continue;
+            // Limbs run along their shape's y axis from the joint: shorten toward the joint.
+            shape.center *= part.keep;
+            shape.scale.y *= part.keep;
+            shape.scale *= grow;
+            out.push_back(shape);
+        }
+    }
+    return out;
+}
+
+void Clothes() {
+    const auto uv = [](const MannequinShape&) { return glm::vec2(0.5f, 0.5f); };
+    auto write = [&](const std::string& name, const std::vector<MannequinShape>& shapes) {
+        WriteSkinned("meshes/clothes/" + name + ".json", shapes, false, uv);
+    };
+    write("ShirtTorso", Shell({{Spine}, {Chest}}, 1.08f));
+    write("SleeveShort", Shell({{LeftUpperArm, 0.6f}, {RightUpperArm, 0.6f}}, 1.15f));
+    write("SleeveLong", Shell({{LeftUpperArm}, {RightUpperArm}, {LeftLowerArm, 0.85f}, {RightLowerArm, 0.85f}}, 1.15f));
+    // The shop's shirts are one piece each: the torso with its sleeves.
+    auto join = [](std::vector<MannequinShape> a, const std::vector<MannequinShape>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    write("ShirtShort", join(Shell({{Spine}, {Chest}}, 1.08f), Shell({{LeftUpperArm, 0.6f}, {RightUpperArm, 0.6f}}, 1.15f)));
+    write("ShirtLong", join(Shell({{Spine}, {Chest}}, 1.08f),
+                            Shell({{LeftUpperArm}, {RightUpperArm}, {LeftLowerArm, 0.85f}, {RightLowerArm, 0.85f}}, 1.15f)));
+    write("Jeans", Shell({{Hips}, {LeftUpperLeg}, {RightUpperLeg}, {LeftLowerLeg}, {RightLowerLeg}}, 1.08f));
+    write("Shorts", Shell({{Hips}, {LeftUpperLeg, 0.6f}, {RightUpperLeg, 0.6f}}, 1.1f));
+    write("Trainers", Shell({{LeftFoot}, {RightFoot}}, 1.12f));
+    write("Boots", Shell({{LeftFoot}, {RightFoot}, {LeftLowerLeg, 0.35f}, {RightLowerLeg, 0.35f}}, 1.15f));
+    write("Overall", Shell({{Hips}, {Spine}, {Chest}, {LeftUpperArm}, {RightUpperArm}, {LeftUpperLeg},
+                           {RightUpperLeg}, {LeftLowerLeg}, {RightLowerLeg}},
+                          1.09f));
+    auto hair = [&](const std::string& name, glm::vec3 scale, glm::vec3 shift) {
+        std::vector<MannequinShape> shapes = Shell({{Head}}, 1.04f, "Hair");
+        for (MannequinShape& s : shapes) {
+            s.scale *= scale;
+            s.center += shift;
+        }
+        write(name, shapes);
+    };
+    hair("HairShort", glm::vec3(1, 0.8f, 1), glm::vec3(0, 0.01f, 0));
+    hair("HairLong", glm::vec3(1.05f, 1.7f, 1.1f), glm::vec3(0, -0.06f, -0.03f));
+    hair("HairSpiky", glm::vec3(0.45f, 1.5f, 1.1f), glm::vec3(0, 0.05f, 0));
+    hair("HairBun", glm::vec3(1, 1.1f, 1.25f), glm::vec3(0, 0.02f, -0.03f));
+    hair("HairCurly", glm::vec3(1.25f, 1.2f, 1.25f), glm::vec3(0, 0.01f, 0));
 }
 
 Color ReadColor(const Value& fields, const char* key, const Color& fallback) {
@@ -756,6 +832,7 @@ void Bodies() {
             Body(std::string("meshes/npc/Body") + (female ? "Female" : "Male") + (far ? "Far" : "Near") + ".json",
                  female, far);
     Palettes();
+    Clothes();
 }
 
 // The shooting range's targets: the board swings up from lying flat on its hinge and back down.

@@ -271,6 +271,26 @@ bool ProgressManager::PurchaseAmmo(const std::string& weaponId, float price, int
     return true;
 }
 
+bool ProgressManager::PurchaseHair(const std::string& hairId, const std::string& colorId, float price) {
+    GT_CFAIL_IF_V(!loaded_, false, "no profile loaded; hair '" << hairId << "' is not bought");
+    PlayerCurrency* balance = currentProfile.GetCurrency("COIN_TYPE");
+    GT_CFAIL_IF_V(!balance, false, "the profile has no \"COIN_TYPE\"; hair '" << hairId << "' is not bought");
+    ShopItemManager* shop = ShopItemManager::Instance();
+    const ItemData* item = shop ? shop->GetItem(hairId) : nullptr;
+    GT_CFAIL_IF_V(!item, false, "hair '" << hairId << "' is not in the shop library; nothing is bought");
+    if (price < 0 || balance->Ammount < price) return false;
+    balance->UpdateCurrency(-price);
+    if (PlayerCustomize* entry = currentProfile.GetPlayerCustomize(item->TypeId()))
+        entry->Id = item->ItemId;
+    else
+        currentProfile.Customizes.emplace_back(item->TypeId(), item->ItemId);
+    currentProfile.hairCustomize.UpdateHair(item->ItemId, colorId);
+    WriteProfile();
+    saveFlag = false;
+    OnUpdateCurrency.Raise();
+    return true;
+}
+
 void ProgressManager::UpdateCustomize(const std::string& id) {
     if (id.empty()) return;
     ShopItemManager* shop = ShopItemManager::Instance();

@@ -72,6 +72,10 @@ public:
     void UpdateCustomize(const std::string& typeId, const std::string& id);
     bool ContainCustomize(const std::string& id) const;
     void UpdateHairCustomize(const std::string& id, const std::string& idColor);
+    // A hair style in one colour bought as one step: checks the saved "COIN_TYPE" balance, debits
+    // `price`, wears the hair (its type's entry and the hair record, style and colour) and writes
+    // once. False, with nothing changed, when the balance is short or the hair unknown.
+    bool PurchaseHair(const std::string& hairId, const std::string& colorId, float price);
 
     // Cars and car parts, on the selected car.
     std::optional<std::string> GetCurrentVehicleId() const;

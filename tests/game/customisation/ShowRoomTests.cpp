@@ -96,12 +96,12 @@ protected:
             StepFrames(1);  // the character dresses itself on its first frame
         }
     }
-    engine::MeshRenderer* Renderer(const char* typeId) {
+    engine::Renderer* Renderer(const char* typeId) {
         auto* entry = dynamic_cast<CharacterCustomize::PartsCharacter*>(room->characterCustomize->GetCustomization(typeId));
         return entry ? entry->renderer.Get() : nullptr;
     }
     std::string Material(const char* typeId) {
-        engine::MeshRenderer* r = Renderer(typeId);
+        engine::Renderer* r = Renderer(typeId);
         auto m = r ? r->GetSharedMaterial() : nullptr;
         return m ? m->Address() : std::string("none");
     }
