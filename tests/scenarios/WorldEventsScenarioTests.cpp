@@ -14,6 +14,7 @@
 #include "game/player/FrameTrace.h"
 #include "game/vehicles/VehicleInteractive.h"
 #include "game/world/events/GameEventAuthor.h"
+#include "game/world/events/SuddenEventManager.h"
 #include "tests/support/BootToCity.h"
 
 namespace {
@@ -34,6 +35,8 @@ protected:
         author->randomEventChanceCurve = engine::AnimationCurve::Constant(0, 1, 1);
         author->checkInterval = 0.5f;
         author->checkTimer = 0;
+        // The popup alone is offered here; the sudden events have their own scenario.
+        if (auto* sudden = engine::SceneSingleton<SuddenEventManager>::Instance()) author->RemoveSource(sudden);
     }
     struct Events {
         bool present = false;

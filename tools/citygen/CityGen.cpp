@@ -1215,6 +1215,36 @@ std::string MapPictureFile(const CityPlan& plan) {
     return std::string(png.begin(), png.end());
 }
 
+// The special-NPC attack of the sudden events: its spawn points on the sidewalks, at the middle
+// of each side of every built block, 2 m in from the kerb (the park has none).
+std::string SpecialAttackEventFile() {
+    constexpr double kIn = 2;
+    Value points = Value::MakeArray();
+    for (int i = 0; i < CityLayout::kBlocks; ++i)
+        for (int j = 0; j < CityLayout::kBlocks; ++j) {
+            if (CityLayout::IsPark(i, j)) continue;
+            const Rect b = CityLayout::Block(i, j);
+            const double y = CityLayout::kKerbHeight;
+            points.Push(Vec(b.CenterX(), y, b.minZ + kIn));
+            points.Push(Vec(b.maxX - kIn, y, b.CenterZ()));
+            points.Push(Vec(b.CenterX(), y, b.maxZ - kIn));
+            points.Push(Vec(b.minX + kIn, y, b.CenterZ()));
+        }
+    Value templates = Value::MakeArray();
+    templates.Push("SPECIAL_NPC");
+    templates.Push("SPECIAL_NPC_SHOOTER");
+    return "{\"type\": \"SuddenEventLogic\", \"fields\": " +
+           Text(Fields({{"eventName", "special_attack"},
+                        {"Templates", templates},
+                        {"spawnNumber", 4},
+                        {"eventTime", 90},
+                        {"eventSound", "sudden_alarm"},
+                        {"hasWarning", true},
+                        {"CooldownTimer", 30},
+                        {"ViableSpawnPoints", points}})) +
+           "}\n";
+}
+
 std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     const CityPlan plan = PlanCity(seed);
     std::vector<GeneratedFile> files;
@@ -1233,6 +1263,7 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     files.push_back({kPedestrianPathConfig, PedestrianPathConfigFile()});
     for (GeneratedFile& f : StoryMissionFiles(plan)) files.push_back(std::move(f));
     files.push_back({kMapPicture, MapPictureFile(plan)});
+    files.push_back({kSpecialAttackEvent, SpecialAttackEventFile()});
     return files;
 }
 

@@ -1,0 +1,3 @@
+#include "game/world/events/SuddenEventConfig.h"
+
+GT_DEFINE_TYPE(SuddenEventConfig, "SuddenEventConfig") {}
