@@ -6,18 +6,18 @@
 
 namespace {
 
-// The track starts after the new-player tutorial, also in a scene without a tutorial manager
-// (which lets the pre-game routine go on at once).
-bool TutorialUnfinished() {
+// The track starts once the stored tutorial record says the new-player tutorial is done, also
+// in a scene without a tutorial manager (which lets the pre-game routine go on at once).
+bool TutorialFinished() {
     AchievementRewardManager* store = AchievementRewardManager::Instance();
     const MissionTutorialProgress* progress = store ? store->SubMissionTutorialProgress() : nullptr;
-    return progress && !progress->FinishGameplayTutorial;
+    return progress && progress->FinishGameplayTutorial;
 }
 
 [[maybe_unused]] const bool kInstalled = [] {
     IngameEventHooks::showDailyReward = [] {
         DailyRewardContext* context = DailyRewardContext::Instance();
-        if (context && !TutorialUnfinished()) context->ShowDailyReward();
+        if (context && TutorialFinished()) context->ShowDailyReward();
         return context != nullptr;
     };
     return true;
