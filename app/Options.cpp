@@ -35,6 +35,8 @@ const char* UsageText() {
            "                      opens the InitTest scene with test coins) and its tools\n"
            "  --services SET      fallback (default: do-nothing services, plays offline) or publisher\n"
            "                      (local SDK stand-ins scripted by services.json in the data folder)\n"
+           "  --clock TIME        start the wall clock at a local time such as 2026-03-05T23:50:00+01:00\n"
+           "                      and run it on with frame time (the daily reward and free spin read it)\n"
            "  --help              this text\n";
 }
 
@@ -95,6 +97,13 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
                 return false;
             }
             out.services = std::string(v);
+        } else if (a == "--clock") {
+            if (!value(v)) return false;
+            if (!engine::LocalDateTime::ParseIso8601(v, out.clockStart)) {
+                error = "--clock takes a local time such as 2026-03-05T23:50:00+01:00";
+                return false;
+            }
+            out.hasClock = true;
         } else if (a == "--boot-scene") {
             if (!value(v)) return false;
             out.bootScene = std::string(v);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 
 namespace gridtown {
@@ -20,6 +21,9 @@ struct Options {
     bool devTools = false;
     std::string bootScene = "Boot";
     std::string services = "fallback";
+    // --clock: the wall clock starts here and runs on with frame time.
+    bool hasClock = false;
+    engine::LocalDateTime clockStart;
 };
 
 bool ParseOptions(int argc, char** argv, Options& out, std::string& error);

@@ -17,6 +17,7 @@
 #include "app/setup/RunStats.h"
 #include "engine/content/ContentDatabase.h"
 #include "engine/core/AppExit.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Application.h"
 #include "engine/render/RenderSettings.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     DevTools::SetEnabled(opt.devTools);
     if (!opt.dataDir.empty()) engine::SetPersistentDataPath(opt.dataDir);
     if (!opt.contentDir.empty()) engine::ContentDatabase::Get().SetRoot(opt.contentDir);
+    if (opt.hasClock) engine::Clock::StartAt(opt.clockStart);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
 

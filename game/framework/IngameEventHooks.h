@@ -13,4 +13,6 @@ struct IngameEventHooks {
     static inline std::function<bool()> hasActiveMission;
     // The police rating as stars: NONE gives 0 ... WANTED 5; 0 without a police manager.
     static inline std::function<int()> starCount;
+    // Offers the daily reward when the scene has its screen; false without one.
+    static inline std::function<bool()> showDailyReward;
 };

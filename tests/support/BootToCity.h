@@ -12,6 +12,7 @@
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentScenes.h"
+#include "engine/core/Clock.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -36,6 +37,13 @@ inline void SeedTutorialRecord(bool mainMenuDone, bool gameplayDone) {
     // hints deletes these keys.
     if (mainMenuDone && gameplayDone)
         for (const char* key : {"hint_healing", "hint_call_vehicle", "vehicle_navigation"}) engine::Prefs::SetInt(key, 1);
+    // A finished profile has claimed today's daily reward, so the board stays shut unless a
+    // test clears this.
+    if (gameplayDone)
+        engine::Prefs::SetString("daily_reward", "{\"hasInited\":true,\"lastRecordTime\":\"" +
+                                                     engine::Clock::Now().ToIso8601() +
+                                                     "\",\"claimableMask\":1,\"claimedMask\":1,\"maxBit\":127,"
+                                                     "\"unlockedDay\":1,\"maxDayRecord\":7}");
 }
 
 class BootToCity : public WorldFixture {

@@ -1,6 +1,7 @@
 #include "tests/support/WorldFixture.h"
 
 #include "engine/content/ContentScenes.h"
+#include "engine/core/Clock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -15,6 +16,8 @@ void WorldFixture::SetUp() {
     lines_.emplace(engine::LogLevel::Debug);
     errors_.emplace(engine::LogLevel::Error);
     previousPrefs_ = engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
+    // Never the wall clock: a fixed local noon that runs on with frame time.
+    engine::Clock::StartAt(engine::LocalDateTime::FromLocal(2026, 3, 5, 12, 0, 0, 60));
     world_ = std::make_unique<engine::World>(config);
     engine::InstallContent(*world_);
 }
@@ -22,6 +25,7 @@ void WorldFixture::SetUp() {
 void WorldFixture::TearDown() {
     world_.reset();
     engine::Time::SetLocalClockSource(nullptr);
+    engine::Clock::SetSource(nullptr);
     engine::Prefs::Install(std::move(previousPrefs_));
     errors_.reset();
     lines_.reset();

@@ -126,8 +126,8 @@ engine::Routine IngameEventAuthor::PreGameRoutine() {
 
     co_await engine::WaitForFrame();
     co_await engine::WaitForSeconds(2);
-    // The daily-reward screen is not in the game yet, so nothing is shown here.
     GT_CLOG_INFO("Show daily reward here! If player hasn't received it yet!");
+    if (IngameEventHooks::showDailyReward) IngameEventHooks::showDailyReward();
 
     runNormalRoutine = true;
     preGameDone_ = true;
