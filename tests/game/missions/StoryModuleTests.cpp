@@ -32,6 +32,7 @@
 #include "game/missions/story/modules/TableFailStunt.h"
 #include "game/missions/story/modules/TableWinStunt.h"
 #include "game/missions/story/modules/TicksController.h"
+#include "game/missions/story/modules/WapperSurvivalMission.h"
 #include "game/missions/story/modules/WrapperDataForUIMissionDefendController.h"
 #include "game/npc/NPCBrainStateMachine.h"
 #include "game/npc/NPCConfig.h"
@@ -453,6 +454,36 @@ TEST_F(WaveHud, SurvivalHudShowsKillsTimeAndNotice) {
     EXPECT_EQ(ui->Notice->GetText(), "Wave attack is coming in 4 sec.");
     ui->SetNotice(false, 4);
     EXPECT_EQ(ui->Notice->GetText(), "");
+}
+
+// The holdout's holder starts its countdown with the waves and shows it on the survival HUD.
+TEST_F(WaveHud, HoldoutCountdownStartsWithTheWaves) {
+    StartService({StoryMission("hold")});
+    ASSERT_TRUE(service->RegisterMission("hold"));
+    GameObject* root = CreateObject("Holdout");
+    auto* waves = root->AddComponent<EnemyWavesController>();
+    waves->_botsManager = root->AddComponent<BotsManager>();
+    waves->isRepeat = true;
+    auto* ticks = root->AddComponent<TicksController>();
+    ticks->maxTime = 120;
+    auto* ui = CreateObject("Survival")->AddComponent<DefendMissionUIController>();
+    ui->content = CreateObject("Content");
+    ui->content->SetActive(false);
+    ui->Timer = Label("Timer");
+    ui->Notice = Label("Notice");
+    auto* holder = root->AddComponent<WapperSurvivalMission>();
+    holder->_uIController = ui;
+    holder->_enemyWavesController = waves;
+    holder->_ticksController = ticks;
+    StepSeconds(1.5f);
+    EXPECT_EQ(ticks->currentTime, 0) << "not before the waves start";
+    waves->isStart = true;
+    StepSeconds(2.1f);
+    EXPECT_EQ(ticks->currentTime, 118);
+    EXPECT_TRUE(ui->content->ActiveSelf());
+    EXPECT_EQ(ui->Timer->GetText(), "00:01:58");
+    waves->OnNewWave.Raise(true, 3);
+    EXPECT_EQ(ui->Notice->GetText(), "Wave attack is coming in 3 sec.");
 }
 
 // The result tables and the wrapper that opens them.
