@@ -138,7 +138,11 @@ TEST(CityGen, AnotherSeedGivesAnotherCityOnTheSameStreets) {
     for (size_t i = 0; i < a.size(); ++i) {
         // The story places follow the spawn points, which the seed draws.
         const bool bySpawn = a[i].address == citygen::kStoryMissionPlaces ||
-                             a[i].address == citygen::kMissionRobCarScene || a[i].address == citygen::kMissionGoToScene;
+                             a[i].address == citygen::kMissionRobCarScene || a[i].address == citygen::kMissionGoToScene ||
+                             a[i].address == citygen::kStoryModulePlaces ||
+                             a[i].address == citygen::kMissionWaveDefenceScene ||
+                             a[i].address == citygen::kMissionWaveHoldoutScene ||
+                             a[i].address == citygen::kMissionTakeDownScene || a[i].address == citygen::kMissionEscortScene;
         // The map picture shows the seed's buildings.
         const bool byBuildings = a[i].address == citygen::kMapPicture;
         if (a[i].address == citygen::kCityTemplate || a[i].address == citygen::kPropSpawnerConfig || bySpawn ||

@@ -1186,6 +1186,198 @@ std::vector<GeneratedFile> StoryMissionFiles(const CityPlan& plan) {
     return {{kStoryMissionPlaces, placesText + "}\n"}, {kMissionRobCarScene, scene(rob)}, {kMissionGoToScene, scene(go)}};
 }
 
+
+// The mission-module missions: their zones along the far sidewalk of the start's block, north of
+// the round-the-block zone, each mission's scene laid out round its zone.
+std::vector<GeneratedFile> StoryModuleFiles(const CityPlan& plan) {
+    if (plan.spawnPoints.empty()) return {};
+    const PointPlan* first = &plan.spawnPoints[0];
+    for (const PointPlan& p : plan.spawnPoints)
+        if (std::hypot(p.x, p.z) < std::hypot(first->x, first->z)) first = &p;
+    auto blockOf = [](double v) {
+        const int k = static_cast<int>(std::floor((v + L::HalfExtent() - L::kStreetWidth * 0.5) / L::Pitch()));
+        return std::clamp(k, 0, L::kBlocks - 1);
+    };
+    const int bx = blockOf(first->x), bz = blockOf(first->z);
+    const double x0 = L::StreetCenter(bx), x1 = L::StreetCenter(bx + 1);
+    const double z0 = L::StreetCenter(bz), z1 = L::StreetCenter(bz + 1);
+    const double midZ = (z0 + z1) * 0.5;
+    const bool westSide = first->x - x0 < x1 - first->x;
+    const double farWalk = westSide ? x1 - L::kStreetWidth * 0.5 - 2 : x0 + L::kStreetWidth * 0.5 + 2;
+    const double farStreet = westSide ? x1 : x0;
+    auto trigger = [](double w, double h, double d) {
+        Value size = Vec(w, h, d);
+        return Component("BoxCollider", Fields({{"isTrigger", true}, {"size", size}, {"center", Vec(0, h * 0.5, 0)}}));
+    };
+    auto zone = [&](const char* missionId, double x, double z) {
+        Node n = Named(std::string("Zone_") + missionId, "Trigger");
+        n.id = std::string("zone_") + missionId;
+        n.At(Round2(x), 0, Round2(z));
+        Value c = Component("RegisterMissionByZoneController", Fields({{"idMission", missionId}}));
+        c.Set("id", std::string("register_") + missionId);
+        n.components.push_back(c);
+        n.components.push_back(trigger(3, 3, 3));
+        Node ring = Named("Ring");
+        ring.At(0, 0.03, 0).Scale(3, 0.04, 3);
+        ring.Shape("Cube", "LampGlow");
+        n.Add(std::move(ring));
+        return n;
+    };
+    const double defenceZ = midZ + 7;
+    // The neighbouring block's sidewalk across the far street holds the other zones.
+    const double nextWalk = farStreet + (westSide ? 1 : -1) * (L::kStreetWidth * 0.5 + 2);
+    const double holdoutZ = midZ - 10, takeDownZ = midZ + 6, escortZ = midZ + 22;
+    Node places = Named("StoryModulePlaces");
+    places.Add(zone("wave_defence_mission", farWalk, defenceZ));
+    places.Add(zone("wave_holdout_mission", nextWalk, holdoutZ));
+    places.Add(zone("take_down_mission", nextWalk, takeDownZ));
+    places.Add(zone("escort_mission", nextWalk, escortZ));
+
+    auto scene = [](std::vector<Node>& objects) {
+        std::string out = "{\"objects\": [\n";
+        for (size_t i = 0; i < objects.size(); ++i) {
+            out += "  ";
+            objects[i].Write(out, 2);
+            out += i + 1 < objects.size() ? ",\n" : "\n";
+        }
+        return out + "]}\n";
+    };
+    auto points = [](Node& parent, const char* prefix, const std::vector<std::pair<double, double>>& at) {
+        Value refs = Value::MakeArray();
+        for (size_t i = 0; i < at.size(); ++i) {
+            char id[40];
+            std::snprintf(id, sizeof id, "%s_%02zu", prefix, i);
+            Node point = Named(id);
+            point.id = id;
+            point.At(Round2(at[i].first), 0, Round2(at[i].second));
+            parent.Add(std::move(point));
+            refs.Push(Ref(id));
+        }
+        return refs;
+    };
+    auto marker = [](const char* id) {
+        Node m = Named("TargetMarker");
+        m.id = id;
+        Node arrow = Named("Arrow");
+        arrow.Scale(0.4, 0.4, 0.4);
+        arrow.Shape("Cube", "LampGlow");
+        m.Add(std::move(arrow));
+        return m;
+    };
+    auto results = [](std::vector<Node>& objects, const char* hudTemplate) {
+        Node hud = Named("MissionHud");
+        hud.id = "hud";
+        hud.tmpl = hudTemplate;
+        objects.push_back(std::move(hud));
+        Node bindings = Named("ResultBindings");
+        bindings.components.push_back(Component(
+            "WrapperDataForUIMissionDefendController",
+            Fields({{"_tableEndStuntContext", Ref("hud/tables")}, {"canvas", Ref("hud")}, {"_enemyWavesController", Ref("waves")}})));
+        objects.push_back(std::move(bindings));
+    };
+    // A wave scene: the crate 5 m on from the zone, four spawn points along the sidewalk both ways
+    // and on the street beside it.
+    auto waveScene = [&](double wx, double wz, double street, bool repeat, std::vector<const char*> waveIds) {
+        std::vector<Node> objects;
+        const double tx = wx, tz = wz + 5;
+        Node root = Named(repeat ? "WaveHoldout" : "WaveDefence");
+        Value waves = Value::MakeArray();
+        for (const char* w : waveIds) waves.Push(std::string("data/missions/story/DefendWaves.json#") + w);
+        Value looks = Value::MakeArray();
+        for (const char* skin : {"ManRed", "ManGreen", "ManGrey", "WomanPurple"})
+            looks.Push(std::string("data/npc/skins/") + skin + ".json");
+        Value spawns = points(root, "spawn", {{wx, tz + 16}, {wx, tz - 16}, {street, tz + 8}, {street, tz - 8}});
+        Value controller = Component(
+            "EnemyWavesController",
+            Fields({{"targetDefend", Ref("defendTarget")}, {"_botsManager", Ref("waveBots")}, {"timeBetweenOfWaves", 6},
+                    {"listOfEnemyWaves", waves}, {"isStart", true}, {"isRepeat", repeat}}));
+        controller.Set("id", "waves");
+        root.components.push_back(controller);
+        Value bots = Component("BotsManager", Fields({{"timeDelaySpawn", 1.5}, {"graphicDatas", looks},
+                                                      {"config", "data/npc/MissionEnemyTutorialRusher.json"},
+                                                      {"listOfPointsSpawnBot", spawns}, {"botHpMultiply", 0.5}}));
+        bots.Set("id", "waveBots");
+        root.components.push_back(bots);
+        if (repeat) {
+            Value ticks = Component("TicksController", Fields({{"maxTime", 120}}));
+            ticks.Set("id", "ticks");
+            root.components.push_back(ticks);
+            root.components.push_back(Component("WapperSurvivalMission",
+                                                Fields({{"_uIController", Ref("hud/survival")},
+                                                        {"_enemyWavesController", Ref("waves")}, {"_ticksController", Ref("ticks")}})));
+        } else {
+            root.components.push_back(Component("WapperDefendMission", Fields({{"_enemyWavesController", Ref("waves")}})));
+        }
+        root.components.push_back(Component("MissionModuleCheckConditionHealthPlayerController"));
+        objects.push_back(std::move(root));
+        Node target = Named("DefendTarget");
+        target.id = "defendTarget";
+        target.At(Round2(tx), 0, Round2(tz));
+        Node crate = Named("Crate");
+        crate.At(0, 0.6, 0).Scale(1.2, 1.2, 1.2);
+        crate.Shape("Cube", "Wood");
+        target.Add(std::move(crate));
+        objects.push_back(std::move(target));
+        results(objects, repeat ? "ui/SurvivalHUD.json" : "ui/WaveDefenceHUD.json");
+        if (!repeat) {
+            Node ui = Named("WaveHudBindings");
+            Value elements = Value::MakeArray();
+            for (const char* id : {"hud/descriptionPanel", "hud/missionName", "hud/missionDescription"}) elements.Push(Ref(id));
+            ui.components.push_back(Component(
+                "ActivitiesUIManager",
+                Fields({{"_enemyWavesController", Ref("waves")}, {"missionName", Ref("hud/missionName")},
+                        {"missionDescription", Ref("hud/missionDescription")}, {"noticeText", Ref("hud/notice")},
+                        {"elements", elements}, {"NumberEnemyOfWave", Ref("hud/enemies")}, {"Clock", Ref("hud/clock")},
+                        {"btnCloseDescription", Ref("hud/closeDescription")}})));
+            objects.push_back(std::move(ui));
+        }
+        return objects;
+    };
+    std::vector<Node> defence = waveScene(farWalk, defenceZ, farStreet, false, {"wave_1", "wave_2", "wave_3"});
+    std::vector<Node> holdout = waveScene(nextWalk, holdoutZ, farStreet, true, {"wave_1", "wave_2"});
+
+    // Take down: three bots pace between two points 12 m on; the first is marked.
+    std::vector<Node> takeDown;
+    {
+        Node root = Named("TakeDown");
+        const double tz = takeDownZ + 12;
+        Value spawns = points(root, "spawn", {{nextWalk, tz}, {nextWalk + 1.5, tz + 2}, {nextWalk - 1.5, tz + 2}});
+        Value patrol = points(root, "patrol", {{nextWalk, tz + 6}, {nextWalk, tz - 2}});
+        root.components.push_back(Component(
+            "AddHUDForTargetController",
+            Fields({{"maxNumberBot", 3}, {"HUD", Ref("marker")}, {"config", "data/missions/story/WaveBot.json"},
+                    {"listOfPointsSpawnBot", spawns}, {"listOfPointsPatrol", patrol}})));
+        root.components.push_back(Component("MissionModuleCheckConditionHealthPlayerController"));
+        takeDown.push_back(std::move(root));
+        takeDown.push_back(marker("marker"));
+    }
+    // Escort: the capped bot walks from beside the zone along the sidewalk 24 m south.
+    std::vector<Node> escort;
+    {
+        Node root = Named("Escort");
+        Value spawns = points(root, "spawn", {{nextWalk, escortZ - 2}});
+        Value route = points(root, "route", {{nextWalk, escortZ - 8}, {nextWalk, escortZ - 16}, {nextWalk, escortZ - 26}});
+        Value module = Component(
+            "AddHUDForTargetController",
+            Fields({{"maxNumberBot", 1}, {"spawnCustomBot", true}, {"customSkinBot", "templates/npc/EscortSkin.json"},
+                    {"customSkinAvatar", "Pedestrian_ManGrey"}, {"IsBotImmortal", true}, {"HUD", Ref("marker")},
+                    {"config", "data/missions/story/WaveBot.json"}, {"listOfPointsSpawnBot", spawns},
+                    {"listOfPointsPatrol", route}}));
+        module.Set("id", "escorted");
+        root.components.push_back(module);
+        root.components.push_back(Component("EscortDutyController", Fields({{"_botController", Ref("escorted")}})));
+        root.components.push_back(Component("MissionModuleCheckConditionHealthPlayerController"));
+        escort.push_back(std::move(root));
+        escort.push_back(marker("marker"));
+    }
+    std::string placesText = "{\"root\": ";
+    places.Write(placesText, 0);
+    return {{kStoryModulePlaces, placesText + "}\n"},
+            {kMissionWaveDefenceScene, scene(defence)},
+            {kMissionWaveHoldoutScene, scene(holdout)},
+            {kMissionTakeDownScene, scene(takeDown)},
+            {kMissionEscortScene, scene(escort)}};
+}
 }  // namespace
 
 // The minimap's picture: streets, sidewalks, lots, buildings and park from above, one pixel per
@@ -1264,6 +1456,7 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     for (GeneratedFile& f : StoryMissionFiles(plan)) files.push_back(std::move(f));
     files.push_back({kMapPicture, MapPictureFile(plan)});
     files.push_back({kSpecialAttackEvent, SpecialAttackEventFile()});
+    for (GeneratedFile& f : StoryModuleFiles(plan)) files.push_back(std::move(f));
     return files;
 }
 

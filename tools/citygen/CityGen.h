@@ -43,6 +43,12 @@ inline constexpr const char* kTutorialCars = "templates/city/TutorialCars.json";
 inline constexpr const char* kStoryMissionPlaces = "templates/city/StoryMissionPlaces.json";
 inline constexpr const char* kMissionRobCarScene = "scenes/Mission_RobCar.json";
 inline constexpr const char* kMissionGoToScene = "scenes/Mission_GoToDestination.json";
+// The mission-module missions' zones, and their scenes, round the block across from the start.
+inline constexpr const char* kStoryModulePlaces = "templates/city/StoryModulePlaces.json";
+inline constexpr const char* kMissionWaveDefenceScene = "scenes/Mission_WaveDefence.json";
+inline constexpr const char* kMissionWaveHoldoutScene = "scenes/Mission_WaveHoldout.json";
+inline constexpr const char* kMissionTakeDownScene = "scenes/Mission_TakeDown.json";
+inline constexpr const char* kMissionEscortScene = "scenes/Mission_Escort.json";
 
 // The road-works site's cones.
 inline constexpr const char* kConeTemplate = "templates/props/Cone.json";

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "game/missions/side/SurvivalTracker.h"
-#include "game/missions/story/EnemyWavesController.h"
+#include "game/missions/story/modules/EnemyWavesController.h"
 #include "game/npc/brain/StateAction.h"
 
 class NPCBrainStateMachine;

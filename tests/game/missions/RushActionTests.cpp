@@ -15,7 +15,7 @@
 #include "game/framework/entity/EntityManager.h"
 #include "game/missions/side/SurvivalTracker.h"
 #include "game/missions/story/BotsPoolingManager.h"
-#include "game/missions/story/EnemyWavesController.h"
+#include "game/missions/story/modules/EnemyWavesController.h"
 #include "game/npc/NPCBrainStateMachine.h"
 #include "game/npc/NPCConfig.h"
 #include "game/npc/brain/AIState.h"
