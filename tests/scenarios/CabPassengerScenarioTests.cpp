@@ -77,7 +77,8 @@ TEST_F(CabAtTheTaxiStand, APedestrianWalksRoundTheCabGetsInAndLaterGetsOutAndWal
     ASSERT_NE(hub, nullptr);
 
     const engine::Transform& cabT = cabObject->GetTransform();
-    PlayerSpawner::Instance()->SpawnCharacterPlayer(cabT.GetPosition() + cabT.Right() * 12.0f + glm::vec3(0, 0.2f, 0));
+    // Ahead of the cab, along the kerb towards the middle of town (the stand is near the city's edge).
+    PlayerSpawner::Instance()->SpawnCharacterPlayer(cabT.GetPosition() + cabT.Forward() * 14.0f + glm::vec3(0, 0.2f, 0));
     StepSeconds(0.5f);
     const glm::vec3 cabAt = cabT.GetPosition();
     // Beside the cab's front, off the ring's first point.

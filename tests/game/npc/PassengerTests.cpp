@@ -5,7 +5,9 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/content/ContentDatabase.h"
 #include "game/npc/hub/StaticActivityCommand.h"
+#include "game/npc/pedestrians/NPCActivityAnimationLibrary.h"
 #include "tests/game/npc/CommandTestRig.h"
 #include "tests/support/WorldFixture.h"
 
@@ -232,6 +234,14 @@ TEST_F(Passengers, TheRingItsNearestPointAndBadSeats) {
     EXPECT_EQ(Errors().size(), 2u);
     EXPECT_EQ(odd.seats->SeatMap.size(), 2u);
     EXPECT_FALSE(odd.seats->SeatMap.contains(5));
+}
+
+TEST_F(Passengers, TheActivityLibraryHasTheCarClipsByKey) {
+    auto library = engine::ContentDatabase::Get().LoadAsset<NPCActivityAnimationLibrary>("data/npc/NPCActivityAnimationLibrary.json");
+    ASSERT_NE(library, nullptr);
+    for (const char* key : {"npc_open_car", "npc_open_car_reverse", "npc_exit_car", "npc_exit_car_reverse"})
+        EXPECT_EQ(library->GetAnimationClipByKey(key), std::string("anim/character/") + key);
+    EXPECT_TRUE(library->GetAnimationClipByKey("npc_fly").empty());
 }
 
 }  // namespace
