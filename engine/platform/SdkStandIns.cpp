@@ -17,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/prefs/AtomicFile.h"
 #include "engine/prefs/DataFolder.h"
 
 namespace engine::sdk {
@@ -79,6 +80,36 @@ Workers g_workers;
 
 std::mutex g_remoteMutex;
 std::map<std::string, std::string> g_activated;
+bool g_activatedLoaded = false;
+
+// Replaced whole, so a crash never leaves half a file.
+void SaveJson(const std::filesystem::path& file, const json& doc, const char* what) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::string error;
+    if (!WriteFileAtomically(file.string(), doc.dump(1), &error))
+        GT_LOG_WARNING(file.string() << ": " << what << " cannot be written: " << error);
+}
+
+// Values activated in an earlier run stay in force until a fetch activates new ones.
+std::filesystem::path ActivatedFile() {
+    return std::filesystem::path(PersistentDataPath()) / "services" / "remote-activated.json";
+}
+
+void LoadActivatedLocked() {
+    if (g_activatedLoaded) return;
+    g_activatedLoaded = true;
+    const auto file = ActivatedFile();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;
+    try {
+        const json doc = json::parse(in);
+        for (const auto& [k, v] : doc.at("values").items()) g_activated[k] = v.get<std::string>();
+    } catch (const std::exception& e) {
+        g_activated.clear();
+        GT_LOG_WARNING(file.string() << ": unreadable activated remote values (" << e.what() << "); using none");
+    }
+}
 
 }  // namespace
 
@@ -280,7 +311,9 @@ void RemoteConfigSdk::FetchAndActivate(double cacheHours, std::function<void(boo
     Dispatcher::Post(delay, [ok, values = std::move(values), done = std::move(done)] {
         if (ok) {
             std::lock_guard lock(g_remoteMutex);
+            LoadActivatedLocked();
             for (const auto& [k, v] : values) g_activated[k] = v;
+            SaveJson(ActivatedFile(), json{{"values", g_activated}}, "the activated remote values");
         }
         CallRecord::Append("remote", "FetchAndActivateDone", {{"ok", ok ? 1 : 0}});
         if (done) done(ok);
@@ -289,6 +322,7 @@ void RemoteConfigSdk::FetchAndActivate(double cacheHours, std::function<void(boo
 
 std::optional<std::string> RemoteConfigSdk::Activated(const std::string& key) {
     std::lock_guard lock(g_remoteMutex);
+    LoadActivatedLocked();
     auto it = g_activated.find(key);
     if (it == g_activated.end()) return std::nullopt;
     return it->second;
@@ -297,6 +331,7 @@ std::optional<std::string> RemoteConfigSdk::Activated(const std::string& key) {
 void RemoteConfigSdk::Reset() {
     std::lock_guard lock(g_remoteMutex);
     g_activated.clear();
+    g_activatedLoaded = false;
 }
 
 namespace {
@@ -553,22 +588,7 @@ void SaveNotesLocked() {
     for (const auto& n : g_notes.pending)
         list.push_back({{"id", n.id}, {"channel", n.channel}, {"title", n.title}, {"text", n.text},
                         {"smallIcon", n.smallIcon}, {"largeIcon", n.largeIcon}, {"fireAtMicros", n.fireAtMicros}});
-    const auto file = NotificationFile();
-    std::error_code ec;
-    std::filesystem::create_directories(file.parent_path(), ec);
-    // Written aside and renamed, so a crash never leaves half a file.
-    auto tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << json{{"pending", list}}.dump(1);
-        if (!out) {
-            GT_LOG_WARNING(file.string() << ": the pending notifications cannot be written");
-            return;
-        }
-    }
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) GT_LOG_WARNING(file.string() << ": the pending notifications cannot be written: " << ec.message());
+    SaveJson(NotificationFile(), json{{"pending", list}}, "the pending notifications");
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/HttpGet.h"
 #include "engine/platform/SdkStandIns.h"
 #include "game/services/ThirdPartyPlugin.h"
 
@@ -50,6 +51,27 @@ engine::Routine IngameForceOnlineHandler::Gate() {
             co_await engine::WaitForSecondsRealtime(0.5f);
         }
     }
+}
+
+engine::Routine IngameForceOnlineHandler::CheckPage(std::size_t page, float maxTimeOut) {
+    if (page >= pageChecks.size()) {
+        GT_CLOG_WARNING("no page check " << page);
+        co_return;
+    }
+    pageChecks[page].checkSuccess = false;
+    engine::sdk::HttpGet request(pageChecks[page].url);
+    bool first = true;
+    while (maxTimeOut > 0 && (first || (!request.Done() && !request.Failed()))) {
+        first = false;
+        co_await engine::WaitForSecondsRealtime(0.1f);
+        maxTimeOut -= 0.1f;
+        request.Poll();
+    }
+    if (!request.Done()) {
+        request.Abort();
+        co_return;
+    }
+    if (request.ResponseCode() == 200 && page < pageChecks.size()) pageChecks[page].checkSuccess = true;
 }
 
 void IngameForceOnlineHandler::Evaluate() {

@@ -36,6 +36,9 @@ public:
 
     bool HasInternet() const { return hasInternet; }
     void ResetTimer();
+    // Asks pageChecks[page]'s address for a 200 within maxTimeOut seconds of real time. The gate
+    // does not start it; a caller may, before the grace wait.
+    engine::Routine CheckPage(std::size_t page, float maxTimeOut);
 
 protected:
     void Start() override;

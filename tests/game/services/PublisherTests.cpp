@@ -185,6 +185,33 @@ TEST_F(Publisher, AMalformedScriptIsLoggedWithItsPlaceAndTheDefaultAnswersRun) {
 
 namespace {
 
+TEST_F(Publisher, ValuesActivatedInAnEarlierRunApplyWhenTheFetchFails) {
+    Script({{"remote", {{"values", {{"inter_ad_capping_time", 75}}}}}});
+    auto* first = Services()->GetComponent<RemoteConfigImpl>();
+    auto done = first->LoadOnlineValues();
+    WaitForInit();
+    StepSeconds(1);
+    ASSERT_TRUE(done->isDone);
+    ASSERT_EQ(first->InterstitialAdCappingTime(), 75);
+
+    // The next launch is offline: the SDK still holds what it activated last time.
+    engine::sdk::ResetStandIns();
+    AnalyticsSdkInit::Reset();
+    Script({{"network", {{"online", false}}}});
+    auto* second = Services()->GetComponent<RemoteConfigImpl>();
+    done = second->LoadOnlineValues();
+    WaitForInit();
+    StepSeconds(1);
+    EXPECT_TRUE(done->isDone);
+    EXPECT_EQ(second->InterstitialAdCappingTime(), 75);
+
+    std::ofstream(dataDir_ / "services" / "remote-activated.json") << "{\"values\": [";
+    engine::sdk::ResetStandIns();
+    LogCapture warnings(engine::LogLevel::Warning);
+    EXPECT_FALSE(engine::sdk::RemoteConfigSdk::Activated("inter_ad_capping_time"));
+    EXPECT_TRUE(warnings.Contains("unreadable activated remote values"));
+}
+
 TEST_F(Publisher, TwoLaunchesLeaveOnePendingNotificationPerIdDueAfterTheSecond) {
     int64_t clock = 1'000'000'000'000;
     engine::Time::SetLocalClockSource([&] { return clock; });
