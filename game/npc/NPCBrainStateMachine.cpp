@@ -16,6 +16,9 @@
 #include "game/npc/NPCRagdollAvatar.h"
 #include "game/npc/NPCTrafficDriver.h"
 #include "game/npc/brain/AIBaseState.h"
+#include "game/npc/hub/NPCCommandBehaviour.h"
+#include "game/npc/hub/NPCControlEntity.h"
+#include "game/npc/pedestrians/PedestrianAgent.h"
 #include "game/npc/stress/CharacterReaction.h"
 
 GT_DEFINE_TYPE(NPCBrainStateMachine, "NPCBrainStateMachine") {
@@ -33,6 +36,10 @@ void NPCBrainStateMachine::Awake() {
     botCharacterMovement_ = GetComponent<BotCharacterMovement>();
     characterMovement_ = GetComponent<engine::CharacterMotor>();
     characterReaction_ = GetComponent<CharacterReaction>();
+    commandBehaviour_ = GetComponent<NPCCommandBehaviour>();
+    controlEntityBehaviour_ = GetComponent<NPCControlEntity>();
+    pedestrianAgent_ = GetComponent<PedestrianAgent>();
+    if (NPCCommandBehaviour* commands = commandBehaviour_.Get()) commands->Initialize();
     if (debugMode) Initialize();
 }
 

@@ -21,6 +21,9 @@ class NPCInteractor;
 class NPCNavmeshSystem;
 class NPCRagdollAvatar;
 class NPCTrafficDriver;
+class NPCCommandBehaviour;
+class NPCControlEntity;
+class PedestrianAgent;
 
 // The brain of an NPC on foot: runs its current state of a shared graph once per physics step,
 // with all it remembers in its status record and its sibling systems handed to the graph assets.
@@ -69,6 +72,9 @@ public:
     BotCharacterMovement* CMMoveSystem() const { return botCharacterMovement_.Get(); }
     engine::CharacterMotor* CoreMovement() const { return characterMovement_.Get(); }
     CharacterReaction* ReactionSystem() const { return characterReaction_.Get(); }
+    NPCCommandBehaviour* CommandBehaviour() const { return commandBehaviour_.Get(); }
+    NPCControlEntity* ControlEntityBehaviour() const { return controlEntityBehaviour_.Get(); }
+    PedestrianAgent* PedestrianAgentBehaviour() const { return pedestrianAgent_.Get(); }
 
 protected:
     void Awake() override;
@@ -84,6 +90,9 @@ private:
     engine::Ref<BotCharacterMovement> botCharacterMovement_;
     engine::Ref<engine::CharacterMotor> characterMovement_;
     engine::Ref<CharacterReaction> characterReaction_;
+    engine::Ref<NPCCommandBehaviour> commandBehaviour_;
+    engine::Ref<NPCControlEntity> controlEntityBehaviour_;
+    engine::Ref<PedestrianAgent> pedestrianAgent_;
     int machineID_ = 0;
     bool _isInit = false;
 };

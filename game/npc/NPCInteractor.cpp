@@ -19,3 +19,7 @@ int NPCInteractor::Id() const {
 void NPCInteractor::Interact(Interactive* interactive) {
     if (interactive) interactive->OnInteract(this);
 }
+
+INPCPassenger* NPCInteractor::Passenger() const {
+    return GetComponent<INPCPassenger>();
+}

@@ -30,8 +30,10 @@ void NPCNavmeshSystem::CancelPath() {
 void NPCNavmeshSystem::FixedUpdate() {
     if (!isInternalUpdate) return;
     const float step = engine::Time::FixedDeltaTime();
-    if (BotMovementController* move = movementController_.Get()) Steer(*move, step);
-    if (BotCharacterMovement* cm = cmController_.Get()) Steer(*cm, step);
+    // A switched-off controller is not steered: the agent's motor controller waits, off, for a
+    // scripted walk, and steering it too would turn the NPC twice as fast.
+    if (BotMovementController* move = movementController_.Get(); move && move->IsEnabled()) Steer(*move, step);
+    if (BotCharacterMovement* cm = cmController_.Get(); cm && cm->IsEnabled()) Steer(*cm, step);
 }
 
 void NPCNavmeshSystem::Steer(CharacterController& controller, float step) {

@@ -949,6 +949,24 @@ Node CustomisationShops(const CityPlan& plan) {
     return root;
 }
 
+// The cab waiting at the first taxi stand, a few metres along the kerb so the stand's sign and
+// arrival point stay clear; scripted passengers get in and out of it.
+Node ParkedCabs(const CityPlan& plan) {
+    Node root = Named("ParkedCabs");
+    root.id = "parkedCabs";
+    const PointGroupPlan* stands = FindGroup(plan, "TaxiStands");
+    if (!stands || stands->points.empty()) return root;
+    constexpr double kAlongKerb = 7;
+    const PointPlan& stand = stands->points[0];
+    const double yaw = stand.yaw * 3.14159265358979 / 180;
+    Node cab = Named("Cab_00");
+    cab.id = "cab0";
+    cab.tmpl = "templates/vehicles/Cab.json";
+    cab.At(Round2(stand.x + std::sin(yaw) * kAlongKerb), stand.y, Round2(stand.z + std::cos(yaw) * kAlongKerb)).Yaw(stand.yaw);
+    root.Add(std::move(cab));
+    return root;
+}
+
 std::string TemplateFile(const CityPlan& plan) {
     Node root = Named("GeneratedCity");
     root.id = "city";
@@ -971,6 +989,7 @@ std::string TemplateFile(const CityPlan& plan) {
     root.Add(DoorSigns(plan));
     root.Add(MapMarks(plan));
     root.Add(CustomisationShops(plan));
+    root.Add(ParkedCabs(plan));
     std::string out = "{\"root\": ";
     root.Write(out, 0);
     return out + "}\n";

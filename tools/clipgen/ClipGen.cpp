@@ -854,6 +854,35 @@ void RangeTargets() {
 
 }  // namespace
 
+// Pedestrians getting into and out of a car's rear seat, played at the progress of the scripted
+// sequence (so their length is only their spacing); the door cues of the sequence fall at 20%
+// and 60%. The reverse clips reach with the other hand for a door on the other side; the
+// library asset names them by key.
+void ActivityClips() {
+    const Pose stand = Idle(0, 0);
+    const Pose seat = Seated();
+    for (bool reverse : {false, true}) {
+        Pose reach = stand;
+        if (reverse) reach.R(RightUpperArm, -70, 0, 10).R(RightLowerArm, -20).R(Head, 0, 20);
+        else reach.R(LeftUpperArm, -70, 0, -10).R(LeftLowerArm, -20).R(Head, 0, -20);
+        reach.R(Spine, 10);
+        Pose duck = Mix(stand, seat, 0.5f);
+        duck.R(Spine, 30).R(Head, 15);
+        const std::string tail = reverse ? "_reverse" : "";
+        Clip("anim/character/npc_open_car" + tail, 2.0f, false,
+             {{0, stand}, {0.4f, reach}, {1.2f, duck}, {2.0f, seat}});
+        Clip("anim/character/npc_exit_car" + tail, 2.0f, false,
+             {{0, seat}, {0.6f, duck}, {1.4f, reach}, {2.0f, stand}});
+    }
+    std::string rows;
+    const char* keys[] = {"npc_open_car", "npc_open_car_reverse", "npc_exit_car", "npc_exit_car_reverse"};
+    for (size_t i = 0; i < 4; ++i)
+        rows += std::string("    {\"Key\": \"") + keys[i] + "\", \"AnimationClip\": \"anim/character/" + keys[i] + "\"}" +
+                (i < 3 ? ",\n" : "\n");
+    WriteText("data/npc/NPCActivityAnimationLibrary.json",
+              "{\"type\": \"NPCActivityAnimationLibrary\", \"fields\": {\n  \"Profiles\": [\n" + rows + "  ]\n}}\n");
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: clipgen <content dir>\n");
@@ -873,6 +902,7 @@ int main(int argc, char** argv) {
     Bodies();
     RangeTargets();
     GymClips();
+    ActivityClips();
     std::printf("clipgen: wrote %d files under %s\n", g_written, g_root.string().c_str());
     return 0;
 }

@@ -284,6 +284,14 @@ TEST_F(Brain, StatusRecordCopiesAndClearing) {
     EXPECT_LE(drawn.ActionInterval, 3);
 }
 
+// A command target with nothing behind it: the queue only hands it on.
+class NullCommandSystem : public ICommandSystem {
+public:
+    engine::Transform* Target() const override { return nullptr; }
+    NPCBrainStateMachine* Hub() const override { return nullptr; }
+    void SetCommand(std::shared_ptr<ICommand>) override {}
+};
+
 class CountingCommand : public ICommand {
 public:
     explicit CountingCommand(int updatesToComplete) : needed(updatesToComplete) {}
@@ -294,7 +302,7 @@ public:
 };
 
 TEST(CommandQueue, OneCommandPerCallAndCompletionOnce) {
-    ICommandSystem system;
+    NullCommandSystem system;
     auto first = std::make_shared<CountingCommand>(1), second = std::make_shared<CountingCommand>(2);
     SequenceCommandQueue queue({first, second});
     int completions = 0;
@@ -317,7 +325,7 @@ TEST(CommandQueue, OneCommandPerCallAndCompletionOnce) {
 }
 
 TEST(CommandQueue, EmptyOrMissingListCompletesAtOnce) {
-    ICommandSystem system;
+    NullCommandSystem system;
     for (bool withList : {true, false}) {
         gridtown::testing::LogCapture log(engine::LogLevel::Error);
         auto queue = withList ? std::make_unique<SequenceCommandQueue>(std::vector<std::shared_ptr<ICommand>>{})
