@@ -53,6 +53,7 @@ void EntityHealth::TakeDamage(int attackIndex, float dmg, const glm::vec3& posit
             if (RagdollActivator* a = activator.Get())
                 a->SpawnRagdoll(t.GetPosition(), t.GetRotation(), glm::vec3(0, 1, 0), 2, true);
             GetGameObject().SetActive(false);
+            GT_LOG_ERROR("on dead");
         } else if (RagdollActivator* a = activator.Get()) {
             a->DeadRagdoll(nullptr, glm::vec3(0), 0);
         }

@@ -7,9 +7,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/TouchControls.h"
+#include "game/characters/BotMovementController.h"
 #include "game/characters/EntityHealth.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
+#include "game/npc/NPCBrainStateMachine.h"
 #include "game/npc/NPCRagdollAvatar.h"
 #include "game/npc/pedestrians/PedestrianAgent.h"
 #include "game/npc/pedestrians/PedestrianPoolingManager.h"
@@ -41,6 +43,11 @@ protected:
         if (!agent) return nullptr;
         agent->GetGameObject().SetActive(true);
         agent->GetTransform().SetPositionAndRotation(at, glm::quat(1, 0, 0, 0));
+        // Held where he stands: pedestrians walk their paths and would step out of the way.
+        if (auto* brain = agent->GetComponent<NPCBrainStateMachine>()) {
+            brain->SetCurrentState(nullptr);
+            if (brain->MoveSystem()) brain->MoveSystem()->Stop(true);
+        }
         StepFrames(2);
         return agent;
     }

@@ -69,9 +69,10 @@ TEST_F(CityTank, ThePlayerDrivesAimsAndFiresTheParkedTank) {
     EXPECT_GT(glm::dot(driven, tank.GetTransform().Forward()), 2.0f) << "the tank did not drive forward";
 
     engine::Transform& turret = *seat->aimControl->turret.Get();
-    const float hullYaw = Yaw(tank.GetTransform());
+    // Against the hull as it stands after the turn: people in the street can nudge the hull.
+    const float before = Yaw(turret) - Yaw(tank.GetTransform());
     Hold("TurretAim", 1, 1.0f);
-    const float turned = std::remainder(Yaw(turret) - hullYaw, 360.0f);
+    const float turned = std::remainder(Yaw(turret) - Yaw(tank.GetTransform()) - before, 360.0f);
     EXPECT_NEAR(turned, seat->aimControl->turnSpeed, 5.0f);
     Hold("TurretAim", -1, 1.0f);  // back along the street
 

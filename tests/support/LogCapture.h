@@ -2,6 +2,7 @@
 // Captures the log lines at or above a level while it lives.
 #include <cstddef>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -16,6 +17,8 @@ public:
     explicit LogCapture(engine::LogLevel min = engine::LogLevel::Warning) {
         token_ = engine::Log::AddListener([this, min](engine::LogLevel level, std::string_view line) {
             if (level < min) return;
+            // Worker threads of the platform stand-ins log too.
+            std::lock_guard lock(mutex_);
             lines.emplace_back(line);
             levels_.push_back(level);
         });
@@ -62,11 +65,13 @@ public:
         return out;
     }
     void Clear() {
+        std::lock_guard lock(mutex_);
         lines.clear();
         levels_.clear();
     }
 
 private:
+    std::mutex mutex_;
     std::vector<engine::LogLevel> levels_;
     int token_ = 0;
 };
