@@ -1054,6 +1054,28 @@ std::vector<GeneratedFile> RecoveryFiles(const CityPlan& plan) {
     return files;
 }
 
+// A box trigger standing on the ground.
+Value GroundTrigger(double w, double h, double d) {
+    Value size = Vec(w, h, d);
+    return Component("BoxCollider", Fields({{"isTrigger", true}, {"size", size}, {"center", Vec(0, h * 0.5, 0)}}));
+}
+
+// A story zone: the trigger that offers its mission, under a glowing ring.
+Node MissionZone(const char* missionId, double x, double z) {
+    Node n = Named(std::string("Zone_") + missionId, "Trigger");
+    n.id = std::string("zone_") + missionId;
+    n.At(Round2(x), 0, Round2(z));
+    Value c = Component("RegisterMissionByZoneController", Fields({{"idMission", missionId}}));
+    c.Set("id", std::string("register_") + missionId);
+    n.components.push_back(c);
+    n.components.push_back(GroundTrigger(3, 3, 3));
+    Node ring = Named("Ring");
+    ring.At(0, 0.03, 0).Scale(3, 0.04, 3);
+    ring.Shape("Cube", "LampGlow");
+    n.Add(std::move(ring));
+    return n;
+}
+
 // The story missions by where a new profile starts (the spawner, at the origin, takes the spawn
 // point nearest it): the rob-car zone a few steps behind the start with its car at the kerb
 // further on, and the round-the-block mission's zone, start zone, route nodes and map posts on
@@ -1076,27 +1098,9 @@ std::vector<GeneratedFile> StoryMissionFiles(const CityPlan& plan) {
     const double street = westSide ? x0 : x1, toStreet = westSide ? -1 : 1;
     const double farWalk = westSide ? x1 - L::kStreetWidth * 0.5 - 2 : x0 + L::kStreetWidth * 0.5 + 2;
     auto glow = [](Node& n) { n.Shape("Cube", "LampGlow"); };
-    auto trigger = [](double w, double h, double d) {
-        Value size = Vec(w, h, d);
-        return Component("BoxCollider", Fields({{"isTrigger", true}, {"size", size}, {"center", Vec(0, h * 0.5, 0)}}));
-    };
-    auto zone = [&](const char* missionId, double x, double z) {
-        Node n = Named(std::string("Zone_") + missionId, "Trigger");
-        n.id = std::string("zone_") + missionId;
-        n.At(Round2(x), 0, Round2(z));
-        Value c = Component("RegisterMissionByZoneController", Fields({{"idMission", missionId}}));
-        c.Set("id", std::string("register_") + missionId);
-        n.components.push_back(c);
-        n.components.push_back(trigger(3, 3, 3));
-        Node ring = Named("Ring");
-        ring.At(0, 0.03, 0).Scale(3, 0.04, 3);
-        glow(ring);
-        n.Add(std::move(ring));
-        return n;
-    };
     Node places = Named("StoryMissionPlaces");
-    places.Add(zone("rob_car_mission", spawn.x, spawn.z - 4.5));
-    places.Add(zone("go_to_destination", farWalk, midZ - 7));
+    places.Add(MissionZone("rob_car_mission", spawn.x, spawn.z - 4.5));
+    places.Add(MissionZone("go_to_destination", farWalk, midZ - 7));
     Node chain = Named("Chain_go_to_destination");
     Value posts = Value::MakeArray();
     const double postAt[3][2] = {{x0, z0 + (z1 - z0) * 0.75}, {midX, z1}, {x1, z0 + (z1 - z0) * 0.75}};
@@ -1109,7 +1113,7 @@ std::vector<GeneratedFile> StoryMissionFiles(const CityPlan& plan) {
         Value c = Component("CheckInsideZoneController", Fields({{"targetActiveZone", 4}, {"task", 1}, {"idTask", id}}));
         c.Set("id", id);
         post.components.push_back(c);
-        post.components.push_back(trigger(4, 3, 4));
+        post.components.push_back(GroundTrigger(4, 3, 4));
         Node pole = Named("Pole");
         pole.At(0, 1.2, 0).Scale(0.3, 2.4, 0.3);
         glow(pole);
@@ -1190,7 +1194,7 @@ std::vector<GeneratedFile> StoryMissionFiles(const CityPlan& plan) {
         Node start = Named("StartZone", "Trigger");
         start.At(Round2(farWalk), 0, Round2(midZ));
         start.components.push_back(Component("StartMissionController", Fields({{"tagCollider", "Player"}})));
-        start.components.push_back(trigger(6, 3, 6));
+        start.components.push_back(GroundTrigger(6, 3, 6));
         go.push_back(std::move(start));
         Node follower = Named("FollowerRing");
         follower.components.push_back(Component("FollowPlayerController", Fields({{"isFollow", true}})));
@@ -1224,33 +1228,15 @@ std::vector<GeneratedFile> StoryModuleFiles(const CityPlan& plan) {
     const bool westSide = first->x - x0 < x1 - first->x;
     const double farWalk = westSide ? x1 - L::kStreetWidth * 0.5 - 2 : x0 + L::kStreetWidth * 0.5 + 2;
     const double farStreet = westSide ? x1 : x0;
-    auto trigger = [](double w, double h, double d) {
-        Value size = Vec(w, h, d);
-        return Component("BoxCollider", Fields({{"isTrigger", true}, {"size", size}, {"center", Vec(0, h * 0.5, 0)}}));
-    };
-    auto zone = [&](const char* missionId, double x, double z) {
-        Node n = Named(std::string("Zone_") + missionId, "Trigger");
-        n.id = std::string("zone_") + missionId;
-        n.At(Round2(x), 0, Round2(z));
-        Value c = Component("RegisterMissionByZoneController", Fields({{"idMission", missionId}}));
-        c.Set("id", std::string("register_") + missionId);
-        n.components.push_back(c);
-        n.components.push_back(trigger(3, 3, 3));
-        Node ring = Named("Ring");
-        ring.At(0, 0.03, 0).Scale(3, 0.04, 3);
-        ring.Shape("Cube", "LampGlow");
-        n.Add(std::move(ring));
-        return n;
-    };
     const double defenceZ = midZ + 7;
     // The neighbouring block's sidewalk across the far street holds the other zones.
     const double nextWalk = farStreet + (westSide ? 1 : -1) * (L::kStreetWidth * 0.5 + 2);
     const double holdoutZ = midZ - 10, takeDownZ = midZ + 6, escortZ = midZ + 22;
     Node places = Named("StoryModulePlaces");
-    places.Add(zone("wave_defence_mission", farWalk, defenceZ));
-    places.Add(zone("wave_holdout_mission", nextWalk, holdoutZ));
-    places.Add(zone("take_down_mission", nextWalk, takeDownZ));
-    places.Add(zone("escort_mission", nextWalk, escortZ));
+    places.Add(MissionZone("wave_defence_mission", farWalk, defenceZ));
+    places.Add(MissionZone("wave_holdout_mission", nextWalk, holdoutZ));
+    places.Add(MissionZone("take_down_mission", nextWalk, takeDownZ));
+    places.Add(MissionZone("escort_mission", nextWalk, escortZ));
 
     auto scene = [](std::vector<Node>& objects) {
         std::string out = "{\"objects\": [\n";
