@@ -18,12 +18,7 @@ void MapMarking3D::Init(IMapMarking* registry, const MapMarkingConfiguration& co
         GT_CLOG_ERROR("needs rootMark; the 3D marks stay idle");
         return;
     }
-    if (conf.maxMinimapPoint <= 0) {
-        GT_CLOG_ERROR("maxMinimapPoint is " << conf.maxMinimapPoint << "; no marks are shown");
-        markPoints.clear();
-    } else {
-        markPoints.assign(static_cast<size_t>(conf.maxMinimapPoint), {});
-    }
+    conf.SizeMarkBuffer(markPoints, *this);
     pools.clear();
     typeChecks.clear();
     mapping.clear();

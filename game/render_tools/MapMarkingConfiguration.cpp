@@ -1,5 +1,7 @@
 #include "game/render_tools/MapMarkingConfiguration.h"
 
+#include "engine/core/Log.h"
+
 using Row = MapMarkingConfiguration::MarkPoint;
 
 GT_DEFINE_TYPE(Row, "MapMarkingConfiguration.MarkPoint") {
@@ -28,4 +30,14 @@ GT_DEFINE_TYPE(MapMarkingConfiguration, "MapMarkingConfiguration") {
     t.Field("minimapUIRadius", &MapMarkingConfiguration::minimapUIRadius);
     t.Field("maxHUDPoint", &MapMarkingConfiguration::maxHUDPoint);
     t.Field("max3DPoint", &MapMarkingConfiguration::max3DPoint);
+}
+
+void MapMarkingConfiguration::SizeMarkBuffer(std::vector<IMapMarking::MarkPoint>& buffer,
+                                             const engine::Component& view) const {
+    if (maxMinimapPoint <= 0) {
+        GT_LOG_OBJ_AT(engine::LogLevel::Error, view, "maxMinimapPoint is " << maxMinimapPoint << "; no marks are shown");
+        buffer.clear();
+    } else {
+        buffer.assign(static_cast<size_t>(maxMinimapPoint), {});
+    }
 }

@@ -6,6 +6,8 @@
 #include <glm/vec2.hpp>
 
 #include "engine/core/Asset.h"
+#include "engine/core/Component.h"
+#include "game/render_tools/IMapMarking.h"
 
 // Capacity, expiry interval and one row per mark type for the views.
 class MapMarkingConfiguration : public engine::Asset {
@@ -38,4 +40,8 @@ public:
     int32_t minimapUIRadius = 0;
     int32_t maxHUDPoint = 0;
     int32_t max3DPoint = 0;
+
+    // A view's read buffer of maxMinimapPoint marks; empty, with an error naming the view, when the
+    // capacity is not positive.
+    void SizeMarkBuffer(std::vector<IMapMarking::MarkPoint>& buffer, const engine::Component& view) const;
 };

@@ -29,12 +29,7 @@ void MapMarkingHUD::Init(IMapMarking* registry, const MapMarkingConfiguration& c
         GT_CLOG_ERROR("needs rootCanvas, rootHUDIcon and templateHUDElement; the HUD marks stay idle");
         return;
     }
-    if (conf.maxMinimapPoint <= 0) {
-        GT_CLOG_ERROR("maxMinimapPoint is " << conf.maxMinimapPoint << "; no marks are shown");
-        markPoints.clear();
-    } else {
-        markPoints.assign(static_cast<size_t>(conf.maxMinimapPoint), {});
-    }
+    conf.SizeMarkBuffer(markPoints, *this);
     typeChecks.clear();
     mapping.clear();
     for (const auto& row : conf.points) {

@@ -44,12 +44,7 @@ void MapMarkingMinimap::Init(IMapMarking* registry, const MapMarkingConfiguratio
         return;
     }
     circleRadius = static_cast<float>(conf.minimapUIRadius);
-    if (conf.maxMinimapPoint <= 0) {
-        GT_CLOG_ERROR("maxMinimapPoint is " << conf.maxMinimapPoint << "; no marks are shown");
-        markPoints.clear();
-    } else {
-        markPoints.assign(static_cast<size_t>(conf.maxMinimapPoint), {});
-    }
+    conf.SizeMarkBuffer(markPoints, *this);
     typeChecks.clear();
     mapping.clear();
     for (const auto& row : conf.points) {

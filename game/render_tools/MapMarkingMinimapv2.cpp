@@ -54,12 +54,7 @@ void MapMarkingMinimapv2::Init(IMapMarking* registry, const MapMarkingConfigurat
     renderTexture->antiAliasing = kTextureSamples;
     minimapCamera->targetTexture = renderTexture;
     targetMinimapImage->texture = renderTexture;
-    if (conf.maxMinimapPoint <= 0) {
-        GT_CLOG_ERROR("maxMinimapPoint is " << conf.maxMinimapPoint << "; no marks are shown");
-        markPoints.clear();
-    } else {
-        markPoints.assign(static_cast<size_t>(conf.maxMinimapPoint), {});
-    }
+    conf.SizeMarkBuffer(markPoints, *this);
     typeChecks.clear();
     mapping.clear();
     for (const auto& row : conf.points) {
