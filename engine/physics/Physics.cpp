@@ -351,6 +351,57 @@ bool Physics::SphereCast(const glm::vec3& origin, float radius, const glm::vec3&
     return true;
 }
 
+namespace {
+struct AllSweep : btCollisionWorld::ConvexResultCallback {
+    explicit AllSweep(const detail::QueryFilter& f) : filter(f) {}
+    detail::QueryFilter filter;
+    struct Hit {
+        float fraction;
+        btVector3 point, normal;
+        int triangle;
+    };
+    std::map<Collider*, Hit> hits;
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.Wants(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        Collider* c = filter.Resolve(r.m_hitCollisionObject, r.m_localShapeInfo);
+        // Starting inside is not a hit; the sweep goes on to the far end.
+        if (!c || r.m_hitFraction <= 0) return 1;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const int tri = c->IsMesh() && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        auto it = hits.find(c);
+        if (it == hits.end() || r.m_hitFraction < it->second.fraction)
+            hits[c] = Hit{r.m_hitFraction, r.m_hitPointLocal, n, tri};
+        return 1;
+    }
+};
+}  // namespace
+
+int Physics::SphereCastNonAlloc(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                RaycastHit* results, int capacity, float maxDistance, uint32_t layerMask,
+                                QueryTriggerInteraction triggers) {
+    if (!results || capacity <= 0) return 0;
+    const auto [w, dir, dist] = detail::PrepareCast(direction, maxDistance);
+    if (!w || !(radius > 0)) return 0;
+    btSphereShape sphere(radius);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * dist));
+    AllSweep cb(detail::QueryFilter(*w, layerMask, triggers));
+    w->world.convexSweepTest(&sphere, from, to, cb);
+    std::vector<std::pair<Collider*, AllSweep::Hit>> sorted(cb.hits.begin(), cb.hits.end());
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const auto& a, const auto& b) { return a.second.fraction < b.second.fraction; });
+    const int n = std::min(capacity, static_cast<int>(sorted.size()));
+    for (int i = 0; i < n; ++i) {
+        const auto& [c, h] = sorted[static_cast<size_t>(i)];
+        detail::FillHit(c, ToGlm(h.point), ToGlm(h.normal), h.fraction * dist, h.triangle, results[i]);
+    }
+    return n;
+}
+
 int Physics::OverlapSphereNonAlloc(const glm::vec3& position, float radius, Collider** results, int capacity,
                                    uint32_t layerMask, QueryTriggerInteraction triggers) {
     if (!results || capacity <= 0) return 0;

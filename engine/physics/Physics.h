@@ -46,6 +46,12 @@ public:
     static bool SphereCast(const glm::vec3& origin, float radius, const glm::vec3& direction, RaycastHit& hit,
                            float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
                            QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every collider the swept sphere meets, nearest first, one hit each, into a caller-owned
+    // buffer; returns how many were written.
+    static int SphereCastNonAlloc(const glm::vec3& origin, float radius, const glm::vec3& direction,
+                                  RaycastHit* results, int capacity, float maxDistance = kInfinity,
+                                  uint32_t layerMask = kDefaultRaycastLayers,
+                                  QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Colliders touching the sphere, nearest first, into a caller-owned buffer; returns the count
     // (at most capacity).
     static int OverlapSphereNonAlloc(const glm::vec3& position, float radius, Collider** results,

@@ -327,7 +327,7 @@ Quad Flat(const Rect& r, float y) {
 
 // Where people can walk, for baking navigation: the ground between the blocks and walls at
 // height 0, each block's sidewalk top at kerb height and the kerb faces between, no overlaps.
-std::string WalkableMesh() {
+std::vector<Quad> WalkableQuads() {
     std::vector<Quad> quads;
     const Rect in = L::Bounds();
     const float h = L::HalfExtent(), w = L::kStreetWidth * 0.5f, kerb = L::kKerbHeight;
@@ -356,7 +356,119 @@ std::string WalkableMesh() {
             quads.push_back({{{b.minX, 0, b.minZ}, {b.minX, kerb, b.minZ}, {b.maxX, kerb, b.minZ}, {b.maxX, 0, b.minZ}},
                              {0, 0, -1}});
         }
-    return QuadMesh(quads);
+    return quads;
+}
+
+std::string WalkableMesh() { return QuadMesh(WalkableQuads()); }
+
+// Navigation zones: the city's quadrants of 4 x 4 blocks, split on the middle streets' centre
+// lines. A zone's mesh is where police cars drive; it reaches one street past the inner borders,
+// so paths that start just over a border still find it.
+double Round2(double v);
+
+struct NavZone {
+    const char* scene;
+    int zx, zz;
+};
+constexpr NavZone kNavZones[] = {{"NavZoneSW", 0, 0}, {"NavZoneSE", 1, 0}, {"NavZoneNW", 0, 1}, {"NavZoneNE", 1, 1}};
+constexpr int kZoneSpawnPoints = 24;
+
+Rect ZoneRect(const NavZone& z) {
+    const Rect in = L::Bounds();
+    const float mid = L::StreetCenter(L::kBlocks / 2);
+    return {z.zx ? mid : in.minX, z.zz ? mid : in.minZ, z.zx ? in.maxX : mid, z.zz ? in.maxZ : mid};
+}
+
+Rect ZoneMeshRect(const NavZone& z) {
+    const Rect in = L::Bounds();
+    const float w = L::kStreetWidth * 0.5f;
+    const float low = L::StreetCenter(L::kBlocks / 2 - 1) - w, high = L::StreetCenter(L::kBlocks / 2 + 1) + w;
+    return {z.zx ? low : in.minX, z.zz ? low : in.minZ, z.zx ? in.maxX : high, z.zz ? in.maxZ : high};
+}
+
+// Where cars can drive, cut to a rectangle: the ground-level quads (streets and verges) of the
+// walkable set; every quad is axis-aligned.
+std::string ZoneDrivableMesh(const Rect& r) {
+    std::vector<Quad> out;
+    for (Quad q : WalkableQuads()) {
+        if (q.normal.y == 0 || q.c[0].y != 0) continue;
+        float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+        for (const GraphPoint& c : q.c) {
+            x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), z0 = std::min(z0, c.z), z1 = std::max(z1, c.z);
+        }
+        if (x1 < r.minX || x0 > r.maxX || z1 < r.minZ || z0 > r.maxZ) continue;
+        for (GraphPoint& c : q.c) {
+            c.x = std::clamp(c.x, r.minX, r.maxX);
+            c.z = std::clamp(c.z, r.minZ, r.maxZ);
+        }
+        const bool flat = q.normal.y != 0;
+        const float spanX = std::min(x1, r.maxX) - std::max(x0, r.minX);
+        const float spanZ = std::min(z1, r.maxZ) - std::max(z0, r.minZ);
+        if ((flat && (spanX <= 0 || spanZ <= 0)) || (q.normal.x != 0 && spanZ <= 0) || (q.normal.z != 0 && spanX <= 0))
+            continue;
+        out.push_back(q);
+    }
+    return QuadMesh(out);
+}
+
+std::string ZoneMeshAddress(const NavZone& z) { return std::string("meshes/city/Drivable") + z.scene + ".json"; }
+std::string ZoneDataAddress(const NavZone& z) { return std::string("data/navigation/zones/") + z.scene + ".json"; }
+
+// Each zone: its scene carrying the cut mesh, its data with lane starts inside the zone as
+// police-car spawn points, and the library of all four.
+std::vector<GeneratedFile> NavZoneFiles() {
+    std::vector<GeneratedFile> files;
+    const Graph traffic = CityGraphs::Traffic();
+    Value library = Value::MakeArray();
+    for (const NavZone& z : kNavZones) {
+        files.push_back({ZoneMeshAddress(z), ZoneDrivableMesh(ZoneMeshRect(z))});
+        const Rect r = ZoneRect(z);
+        std::vector<GraphPoint> starts;
+        for (const GraphNode& n : traffic.nodes)
+            if (n.kind == "laneStart" && n.position.x > r.minX && n.position.x < r.maxX && n.position.z > r.minZ &&
+                n.position.z < r.maxZ)
+                starts.push_back(n.position);
+        Value points = Value::MakeArray();
+        const size_t count = std::min<size_t>(kZoneSpawnPoints, starts.size());
+        for (size_t i = 0; i < count; ++i) {
+            const GraphPoint& p = starts[i * starts.size() / count];
+            points.Push(Vec(Round2(p.x), 0, Round2(p.z)));
+        }
+        Value data = Value::MakeObject();
+        data.Set("type", "NavmeshData");
+        data.Set("fields", Fields({{"SceneName", z.scene}, {"SpawnPoints", points}}));
+        files.push_back({ZoneDataAddress(z), Text(data) + "\n"});
+        Value surface = Component("NavMeshSurface", Fields({{"mesh", ZoneMeshAddress(z)},
+                                                             {"settings", "data/navigation/CityNavMeshSettings.json"},
+                                                             {"raisedAreaCost", 3}}));
+        Value components = Value::MakeArray();
+        components.Push(surface);
+        Value object = Fields({{"name", z.scene}, {"components", components}});
+        Value objects = Value::MakeArray();
+        objects.Push(object);
+        files.push_back({std::string("scenes/") + z.scene + ".json", Text(Fields({{"objects", objects}})) + "\n"});
+        library.Push(ZoneDataAddress(z));
+    }
+    Value lib = Value::MakeObject();
+    lib.Set("type", "NavmeshDataLibrary");
+    lib.Set("fields", Fields({{"navmeshList", library}}));
+    files.push_back({"data/navigation/NavmeshDataLibrary.json", Text(lib) + "\n"});
+    return files;
+}
+
+// The volumes that tell the navigation manager the player entered a zone.
+Node NavZoneTriggers() {
+    Node root = Named("NavZones");
+    for (const NavZone& z : kNavZones) {
+        const Rect r = ZoneRect(z);
+        Node n = Named(std::string("Trigger_") + z.scene, "Trigger");
+        n.At(r.CenterX(), -2, r.CenterZ());
+        n.components.push_back(Component(
+            "BoxCollider", Fields({{"isTrigger", true}, {"size", Vec(r.Width(), 40, r.Depth())}, {"center", Vec(0, 20, 0)}})));
+        n.components.push_back(Component("NavmeshTrigger", Fields({{"data", ZoneDataAddress(z)}})));
+        root.Add(std::move(n));
+    }
+    return root;
 }
 
 std::string LayersFile() {
@@ -990,6 +1102,7 @@ std::string TemplateFile(const CityPlan& plan) {
     root.Add(MapMarks(plan));
     root.Add(CustomisationShops(plan));
     root.Add(ParkedCabs(plan));
+    root.Add(NavZoneTriggers());
     std::string out = "{\"root\": ";
     root.Write(out, 0);
     return out + "}\n";
@@ -1462,6 +1575,7 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     files.push_back({kMapPicture, MapPictureFile(plan)});
     files.push_back({kSpecialAttackEvent, SpecialAttackEventFile()});
     for (GeneratedFile& f : StoryModuleFiles(plan)) files.push_back(std::move(f));
+    for (GeneratedFile& f : NavZoneFiles()) files.push_back(std::move(f));
     return files;
 }
 

@@ -20,6 +20,8 @@ public:
     virtual std::vector<engine::Ref<engine::GameObject>>& ActivePolicePedList() = 0;
     virtual int ActivePoliceCount() const = 0;
     virtual void SetActivePoliceCount(int count) = 0;
+    // Police cars handed out to waves and still in use.
+    virtual int ActiveVehicleCount() const { return 0; }
     virtual void AddPolice(engine::GameObject& police) = 0;
     virtual void RemoveVehicle(int remainsVehicleWanted) = 0;
     virtual void ResetActiveList() = 0;

@@ -1,6 +1,7 @@
 #include "game/npc/police/PoliceManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/geometric.hpp>
 
@@ -17,6 +18,7 @@
 #include "game/framework/entity/EntityManager.h"
 #include "game/npc/NPCBrainStateMachine.h"
 #include "game/npc/NPCConfig.h"
+#include "game/npc/NavmeshNavigationManager.h"
 #include "game/npc/police/HotspotMinimapEvent.h"
 #include "game/npc/police/IPoliceObjectHandler.h"
 #include "game/player/PlayerPoliceHooks.h"
@@ -138,8 +140,11 @@ void PoliceManager::Initialize(Character* player) {
     initialized_ = true;
     for (const auto& response : responses) {
         if (!response) continue;
-        if (!responseDict_.emplace(response->Rating, response).second)
+        if (!responseDict_.emplace(response->Rating, response).second) {
             GT_CLOG_ERROR("two responses serve rating " << CrimeRatingName(response->Rating) << "; the first is kept");
+            continue;
+        }
+        if (auto* low = dynamic_cast<LowPoliceResponseData*>(response.get())) low->Validate();
     }
     if (IPoliceObjectHandler* handler = Handler())
         handler->SetTarget(player);
@@ -245,7 +250,74 @@ void PoliceManager::ApplyResponse(CrimeRating rating) {
 
 void PoliceManager::CallANewPolice() {
     ++wavesCalled_;
-    if (!Handler()) NoHandlerOnce();
+    IPoliceObjectHandler* handler = Handler();
+    if (!handler) return NoHandlerOnce();
+    auto it = responseDict_.find(currentRating_);
+    if (it == responseDict_.end() || !it->second) return;
+    PoliceResponse& response = *it->second;
+    const int count = handler->ActivePoliceCount();
+    if (IsPlayerOnVehicle()) {
+        const int inUse = handler->ActiveVehicleCount();
+        if (inUse >= stats.MaxVehicleWanted || stats.MaxPoliceWanted - count < 1 || stats.MaxVehicleWanted - inUse < 1)
+            return;
+        response.Execute(*handler, PoliceResponse::VehicleResponseParam{std::min(stats.MaxVehicleWanted - inUse, 3), 1});
+        handler->SetActivePoliceCount(handler->ActivePoliceCount() + 1);
+        return;
+    }
+    const int missing = stats.MaxPoliceWanted - count;
+    if (missing < MinPoliceInCar) return;
+    const int n = std::min(missing, MaxPoliceInCar);
+    response.Execute(*handler, PoliceResponse::PoliceResponseParam{n});
+    handler->SetActivePoliceCount(handler->ActivePoliceCount() + n);
+}
+
+void PoliceManager::ExecuteResponse(PoliceResponse& response) {
+    if (IPoliceObjectHandler* handler = Handler()) response.Execute(*handler, PoliceResponse::PoliceResponseParam{2});
+}
+
+bool PoliceManager::IsInFrontOfPlayer(const glm::vec3& targetPosition, const glm::vec3& playerPosition,
+                                      const glm::vec3& forward) {
+    glm::vec3 d = targetPosition - playerPosition;
+    d = glm::length(d) > 0.00001f ? glm::normalize(d) : glm::vec3(0);
+    const double lengths = std::sqrt(static_cast<double>(glm::dot(d, d)) * glm::dot(forward, forward));
+    double angle = 0;
+    if (lengths >= 1e-15) {
+        const double cosine = std::clamp(static_cast<double>(glm::dot(d, forward)) / lengths, -1.0, 1.0);
+        angle = std::acos(cosine) * 180.0 / 3.14159265358979323846;
+    }
+    return angle < 80.0;
+}
+
+void PoliceManager::RankSpawnPoints(SpawnRanking& out, const std::vector<glm::vec3>& points,
+                                    const glm::vec3& playerPosition, float minDistance, float maxDistance,
+                                    const glm::vec3& forward) {
+    SpawnRanking front, behind;
+    std::vector<glm::vec3> corners;
+    for (const glm::vec3& point : points) {
+        const auto same = [&](const auto& kv) { return kv.first == point; };
+        // A repeated position is one candidate: the first stands.
+        if (std::any_of(front.begin(), front.end(), same) || std::any_of(behind.begin(), behind.end(), same)) continue;
+        NavmeshNavigationManager::RequestNewPath(point, playerPosition, corners);
+        if (corners.empty()) continue;
+        float length = 0;
+        for (size_t i = 1; i < corners.size(); ++i) length += glm::distance(corners[i - 1], corners[i]);
+        if (!(minDistance < length && length <= maxDistance)) continue;
+        (IsInFrontOfPlayer(point, playerPosition, forward) ? front : behind).emplace_back(point, length);
+    }
+    const auto shorter = [](const auto& a, const auto& b) { return a.second < b.second; };
+    std::stable_sort(behind.begin(), behind.end(), shorter);
+    std::stable_sort(front.begin(), front.end(), shorter);
+    out.insert(out.end(), behind.begin(), behind.end());
+    out.insert(out.end(), front.begin(), front.end());
+}
+
+void PoliceManager::GetVehicleSpawnPoints(SpawnRanking& fetchedSpawnPoints, const glm::vec3& playerPosition,
+                                          float minDistance, float maxDistance, const glm::vec3& forward) const {
+    // Before the first zone entry there is no spawn list: the caller's fallback places the car.
+    const NavmeshNavigationManager* navigation = NavmeshNavigationManager::Instance();
+    const NavmeshData* zone = navigation ? navigation->CurrentNavmeshData() : nullptr;
+    if (!zone) return;
+    RankSpawnPoints(fetchedSpawnPoints, zone->SpawnPoints(), playerPosition, minDistance, maxDistance, forward);
 }
 
 void PoliceManager::ReducePoint(int reductionPoint) {

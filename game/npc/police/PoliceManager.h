@@ -97,12 +97,29 @@ public:
     void AssignPoliceToBattlefield(engine::GameObject& police);
     void EnablePoliceLOD(engine::GameObject& police, bool isEnabled);
     bool IsTracked(int id) const;
+    // Sends the current rating's wave now.
+    void CallWave() { CallANewPolice(); }
     // Waves dispatched since the scene loaded.
     int WavesCalled() const { return wavesCalled_; }
     size_t TrackedCount() const { return visionDict_.size(); }
 
     bool IsPolice(int runtimeId) const;
     void LoadPreEquipWeapon(Character& character) const;
+
+    using SpawnRanking = std::vector<std::pair<glm::vec3, float>>;
+    // Appends the current zone's car spawn points whose path to the player is longer than
+    // minDistance and at most maxDistance: behind the view first, then in front, each by
+    // ascending length. Nothing without a current zone.
+    void GetVehicleSpawnPoints(SpawnRanking& fetchedSpawnPoints, const glm::vec3& playerPosition, float minDistance,
+                               float maxDistance, const glm::vec3& forward) const;
+    static void RankSpawnPoints(SpawnRanking& out, const std::vector<glm::vec3>& points,
+                                const glm::vec3& playerPosition, float minDistance, float maxDistance,
+                                const glm::vec3& forward);
+    // Less than 80 degrees off forward.
+    static bool IsInFrontOfPlayer(const glm::vec3& targetPosition, const glm::vec3& playerPosition,
+                                  const glm::vec3& forward);
+    // The officer wave of a response with two officers.
+    void ExecuteResponse(PoliceResponse& response);
 
     void TestLow() { AddPoint(20); }
     void TestMedium() { AddPoint(100); }

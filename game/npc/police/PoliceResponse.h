@@ -1,14 +1,22 @@
 #pragma once
 #include <memory>
+#include <utility>
 #include <vector>
+
+#include <glm/vec3.hpp>
 
 #include "engine/core/Asset.h"
 #include "engine/core/Fields.h"
 #include "game/npc/police/CrimeRating.h"
 
+class AIAutoDrive;
 class IPoliceObjectHandler;
 class NPCConfig;
 class NPCGraphicData;
+class PoliceObjectHandler;
+namespace engine {
+class Transform;
+}
 
 // What the police send for one rating.
 class PoliceResponse : public engine::Asset {
@@ -59,7 +67,30 @@ public:
     float HotspotTeleportationInterval() const { return hotspotTeleportationInterval; }
     int MaxVehicle() const { return maxVehicle; }
 
-    // The waves arrive with the object pools; until then a response places nobody.
+    // Run-time scratch lists.
+    std::vector<engine::Transform*> cachedSpawnPoints;
+    std::vector<std::pair<glm::vec3, float>> cachedCarSpawnPoints;
+
+    // False (logged) when the response cannot send anybody: no skins or no driver config.
+    bool Validate() const;
+    bool Usable() const;
+
+    // One car that lets out up to four officers, or officers straight around the player.
     void Execute(IPoliceObjectHandler& objectHandler, const PoliceResponseParam& param) override;
+    // Up to three cars from one point, one officer each.
     void Execute(IPoliceObjectHandler& objectHandler, const VehicleResponseParam& param) override;
+    // Officers on the ground at the positions, one per config, in order.
+    void SetupPolice(PoliceObjectHandler& objectHandler, const std::vector<glm::vec3>& targetPositions,
+                     const std::vector<std::shared_ptr<NPCConfig>>& polices);
+    // Where the next car starts and which way it faces.
+    void PlaceCar(glm::vec3& position, glm::vec3& facing);
+
+private:
+    AIAutoDrive* SendCar(PoliceObjectHandler& objectHandler, const glm::vec3& position, const glm::vec3& facing);
+    void LetOut(PoliceObjectHandler& objectHandler, AIAutoDrive& car, int count);
+    const NPCGraphicData* RandomSkin() const;
 };
+
+// The height of the ground under (x, z) from a ray cast down from world height 6; 6 when it hits
+// nothing.
+float PoliceGroundHeight(float x, float z);

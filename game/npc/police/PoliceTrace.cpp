@@ -1,8 +1,14 @@
 // The police members of the frame trace (null without a police manager):
-//   "wanted": rating name, "crimePoints": n, "sharedVision": b, "hotspot": [x, y, z]|null
+//   "wanted": rating name, "crimePoints": n, "sharedVision": b, "hotspot": [x, y, z]|null,
+//   "policeOfficers": [[x, y, z]...] wave officers in play, "policeCars": [[x, y, z]...] cars in
+//   use, "policeCount": the active police count, "navZone": the loaded zone's scene|null
+#include "engine/core/GameObject.h"
 #include "engine/core/Value.h"
+#include "game/npc/NavmeshNavigationManager.h"
 #include "game/npc/police/PoliceManager.h"
+#include "game/npc/police/PoliceObjectHandler.h"
 #include "game/player/FrameTrace.h"
+#include "game/vehicles/AIAutoDrive.h"
 
 namespace {
 
@@ -30,8 +36,52 @@ engine::Value HotspotValue() {
     return position;
 }
 
+engine::Value Position(const glm::vec3& p) {
+    engine::Value v = engine::Value::MakeArray();
+    for (float c : {p.x, p.y, p.z}) v.Push(engine::Value(c));
+    return v;
+}
+
+PoliceObjectHandler* Pools() {
+    PoliceManager* police = PoliceManager::Instance();
+    return police ? dynamic_cast<PoliceObjectHandler*>(police->Handler()) : nullptr;
+}
+
+engine::Value OfficersValue() {
+    PoliceObjectHandler* pools = Pools();
+    if (!pools) return engine::Value();
+    engine::Value list = engine::Value::MakeArray();
+    for (const auto& ref : pools->ActivePoliceList())
+        if (const engine::GameObject* officer = ref.Get(); officer && officer->ActiveInHierarchy())
+            list.Push(Position(officer->GetTransform().GetPosition()));
+    return list;
+}
+
+engine::Value CarsValue() {
+    PoliceObjectHandler* pools = Pools();
+    if (!pools) return engine::Value();
+    engine::Value list = engine::Value::MakeArray();
+    for (const auto& ref : pools->VehicleList())
+        if (const AIAutoDrive* car = ref.Get(); car && car->GetGameObject().ActiveInHierarchy())
+            list.Push(Position(car->GetTransform().GetPosition()));
+    return list;
+}
+
+engine::Value CountValue() {
+    PoliceObjectHandler* pools = Pools();
+    return pools ? engine::Value(pools->ActivePoliceCount()) : engine::Value();
+}
+
+engine::Value ZoneValue() {
+    const NavmeshNavigationManager* navigation = NavmeshNavigationManager::Instance();
+    if (!navigation || navigation->LoadedSceneName().empty()) return engine::Value();
+    return engine::Value(navigation->LoadedSceneName());
+}
+
 [[maybe_unused]] const bool kRegistered =
     (FrameTrace::AddValue("wanted", WantedValue), FrameTrace::AddValue("crimePoints", CrimePointsValue),
-     FrameTrace::AddValue("sharedVision", SharedVisionValue), FrameTrace::AddValue("hotspot", HotspotValue), true);
+     FrameTrace::AddValue("sharedVision", SharedVisionValue), FrameTrace::AddValue("hotspot", HotspotValue), FrameTrace::AddValue("policeOfficers", OfficersValue),
+     FrameTrace::AddValue("policeCars", CarsValue), FrameTrace::AddValue("policeCount", CountValue),
+     FrameTrace::AddValue("navZone", ZoneValue), true);
 
 }  // namespace

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <glm/geometric.hpp>
+
+#include <optional>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Value.h"
+#include "engine/traffic/TrafficSystem.h"
+#include "game/characters/EntityHealth.h"
+#include "game/framework/entity/Character.h"
+#include "game/npc/police/PoliceManager.h"
+#include "game/npc/police/PoliceObjectHandler.h"
+#include "game/player/FrameTrace.h"
+#include "game/vehicles/AIAutoDrive.h"
+#include "game/vehicles/VehicleInteractive.h"
+#include "tests/support/BootToCity.h"
+
+namespace {
+
+using engine::TrafficSystem;
+
+class PoliceWaves : public gridtown::testing::BootToCity {
+protected:
+    engine::Value Trace(const char* key) const {
+        const engine::Value frame = FrameTrace::Sample(*world_);
+        const engine::Value* v = frame.Find(key);
+        return v ? *v : engine::Value();
+    }
+    std::vector<glm::vec3> Positions(const char* key) const {
+        std::vector<glm::vec3> out;
+        const engine::Value v = Trace(key);
+        if (!v.IsArray()) return out;
+        for (size_t i = 0; i < v.Size(); ++i)
+            out.emplace_back(v.At(i).At(0).AsDouble(), v.At(i).At(1).AsDouble(), v.At(i).At(2).AsDouble());
+        return out;
+    }
+    int Count() const {
+        const engine::Value v = Trace("policeCount");
+        return v.IsNull() ? -1 : static_cast<int>(v.AsDouble());
+    }
+    PoliceObjectHandler* Pools() const {
+        PoliceManager* police = PoliceManager::Instance();
+        return police ? dynamic_cast<PoliceObjectHandler*>(police->Handler()) : nullptr;
+    }
+    // Traffic queued in the street would hold the police car up: the street is kept clear.
+    void ClearTrafficNear(const glm::vec3& at, float radius) {
+        TrafficSystem* traffic = TrafficSystem::Instance();
+        if (!traffic) return;
+        std::vector<engine::GameObject*> near;
+        for (const auto& car : traffic->Cars())
+            if (car.state == TrafficSystem::CarState::Driving && car.object &&
+                glm::distance(car.object->GetTransform().GetPosition(), at) < radius)
+                near.push_back(car.object.Get());
+        for (engine::GameObject* car : near) traffic->RemoveVehicle(car);
+    }
+    AIAutoDrive* OnlyCar() const {
+        PoliceObjectHandler* pools = Pools();
+        if (!pools || pools->VehicleInUse().size() != 1) return nullptr;
+        return pools->VehicleInUse().front().Get();
+    }
+};
+
+// On foot, a rise sends one car; it drives up and stops, four officers step out at its spawn
+// points and shoot the player; the respawn clears every officer and car.
+TEST_F(PoliceWaves, OnFootACarBringsFourOfficersWhoShootUntilTheRespawn) {
+    PoliceManager* police = PoliceManager::Instance();
+    PoliceObjectHandler* pools = Pools();
+    ASSERT_NE(police, nullptr);
+    ASSERT_NE(pools, nullptr) << "the City places no police object handler";
+    EXPECT_TRUE(Positions("policeCars").empty());
+    EXPECT_EQ(Count(), 0);
+
+    police->TestHigh();
+    StepFrames(1);
+    const std::vector<glm::vec3> cars = Positions("policeCars");
+    ASSERT_EQ(cars.size(), 1u);
+    EXPECT_EQ(Count(), 4);
+    AIAutoDrive* car = OnlyCar();
+    ASSERT_NE(car, nullptr);
+    auto* seat = car->vehicleInteractive.Get();
+    ASSERT_NE(seat, nullptr);
+    EXPECT_TRUE(seat->IsHavingDriver());
+
+    const glm::vec3 me = Local()->GetTransform().GetPosition();
+    float closest = glm::distance(cars[0], me);
+    const float start = closest;
+    int frames = 0;
+    for (; frames < 60 * 30 && seat->IsHavingDriver(); ++frames) {
+        if (frames % 30 == 0) ClearTrafficNear(me, 40);
+        StepFrames(1);
+        closest = std::min(closest, glm::distance(car->GetTransform().GetPosition(), me));
+    }
+    ASSERT_FALSE(seat->IsHavingDriver()) << "no arrival; started " << start << " m out, closest " << closest;
+    EXPECT_LT(closest, start);
+
+    // The step it stopped, its officers stand at its spawn points.
+    std::vector<engine::Transform*> points;
+    car->GetSpawnPoints(points);
+    const std::vector<glm::vec3> officers = Positions("policeOfficers");
+    ASSERT_EQ(officers.size(), 4u);
+    for (size_t i = 0; i < officers.size(); ++i) {
+        const glm::vec3 p = points[i]->GetPosition();
+        EXPECT_LT(glm::distance(glm::vec2(officers[i].x, officers[i].z), glm::vec2(p.x, p.z)), 0.5f) << i;
+    }
+    EXPECT_EQ(Count(), 4);
+
+    EntityHealth* health = Local()->CharacterHealth();
+    const float before = health->currentHP();
+    for (int i = 0; i < 60 * 12 && health->currentHP() >= before; ++i) StepFrames(1);
+    EXPECT_LT(health->currentHP(), before) << "the officers never hit the player";
+
+    const int deadId = Local()->id;
+    health->KillInstantly();
+    for (int i = 0; i < 900 && !(Local() && Local()->id != deadId); ++i) StepFrames(1);
+    ASSERT_TRUE(Local() && Local()->id != deadId) << "no respawn";
+    StepFrames(1);
+    EXPECT_EQ(Trace("wanted").AsString(), "NONE");
+    EXPECT_TRUE(Positions("policeCars").empty());
+    EXPECT_TRUE(Positions("policeOfficers").empty());
+    EXPECT_EQ(Count(), 0);
+}
+
+// In a car, the wave is three cars from one point, each with its driver; the count rises by one.
+TEST_F(PoliceWaves, InACarThreeCarsComeFromOnePoint) {
+    PoliceManager* police = PoliceManager::Instance();
+    ASSERT_NE(police, nullptr);
+    TrafficSystem* traffic = TrafficSystem::Instance();
+    ASSERT_NE(traffic, nullptr);
+    for (int i = 0; i < 500 && traffic->ActiveCount() < 5; ++i) StepFrames(1);
+    engine::GameObject* car = nullptr;
+    for (const auto& c : traffic->Cars())
+        if (c.state == TrafficSystem::CarState::Driving && c.object) car = c.object.Get();
+    ASSERT_NE(car, nullptr);
+    traffic->StopDriving(car);
+    ASSERT_TRUE(EnterVehicle(*car));
+    police->ResetCurrentRating(Local());
+    StepFrames(1);
+    ASSERT_TRUE(Positions("policeCars").empty());
+
+    police->TestHigh();
+    StepFrames(1);
+    const std::vector<glm::vec3> cars = Positions("policeCars");
+    ASSERT_EQ(cars.size(), 3u);
+    EXPECT_EQ(Count(), 1);
+    for (const glm::vec3& c : cars) EXPECT_LT(glm::distance(glm::vec2(c.x, c.z), glm::vec2(cars[0].x, cars[0].z)), 0.01f);
+    for (const auto& ref : Pools()->VehicleInUse()) EXPECT_TRUE(ref->vehicleInteractive->IsHavingDriver());
+}
+
+}  // namespace
