@@ -279,13 +279,11 @@ bool PoliceManager::IsInFrontOfPlayer(const glm::vec3& targetPosition, const glm
                                       const glm::vec3& forward) {
     glm::vec3 d = targetPosition - playerPosition;
     d = glm::length(d) > 0.00001f ? glm::normalize(d) : glm::vec3(0);
-    const double lengths = std::sqrt(static_cast<double>(glm::dot(d, d)) * glm::dot(forward, forward));
-    double angle = 0;
-    if (lengths >= 1e-15) {
-        const double cosine = std::clamp(static_cast<double>(glm::dot(d, forward)) / lengths, -1.0, 1.0);
-        angle = std::acos(cosine) * 180.0 / 3.14159265358979323846;
-    }
-    return angle < 80.0;
+    // Single precision throughout, so a direction built at 80 degrees reads as 80.
+    const float lengths = std::sqrt(glm::dot(d, d) * glm::dot(forward, forward));
+    float angle = 0;
+    if (lengths >= 1e-15f) angle = std::acos(std::clamp(glm::dot(d, forward) / lengths, -1.0f, 1.0f)) * 57.29578f;
+    return angle < 80.0f;
 }
 
 void PoliceManager::RankSpawnPoints(SpawnRanking& out, const std::vector<glm::vec3>& points,

@@ -11,10 +11,13 @@
 #include "game/framework/UIEvent.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
+#include "game/characters/NPCGraphicData.h"
 #include "game/npc/NPCBrainStateMachine.h"
+#include "game/npc/NPCConfig.h"
 #include "game/npc/police/IPoliceObjectHandler.h"
 #include "game/npc/police/PoliceManager.h"
 #include "tests/support/EventTape.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/WorldFixture.h"
 
 // Keeps the officer lists in memory and counts what the manager asks of it.
@@ -22,7 +25,7 @@ class FakePoliceHandler : public engine::Component, public IPoliceObjectHandler 
     GT_TYPE(FakePoliceHandler, engine::Component)
 public:
     std::vector<engine::Ref<engine::GameObject>> active, street;
-    int count = 0, resets = 0, vehicleRemovals = 0;
+    int count = 0, resets = 0, vehicleRemovals = 0, vehicles = 0;
     bool policeAround = false;
     Character* target = nullptr;
 
@@ -30,6 +33,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>>& ActivePolicePedList() override { return street; }
     int ActivePoliceCount() const override { return count; }
     void SetActivePoliceCount(int c) override { count = c; }
+    int ActiveVehicleCount() const override { return vehicles; }
     void AddPolice(engine::GameObject& police) override { active.emplace_back(&police); }
     void RemoveVehicle(int) override { ++vehicleRemovals; }
     void ResetActiveList() override { ++resets; }
@@ -64,6 +68,8 @@ std::shared_ptr<LowPoliceResponseData> Response(R rating, float radius, int offi
     r->hotspotRadius = radius;
     r->numberOfPolicePed = ped;
     r->policeConfigs.resize(officers);
+    r->driverConfig = std::make_shared<NPCConfig>();
+    r->GraphicData = {std::make_shared<NPCGraphicData>()};
     r->maxVisionDistance = 30;
     r->maxCullingDistance = 40;
     r->newWaveDelay = 20;
@@ -475,6 +481,58 @@ TEST_F(Police, TeardownClearsTheHubsAndTheCrimeHandlersEndWithTheManager) {
     EXPECT_EQ(kills, 0);
     EXPECT_EQ(notices, 0);
     EXPECT_EQ(GameWorldEvent::OnHitPoliceEvent.Count(), 1u) << "the manager's subscription is gone";
+}
+
+// Remembers the waves it is asked for instead of placing anybody.
+class RecordingResponse : public LowPoliceResponseData {
+public:
+    std::vector<int> officerWaves;
+    void Execute(IPoliceObjectHandler&, const PoliceResponseParam& p) override { officerWaves.push_back(p.NumberOfPolice); }
+    void Execute(IPoliceObjectHandler&, const VehicleResponseParam&) override {}
+};
+
+TEST_F(Police, OnFootAWaveFillsTheMissingOfficersFourAtMostAndTwoAtLeast) {
+    struct Case {
+        int configs, count;
+        std::vector<int> waves;
+        int countAfter;
+    };
+    const Case cases[] = {
+        {4, 3, {}, 3},   // one missing is under the two a car brings
+        {4, 1, {3}, 4},
+        {6, 0, {4}, 4},  // a car holds four
+        {4, 4, {}, 4},
+    };
+    for (const Case& c : cases) {
+        Make();
+        auto wave = std::make_shared<RecordingResponse>();
+        wave->Rating = R::WANTED;
+        wave->driverConfig = std::make_shared<NPCConfig>();
+        wave->GraphicData = {std::make_shared<NPCGraphicData>()};
+        wave->policeConfigs.resize(static_cast<size_t>(c.configs));
+        police->responses = {wave};
+        police->Initialize(player);
+        handler->count = c.count;
+        police->TestWanted();
+        EXPECT_EQ(wave->officerWaves, c.waves) << c.configs << " configs, count " << c.count;
+        EXPECT_EQ(handler->count, c.countAfter) << c.configs << " configs, count " << c.count;
+        engine::World::Destroy(&police->GetGameObject());
+        StepFrames(1);
+    }
+}
+
+TEST_F(Police, AResponseWithoutSkinsOrDriverIsReportedAtLoad) {
+    gridtown::testing::LogCapture log(engine::LogLevel::Error);
+    Make();
+    auto noDriver = Response(R::LOW, 10);
+    noDriver->driverConfig = nullptr;
+    auto noSkins = Response(R::MEDIUM, 10);
+    noSkins->GraphicData.clear();
+    police->responses = {noDriver, noSkins};
+    police->Initialize(player);
+    EXPECT_TRUE(log.Contains("rating LOW has no driver config"));
+    EXPECT_TRUE(log.Contains("rating MEDIUM has no skins"));
+    EXPECT_FALSE(noSkins->Usable());
 }
 
 }  // namespace
