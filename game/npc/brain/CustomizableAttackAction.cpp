@@ -64,6 +64,11 @@ void Halt(BotMovementController& move) {
 }
 
 bool IsZero(const glm::vec3& v) { return glm::dot(v, v) < 1e-10f; }
+
+glm::vec3 Level(glm::vec3 v) {
+    v.y = 0;
+    return SafeNormalize(v);
+}
 }  // namespace
 
 void CustomizableAttackAction::OnLoaded() {
@@ -356,7 +361,8 @@ bool CustomizableAttackAction::SetCrouchPoint(NPCBrainStateMachine& decisionMake
         for (engine::Transform* point : cachedCrouchPoints) {
             if (!point) continue;
             const glm::vec3 C = point->GetPosition();
-            const int hits = engine::Physics::SphereCastNonAlloc(C, 0.2f, SafeNormalize(P - C), buffer->data(),
+            // Level casts: the points stand at body height beside the car, the people on the ground.
+            const int hits = engine::Physics::SphereCastNonAlloc(C, 0.2f, Level(P - C), buffer->data(),
                                                                   static_cast<int>(buffer->size()), 3, raycastLayer);
             const float cToTarget = glm::distance(C, P);
             for (int i = 0; i < hits; ++i) {
@@ -365,7 +371,7 @@ bool CustomizableAttackAction::SetCrouchPoint(NPCBrainStateMachine& decisionMake
                 // The car stands between the point and the target; the way back must be open
                 // or blocked by something other than cars.
                 engine::RaycastHit back[3];
-                const int n = engine::Physics::SphereCastNonAlloc(C, 0.2f, SafeNormalize(self - C), back, 3, 15,
+                const int n = engine::Physics::SphereCastNonAlloc(C, 0.2f, Level(self - C), back, 3, 15,
                                                                   raycastLayer);
                 bool onlyCars = n > 0;
                 for (int k = 0; k < n; ++k) onlyCars = onlyCars && IsVehicleBody(back[k]);
