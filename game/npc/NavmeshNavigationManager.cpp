@@ -9,6 +9,9 @@
 #include "engine/core/World.h"
 #include "engine/nav/Navigation.h"
 #include "engine/physics/Collider.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
+#include "game/vehicles/VehicleInteractive.h"
 
 GT_DEFINE_TYPE(NavmeshData, "NavmeshData") {
     t.Field("SceneName", &NavmeshData::sceneName).Field("SpawnPoints", &NavmeshData::spawnPoints);
@@ -44,9 +47,20 @@ NavmeshData* NavmeshDataLibrary::GetNavmeshData(const std::string& key) {
     return it == navmeshDict_.end() ? nullptr : it->second;
 }
 
+namespace {
+// The player, or the car the player drives (its collider carries no player tag).
+bool IsPlayer(engine::Collider& other) {
+    engine::GameObject& go = other.GetGameObject();
+    if (go.CompareTag("Player")) return true;
+    const auto* seat = go.GetComponentInParent<VehicleInteractive>(true);
+    const EntityManager* registry = EntityManager::Instance();
+    const Character* player = registry ? registry->LocalCharacter() : nullptr;
+    return seat && player && seat->DriverId() == player->id;
+}
+}  // namespace
+
 void NavmeshTrigger::OnTriggerEnter(engine::Collider& other) {
-    if (!data || !other.GetGameObject().CompareTag("Player")) return;
-    NavigationEvent::NotifyEnterZone(data->SceneName());
+    if (data && IsPlayer(other)) NavigationEvent::NotifyEnterZone(data->SceneName());
 }
 
 NavmeshNavigationManager* NavmeshNavigationManager::Instance() {

@@ -7,12 +7,16 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Value.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
 #include "engine/traffic/TrafficSystem.h"
 #include "game/characters/EntityHealth.h"
 #include "game/framework/entity/Character.h"
 #include "game/npc/police/PoliceManager.h"
 #include "game/npc/police/PoliceObjectHandler.h"
+#include "game/npc/police/PoliceResponse.h"
 #include "game/player/FrameTrace.h"
 #include "game/vehicles/AIAutoDrive.h"
 #include "game/vehicles/VehicleInteractive.h"
@@ -73,10 +77,23 @@ TEST_F(PoliceWaves, OnFootACarBringsFourOfficersWhoShootUntilTheRespawn) {
     EXPECT_TRUE(Positions("policeCars").empty());
     EXPECT_EQ(Count(), 0);
 
+    // The point the wave should take: first of the current zone's ranking for this rating.
+    ASSERT_TRUE(Trace("navZone").IsString()) << "spawned inside a zone, the player is in it";
+    const auto* extreme = dynamic_cast<const LowPoliceResponseData*>(police->responses[3].get());
+    ASSERT_NE(extreme, nullptr);
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    PoliceManager::SpawnRanking ranked;
+    police->GetVehicleSpawnPoints(ranked, Local()->GetTransform().GetPosition(), extreme->minDistance,
+                                  extreme->maxDistance, camera->GetTransform().Forward());
+    ASSERT_FALSE(ranked.empty());
+
     police->TestHigh();
     StepFrames(1);
+    EXPECT_EQ(Trace("wanted").AsString(), "EXTREME");
     const std::vector<glm::vec3> cars = Positions("policeCars");
     ASSERT_EQ(cars.size(), 1u);
+    EXPECT_LT(glm::distance(glm::vec2(cars[0].x, cars[0].z), glm::vec2(ranked[0].first.x, ranked[0].first.z)), 0.5f);
     EXPECT_EQ(Count(), 4);
     AIAutoDrive* car = OnlyCar();
     ASSERT_NE(car, nullptr);
@@ -121,6 +138,56 @@ TEST_F(PoliceWaves, OnFootACarBringsFourOfficersWhoShootUntilTheRespawn) {
     EXPECT_TRUE(Positions("policeCars").empty());
     EXPECT_TRUE(Positions("policeOfficers").empty());
     EXPECT_EQ(Count(), 0);
+}
+
+// Walking over a zone border and driving over another switch the loaded zone scene.
+TEST_F(PoliceWaves, CrossingZoneBordersOnFootAndDrivingSwitchesTheLoadedZone) {
+    auto zone = [this] { return Trace("navZone").IsString() ? Trace("navZone").AsString() : std::string("-"); };
+    auto loaded = [this](const char* scene) {
+        const engine::Scene* s = World().Scenes().GetSceneByName(scene);
+        return s && s->IsLoaded();
+    };
+    const glm::vec3 start = Local()->GetTransform().GetPosition();
+    ASSERT_LT(start.x, 0);
+    ASSERT_GT(start.z, 0);
+    EXPECT_EQ(zone(), "NavZoneNW");
+    EXPECT_TRUE(loaded("NavZoneNW"));
+
+    // On foot along the street over x = 0.
+    for (float x = -4; x <= 4; x += 1) {
+        Local()->MoveController()->SetPositionAndRotation({x, 0.1f, start.z}, Local()->GetTransform().GetRotation());
+        StepFrames(2);
+    }
+    StepFrames(10);
+    EXPECT_EQ(zone(), "NavZoneNE");
+    EXPECT_TRUE(loaded("NavZoneNE"));
+    EXPECT_FALSE(loaded("NavZoneNW"));
+
+    // Driving: the player's car carries him over z = 0.
+    TrafficSystem* traffic = TrafficSystem::Instance();
+    for (int i = 0; i < 300 && traffic->ActiveCount() < 5; ++i) StepFrames(1);
+    engine::GameObject* car = nullptr;
+    for (const auto& c : traffic->Cars())
+        if (c.state == TrafficSystem::CarState::Driving && c.object) car = c.object.Get();
+    ASSERT_NE(car, nullptr);
+    traffic->StopDriving(car);
+    ASSERT_TRUE(EnterVehicle(*car));
+    // A hijack seats the player in a drivable copy of the traffic car.
+    const int seatId = gridtown::testing::TraceFrame::Read(World()).vehicleId;
+    car = nullptr;
+    for (VehicleInteractive* seat : World().FindObjectsOfType<VehicleInteractive>())
+        if (seat->id == seatId) car = &seat->GetGameObject();
+    ASSERT_NE(car, nullptr);
+    const std::string before = zone();
+    const glm::quat heading = car->GetTransform().GetRotation();
+    for (float z = 4; z >= -4; z -= 1) {
+        car->GetTransform().SetPositionAndRotation({3.5f, 0.3f, z}, heading);
+        if (auto* rb = car->GetComponent<engine::Rigidbody>()) rb->SetPosition({3.5f, 0.3f, z});
+        StepFrames(2);
+    }
+    StepFrames(10);
+    EXPECT_EQ(zone(), "NavZoneSE") << "from " << before;
+    EXPECT_TRUE(loaded("NavZoneSE"));
 }
 
 // In a car, the wave is three cars from one point, each with its driver; the count rises by one.
