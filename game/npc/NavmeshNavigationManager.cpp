@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/common.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -21,7 +23,9 @@ GT_DEFINE_TYPE(NavmeshDataLibrary, "NavmeshDataLibrary") {
     t.Field("navmeshList", &NavmeshDataLibrary::navmeshList);
 }
 
-GT_DEFINE_TYPE(NavmeshTrigger, "NavmeshTrigger") { t.Field("data", &NavmeshTrigger::data); }
+GT_DEFINE_TYPE(NavmeshTrigger, "NavmeshTrigger") {
+    t.Field("data", &NavmeshTrigger::data).Field("size", &NavmeshTrigger::size);
+}
 
 GT_DEFINE_TYPE(NavmeshNavigationManager, "NavmeshNavigationManager") {
     t.Field("navmeshLibrary", &NavmeshNavigationManager::navmeshLibrary);
@@ -61,6 +65,20 @@ bool IsPlayer(engine::Collider& other) {
 
 void NavmeshTrigger::OnTriggerEnter(engine::Collider& other) {
     if (data && IsPlayer(other)) NavigationEvent::NotifyEnterZone(data->SceneName());
+}
+
+bool NavmeshTrigger::Contains(const glm::vec3& point) const {
+    const glm::vec3 d = glm::abs(point - GetTransform().GetPosition());
+    return d.x <= size.x * 0.5f && d.y <= size.y * 0.5f && d.z <= size.z * 0.5f;
+}
+
+void NavmeshTrigger::Update() {
+    if (!data || size.x <= 0) return;
+    const EntityManager* registry = EntityManager::Instance();
+    const Character* player = registry ? registry->LocalCharacter() : nullptr;
+    const bool inside = player && Contains(player->GetTransform().GetPosition());
+    if (inside && !inside_) NavigationEvent::NotifyEnterZone(data->SceneName());
+    inside_ = inside;
 }
 
 NavmeshNavigationManager* NavmeshNavigationManager::Instance() {

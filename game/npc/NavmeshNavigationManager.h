@@ -49,13 +49,24 @@ struct NavigationEvent {
     }
 };
 
-// A trigger volume covering a zone: the player entering it enters the zone.
+// A volume covering a zone: the player entering it enters the zone. With a size it is a box
+// round the object tested against the player each frame (a player placed inside enters at once,
+// and no collider the size of a city quarter sits in every physics query); a trigger collider
+// on the object works too.
 class NavmeshTrigger : public engine::Component, public engine::ICollisionListener {
     GT_TYPE(NavmeshTrigger, engine::Component)
 public:
     std::shared_ptr<NavmeshData> data;
+    glm::vec3 size{0};
 
     void OnTriggerEnter(engine::Collider& other) override;
+    bool Contains(const glm::vec3& point) const;
+
+protected:
+    void Update() override;
+
+private:
+    bool inside_ = false;
 };
 
 // Keeps the scene of the zone the player entered last loaded, additively, and unloads the one

@@ -456,16 +456,16 @@ std::vector<GeneratedFile> NavZoneFiles() {
     return files;
 }
 
-// The volumes that tell the navigation manager the player entered a zone.
+// The volumes that tell the navigation manager the player entered a zone (boxes tested against
+// the player, not colliders: one per city quarter would meet every physics query).
 Node NavZoneTriggers() {
     Node root = Named("NavZones");
     for (const NavZone& z : kNavZones) {
         const Rect r = ZoneRect(z);
-        Node n = Named(std::string("Trigger_") + z.scene, "Trigger");
-        n.At(r.CenterX(), -2, r.CenterZ());
+        Node n = Named(std::string("Trigger_") + z.scene);
+        n.At(r.CenterX(), 18, r.CenterZ());
         n.components.push_back(Component(
-            "BoxCollider", Fields({{"isTrigger", true}, {"size", Vec(r.Width(), 40, r.Depth())}, {"center", Vec(0, 20, 0)}})));
-        n.components.push_back(Component("NavmeshTrigger", Fields({{"data", ZoneDataAddress(z)}})));
+            "NavmeshTrigger", Fields({{"data", ZoneDataAddress(z)}, {"size", Vec(r.Width(), 40, r.Depth())}})));
         root.Add(std::move(n));
     }
     return root;
