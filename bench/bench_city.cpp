@@ -3,12 +3,14 @@
 // (p50/p99), each system's and component phase's share of a frame, and the memory.
 //
 //   bench_city [--frames N] [--agents N | --agents KIND=N[,KIND=N...]] [--without NAME[,NAME...]]
-//              [--input FILE]
+//              [--input FILE] [--wanted]
 //
 // Agents are spawned once the city is running; a bare count is parked cars, traffic=N sets the
 // city traffic's car count (0: no traffic). Later kinds (pedestrians, police) join the table
 // below. --without destroys the named City objects as the city starts (PropSpawner,Props: the
-// city without its props), for runs with and without a system. Google Benchmark flags
+// city without its props), for runs with and without a system. --wanted raises the rating to
+// five stars as the city starts and keeps it there, so the police waves keep coming (the chase
+// run to compare with the same run without it). Google Benchmark flags
 // (scripts/bench passes them to every program) are ignored.
 #include <algorithm>
 #include <chrono>
@@ -33,6 +35,7 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/CanvasSystem.h"
+#include "game/npc/police/PoliceManager.h"
 
 namespace {
 
@@ -116,6 +119,7 @@ int main(int argc, char** argv) {
     std::string input = (engine::ContentDatabase::Get().Root() / "input/WalkRoute.json").string();
     std::vector<AgentRequest> agents;
     std::vector<std::string> without;
+    bool wanted = false;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a.rfind("--benchmark_", 0) == 0) continue;
@@ -129,6 +133,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "bench_city: bad --agents '%s' (N or KIND=N,...; kinds: car, traffic)\n", argv[i]);
                 return 2;
             }
+        } else if (a == "--wanted") {
+            wanted = true;
         } else if (a == "--without" && hasValue) {
             const std::string names = argv[++i];
             for (size_t at = 0; at <= names.size();) {
@@ -137,7 +143,7 @@ int main(int argc, char** argv) {
                 at = comma + 1;
             }
         } else {
-            std::fprintf(stderr, "usage: bench_city [--frames N] [--agents N|KIND=N,...] [--without NAME,...] [--input FILE]\n");
+            std::fprintf(stderr, "usage: bench_city [--frames N] [--agents N|KIND=N,...] [--without NAME,...] [--input FILE] [--wanted]\n");
             return 2;
         }
     }
@@ -178,6 +184,10 @@ int main(int argc, char** argv) {
             if (inCity) frameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
             last = now;
             engine::Scene* active = world.Scenes().GetActiveScene();
+            // Five stars and held there: decay never brings the chase to an end.
+            if (inCity && wanted)
+                if (PoliceManager* police = PoliceManager::Instance(); police && police->CurrentRating() != CrimeRating::WANTED)
+                    police->TestWanted();
             if (!inCity && active && active->Name() == "City") {
                 inCity = true;
                 for (const std::string& name : without) {
@@ -209,9 +219,9 @@ int main(int argc, char** argv) {
             exitCode = 1;
         }
     }
-    std::printf("bench_city: frames=%zu agents=%s without=%s sim_ms_p50=%.3f sim_ms_p99=%.3f realtime_factor=%.2f "
+    std::printf("bench_city: frames=%zu wanted=%d agents=%s without=%s sim_ms_p50=%.3f sim_ms_p99=%.3f realtime_factor=%.2f "
                 "rss_mb=%.1f rss_peak_mb=%.1f\n",
-                frameMs.size(), spawned.empty() ? "none" : spawned.c_str(),
+                frameMs.size(), wanted ? 1 : 0, spawned.empty() ? "none" : spawned.c_str(),
                 removed.empty() ? "none" : removed.c_str(), Percentile(frameMs, 0.5),
                 Percentile(frameMs, 0.99), wall > 0 ? simulated / wall : 0.0, rss, peak);
     std::printf("systems: %s\n", systems.c_str());
