@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <algorithm>
 #include <cmath>
 
@@ -164,6 +166,30 @@ TEST_F(QueryScene, SphereCastAndLinecast) {
     EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 4}));
     ASSERT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, 6}, hit));
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+}
+
+TEST_F(QueryScene, SphereCastNonAllocListsEveryColliderNearestFirst) {
+    RaycastHit hits[5];
+    struct Case {
+        glm::vec3 from;
+        int capacity;
+        std::vector<GameObject*> expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, 5, {a, trigger, body}},  // the "Ignore Raycast" box is left out
+        {{0, 0, 0}, 2, {a, trigger}},
+        {{0, 0, 5}, 5, {trigger, body}},  // starting inside a collider is not a hit
+    };
+    for (const Case& c : cases) {
+        const int n = Physics::SphereCastNonAlloc(c.from, 0.3f, {0, 0, 1}, hits, c.capacity, 25);
+        ASSERT_EQ(n, static_cast<int>(c.expected.size())) << c.from.z << " / " << c.capacity;
+        for (int i = 0; i < n; ++i) {
+            EXPECT_EQ(hits[i].body, c.expected[static_cast<size_t>(i)]) << i;
+            if (i > 0) EXPECT_GT(hits[i].distance, hits[i - 1].distance);
+        }
+    }
+    EXPECT_NEAR(hits[0].distance, 4.2f, 0.05f);
+    EXPECT_EQ(Physics::SphereCastNonAlloc({0, 0, 0}, 0.3f, {0, 0, 1}, hits, 5, 3), 0) << "short of the first box";
 }
 
 TEST_F(QueryScene, DisabledAndInactiveCollidersDisappear) {
