@@ -17,6 +17,8 @@
 #include "engine/nav/WalkableGeometry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
 #include "game/npc/NavmeshNavigationManager.h"
 #include "game/npc/police/PoliceManager.h"
 #include "game/npc/police/PoliceResponse.h"
@@ -205,6 +207,32 @@ TEST_F(Zones, OnlyThePlayerEntersThroughATrigger) {
     player->SetTag("Player");
     trigger->OnTriggerEnter(*player->AddComponent<engine::BoxCollider>());
     EXPECT_EQ(Current(), "ZoneB");
+}
+
+TEST_F(Zones, AVolumeEntersThePlayerPlacedOrWalkingIntoItOnlyOnce) {
+    auto* registry = CreateObject("Registry")->AddComponent<EntityManager>();
+    engine::GameObject* me = CreateObject("Player");
+    me->GetTransform().SetPosition({100, 0, 100});
+    auto* player = me->AddComponent<Character>();
+    player->Initialize();
+    registry->SetLocalCharacter(player);
+    engine::GameObject* other = CreateObject("Walker");
+    other->GetTransform().SetPosition({0, 0, 0});
+    other->AddComponent<Character>()->Initialize();
+    engine::GameObject* box = CreateObject("ZoneA volume");
+    auto* volume = box->AddComponent<NavmeshTrigger>();
+    volume->data = library->navmeshList[0];
+    volume->size = glm::vec3(50, 40, 50);
+    StepFrames(2);
+    EXPECT_EQ(Current(), "-") << "someone else inside changes nothing";
+    me->GetTransform().SetPosition({25, 0, -25});  // on the box's corner
+    StepFrames(1);
+    EXPECT_EQ(Current(), "ZoneA");
+    Settle();
+    NavigationEvent::NotifyEnterZone("ZoneB");
+    Settle();
+    StepFrames(5);
+    EXPECT_EQ(Current(), "ZoneB") << "standing on inside is no new entry";
 }
 
 TEST_F(Zones, AZoneThatFailsToLoadIsForgottenAndTheNextEntryRetries) {
