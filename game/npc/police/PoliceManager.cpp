@@ -255,6 +255,8 @@ void PoliceManager::CallANewPolice() {
     auto it = responseDict_.find(currentRating_);
     if (it == responseDict_.end() || !it->second) return;
     PoliceResponse& response = *it->second;
+    // Reported at load; counting officers it cannot send would hold the next waves back.
+    if (auto* low = dynamic_cast<LowPoliceResponseData*>(&response); low && !low->Usable()) return;
     const int count = handler->ActivePoliceCount();
     if (IsPlayerOnVehicle()) {
         const int inUse = handler->ActiveVehicleCount();

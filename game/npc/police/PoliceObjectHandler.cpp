@@ -157,6 +157,19 @@ void PoliceObjectHandler::UnwatchAll() {
     while (!watches_.empty()) Unwatch(watches_.begin()->first);
 }
 
+void PoliceObjectHandler::ReleaseDriver(AIAutoDrive& car) {
+    VehicleInteractive* seat = car.vehicleInteractive.Get();
+    if (!seat) return;
+    // A seated officer stays marked as driving, which no pool hands out again.
+    if (auto* officer = dynamic_cast<NPCTrafficDriver*>(seat->_interactiveDriver.Get())) {
+        officer->SetIsDriving(false);
+        if (Character* c = officer->character.Get()) c->SetControlComponent(Character::kOnFoot);
+    }
+    seat->_driverId = -1;
+    seat->_driverEntity = nullptr;
+    seat->_interactiveDriver = nullptr;
+}
+
 void PoliceObjectHandler::RemoveVehicle(int) {
     engine::TrafficSystem* traffic = engine::TrafficSystem::Instance();
     const int player = TargetId();
@@ -171,15 +184,21 @@ void PoliceObjectHandler::RemoveVehicle(int) {
         }
         if (traffic)
             if (auto* collider = car->GetComponent<engine::Collider>()) traffic->OnColliderRemoved(collider);
+        ReleaseDriver(*car);
         car->GetGameObject().SetActive(false);
     }
     vehicleInUse_ = std::move(kept);
 }
 
 void PoliceObjectHandler::ResetActiveList() {
+    const int player = TargetId();
     for (auto* list : {&activeAutoDriveList_, &vehicleList_, &vehicleInUse_})
         for (const auto& ref : *list)
-            if (AIAutoDrive* car = ref.Get()) car->GetGameObject().SetActive(false);
+            if (AIAutoDrive* car = ref.Get()) {
+                const VehicleInteractive* seat = car->vehicleInteractive.Get();
+                if (!seat || player == -1 || seat->DriverId() != player) ReleaseDriver(*car);
+                car->GetGameObject().SetActive(false);
+            }
     for (const auto& ref : activeAgent_)
         if (PedestrianAgent* agent = ref.Get()) agent->GetGameObject().SetActive(false);
     // Officers out of play carry no handler that could lower the next wave's count.

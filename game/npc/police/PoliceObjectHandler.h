@@ -52,6 +52,8 @@ public:
     PedestrianAgent* SetPoliceAtPoint(const glm::vec3& position, const glm::quat& rotation);
     // For developers: a scripted car at testPosition.
     void Test();
+    // Empties the car's seat; an officer seated there goes back to the pool's idle agents.
+    static void ReleaseDriver(AIAutoDrive& car);
 
     Character* Target() const { return character_.Get(); }
     int TargetId() const;

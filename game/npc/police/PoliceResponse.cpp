@@ -225,11 +225,7 @@ void LowPoliceResponseData::LetOut(PoliceObjectHandler& handler, AIAutoDrive& ca
     for (int i = 0; i < count; ++i) positions.push_back(cachedSpawnPoints[static_cast<size_t>(i)]->GetPosition());
     SetupPolice(handler, positions,
                 std::vector<std::shared_ptr<NPCConfig>>(policeConfigs.begin(), policeConfigs.begin() + count));
-    if (VehicleInteractive* seat = car.vehicleInteractive.Get()) {
-        seat->_driverId = -1;
-        seat->_driverEntity = nullptr;
-        seat->_interactiveDriver = nullptr;
-    }
+    PoliceObjectHandler::ReleaseDriver(car);
 }
 
 void LowPoliceResponseData::SetupPolice(PoliceObjectHandler& handler, const std::vector<glm::vec3>& targetPositions,

@@ -533,6 +533,9 @@ TEST_F(Police, AResponseWithoutSkinsOrDriverIsReportedAtLoad) {
     EXPECT_TRUE(log.Contains("rating LOW has no driver config"));
     EXPECT_TRUE(log.Contains("rating MEDIUM has no skins"));
     EXPECT_FALSE(noSkins->Usable());
+    handler->count = 0;
+    police->TestLow();
+    EXPECT_EQ(handler->count, 0) << "no wave, so no officers counted";
 }
 
 }  // namespace

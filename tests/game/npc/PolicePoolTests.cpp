@@ -21,6 +21,7 @@
 #include "game/npc/FriendlyFireTag.h"
 #include "game/npc/NPCBrainStateMachine.h"
 #include "game/npc/NPCConfig.h"
+#include "game/npc/NPCTrafficDriver.h"
 #include "game/npc/brain/AIState.h"
 #include "game/npc/pedestrians/PedestrianAgent.h"
 #include "game/npc/pedestrians/PedestrianPoolingManager.h"
@@ -262,6 +263,14 @@ TEST_F(PolicePools, ACarLetsOutItsOfficersOnceAtItsSpawnPointsAndEmptiesTheSeat)
     }
     EXPECT_FALSE(seat->IsHavingDriver());
     EXPECT_EQ(seat->DriverEntity(), nullptr);
+    // Its driver is an idle agent again: the next car's driver is the same one.
+    const size_t agents = pool->PoliceAgentList().size();
+    response->Execute(*handler, PoliceResponse::PoliceResponseParam{4});
+    EXPECT_EQ(pool->PoliceAgentList().size(), agents);
+    handler->ResetActiveList();
+    for (const auto& agent : pool->PoliceAgentList())
+        EXPECT_FALSE(agent->GetComponent<NPCTrafficDriver>()->IsDriving()) << "a reset car keeps nobody seated";
+    handler->ActivePoliceList().clear();  // as the manager's reset does
 
     // A car with two spawn points lets out two, logged once for its template.
     gridtown::testing::LogCapture log(engine::LogLevel::Error);
