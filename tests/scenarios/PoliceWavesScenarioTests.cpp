@@ -14,6 +14,7 @@
 #include "engine/traffic/TrafficSystem.h"
 #include "game/characters/EntityHealth.h"
 #include "game/framework/entity/Character.h"
+#include "game/npc/NPCBrainStateMachine.h"
 #include "game/npc/police/PoliceManager.h"
 #include "game/npc/police/PoliceObjectHandler.h"
 #include "game/npc/police/PoliceResponse.h"
@@ -124,9 +125,17 @@ TEST_F(PoliceWaves, OnFootACarBringsFourOfficersWhoShootUntilTheRespawn) {
     }
     EXPECT_EQ(Count(), 4);
 
+    // They take cover behind the car and shoot.
     EntityHealth* health = Local()->CharacterHealth();
     const float before = health->currentHP();
-    for (int i = 0; i < 60 * 12 && health->currentHP() >= before; ++i) StepFrames(1);
+    bool inCover = false;
+    for (int i = 0; i < 60 * 12 && !(inCover && health->currentHP() < before); ++i) {
+        StepFrames(1);
+        for (const auto& ref : pools->ActivePoliceList())
+            if (const auto* brain = ref ? ref->GetComponent<NPCBrainStateMachine>() : nullptr)
+                inCover |= brain->StateStatus.IsOnCrouchPosition;
+    }
+    EXPECT_TRUE(inCover) << "no officer reached cover";
     EXPECT_LT(health->currentHP(), before) << "the officers never hit the player";
 
     const int deadId = Local()->id;

@@ -14,6 +14,7 @@
 #include "game/vehicles/TankInteractive.h"
 #include "game/vehicles/TankKit.h"
 #include "game/vehicles/VehicleHealth.h"
+#include "game/npc/police/PoliceManager.h"
 #include "tests/support/BootToCity.h"
 
 namespace {
@@ -43,6 +44,9 @@ protected:
 // The tank parked by the spawn: the player gets in, drives it, turns the turret, fires the
 // cannon at a car in front (one shell per reload) and gets out; then driving a car leaves the tank alone.
 TEST_F(CityTank, ThePlayerDrivesAimsAndFiresTheParkedTank) {
+    // The shells kill bystanders, whose police response would end the drive; it sits this one out.
+    ASSERT_NE(PoliceManager::Instance(), nullptr);
+    PoliceManager::Instance()->IsActive = false;
     TankInteractive* seat = Tank();
     ASSERT_NE(seat, nullptr) << "no tank in the city";
     engine::GameObject& tank = seat->GetGameObject();

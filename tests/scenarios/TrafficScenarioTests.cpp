@@ -28,6 +28,7 @@
 #include "game/vehicles/TrafficVehicleEngineAudio.h"
 #include "game/vehicles/TrafficVehicleSystem.h"
 #include "game/vehicles/VehicleInteractive.h"
+#include "game/npc/police/PoliceManager.h"
 #include "tests/support/TraceFrame.h"
 #include "tests/support/BootToCity.h"
 #include "tests/support/WorldFixture.h"
@@ -88,6 +89,9 @@ protected:
 // Traffic drives around the new player; he pulls the driver out of the nearest car, drives its
 // copy 50 m, leaves it and walks off, and the copy is put away 30 s after it leaves range.
 TEST_F(TrafficInTheCity, PlayerTakesATrafficCarAsADrivableCopy) {
+    // The theft would bring officers round the pulled-out driver; the police sit this one out.
+    ASSERT_NE(PoliceManager::Instance(), nullptr);
+    PoliceManager::Instance()->IsActive = false;
     TrafficSystem* traffic = TrafficSystem::Instance();
     ASSERT_NE(traffic, nullptr);
     ASSERT_TRUE(traffic->IsRunning());

@@ -275,7 +275,8 @@ void CustomizableAttackAction::Crouch(NPCBrainStateMachine& decisionMaker, Machi
         Halt(*move);
         return;
     }
-    if (glm::distance(S, state.CrouchPosition) <= 1) {
+    // Measured on the level: cover points stand at body height, the NPC's position at its feet.
+    if (glm::distance(glm::vec2(S.x, S.z), glm::vec2(state.CrouchPosition.x, state.CrouchPosition.z)) <= 1) {
         state.ActionInterval *= 0.5f;
         Halt(*move);
         state.IsOnCrouchPosition = true;
