@@ -113,6 +113,7 @@ TEST_F(PoliceWaves, OnFootACarBringsFourOfficersWhoShootUntilTheRespawn) {
     }
     ASSERT_FALSE(seat->IsHavingDriver()) << "no arrival; started " << start << " m out, closest " << closest;
     EXPECT_LT(closest, start);
+    EXPECT_TRUE(Trace("policeArrived").IsBool() && Trace("policeArrived").AsBool());
 
     // The step it stopped, its officers stand at its spawn points.
     std::vector<engine::Transform*> points;

@@ -1,7 +1,9 @@
 // The police members of the frame trace (null without a police manager):
 //   "wanted": rating name, "crimePoints": n, "sharedVision": b, "hotspot": [x, y, z]|null,
 //   "policeOfficers": [[x, y, z]...] wave officers in play, "policeCars": [[x, y, z]...] cars in
-//   use, "policeCount": the active police count, "navZone": the loaded zone's scene|null
+//   use, "policeCount": the active police count, "navZone": the loaded zone's scene|null,
+//   "policeCar": [x, y, z] of the first police car in use|null, "policeArrived": whether it has
+//   reached the player|null
 #include "engine/core/GameObject.h"
 #include "engine/core/Value.h"
 #include "game/npc/NavmeshNavigationManager.h"
@@ -72,6 +74,24 @@ engine::Value CountValue() {
     return pools ? engine::Value(pools->ActivePoliceCount()) : engine::Value();
 }
 
+const AIAutoDrive* FirstCar() {
+    PoliceObjectHandler* pools = Pools();
+    if (!pools) return nullptr;
+    for (const auto& ref : pools->VehicleInUse())
+        if (const AIAutoDrive* car = ref.Get(); car && car->GetGameObject().ActiveInHierarchy()) return car;
+    return nullptr;
+}
+
+engine::Value FirstCarValue() {
+    const AIAutoDrive* car = FirstCar();
+    return car ? Position(car->GetTransform().GetPosition()) : engine::Value();
+}
+
+engine::Value ArrivedValue() {
+    const AIAutoDrive* car = FirstCar();
+    return car ? engine::Value(car->localIsFirstTimeReachedTarget) : engine::Value();
+}
+
 engine::Value ZoneValue() {
     const NavmeshNavigationManager* navigation = NavmeshNavigationManager::Instance();
     if (!navigation || navigation->LoadedSceneName().empty()) return engine::Value();
@@ -82,6 +102,7 @@ engine::Value ZoneValue() {
     (FrameTrace::AddValue("wanted", WantedValue), FrameTrace::AddValue("crimePoints", CrimePointsValue),
      FrameTrace::AddValue("sharedVision", SharedVisionValue), FrameTrace::AddValue("hotspot", HotspotValue), FrameTrace::AddValue("policeOfficers", OfficersValue),
      FrameTrace::AddValue("policeCars", CarsValue), FrameTrace::AddValue("policeCount", CountValue),
-     FrameTrace::AddValue("navZone", ZoneValue), true);
+     FrameTrace::AddValue("navZone", ZoneValue), FrameTrace::AddValue("policeCar", FirstCarValue),
+     FrameTrace::AddValue("policeArrived", ArrivedValue), true);
 
 }  // namespace
