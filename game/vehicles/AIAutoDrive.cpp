@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/characters/NPCGraphicData.h"
@@ -36,6 +37,7 @@ GT_DEFINE_TYPE(AIAutoDrive, "AIAutoDrive") {
 }
 
 void AIAutoDrive::OnEnable() {
+    hasStuckSample_ = false;
     engine::GameObject& go = GetGameObject();
     if (!vehicleController) vehicleController = go.GetComponent<VehicleController>();
     if (!vehicleInteractive) vehicleInteractive = go.GetComponent<VehicleInteractive>();
@@ -93,6 +95,8 @@ void AIAutoDrive::SetDriver(const NPCGraphicData* targetData, InteractiveDriver*
 
 void AIAutoDrive::ResetAutoDrive() {
     localIsFirstTimeReachedTarget = false;
+    hasStuckSample_ = false;
+    remainsCheckInterval = stuckCheckInterval;
     if (VehicleInteractive* seat = vehicleInteractive.Get()) seat->ClearSitPoint();
     if (VehicleController* vc = vehicleController.Get()) vc->HoldSelfStep(IsActiveAndEnabled());
 }
@@ -105,7 +109,20 @@ void AIAutoDrive::GetAvailableCrouchPoints(std::vector<engine::Transform*>& out)
     if (const VehicleInteractive* seat = vehicleInteractive.Get()) seat->GetAvailableCrouchPoints(out);
 }
 
-void AIAutoDrive::HandleArrival() {
+// A car held up for good (queued traffic, a wreck across the street) still lets its officers out.
+void AIAutoDrive::CheckStuck() {
+    if (stuckCheckInterval <= 0 || localIsFirstTimeReachedTarget || !characterTransform) return;
+    remainsCheckInterval -= engine::Time::FixedDeltaTime();
+    if (remainsCheckInterval > 0) return;
+    remainsCheckInterval = stuckCheckInterval;
+    const glm::vec3 at = GetTransform().GetPosition();
+    const bool held = hasStuckSample_ && glm::distance(at, stuckSample_) < 1.0f;
+    stuckSample_ = at;
+    hasStuckSample_ = true;
+    if (held) HandleArrival(true);
+}
+
+void AIAutoDrive::HandleArrival(bool stuck) {
     if (localIsFirstTimeReachedTarget) return;
     localIsFirstTimeReachedTarget = true;
     if (TrafficVehicleAI* ai = vehicleAI.Get()) ai->ForceStopVehicle();
@@ -114,7 +131,11 @@ void AIAutoDrive::HandleArrival() {
     VehicleInteractive* seat = vehicleInteractive.Get();
     if (engine::GameObject* graphic = seat->DummySitPos()) graphic->SetActive(false);
     seat->SetDriver(nullptr);
-    if (onFirstTimeReachedTarget) onFirstTimeReachedTarget();
+    if (stuck) {
+        if (onVehicleStuck) onVehicleStuck();
+    } else if (onFirstTimeReachedTarget) {
+        onFirstTimeReachedTarget();
+    }
 }
 
 void AIAutoDrive::FixedUpdate() {
@@ -128,6 +149,7 @@ void AIAutoDrive::FixedUpdate() {
         return;
     }
     ai->ManualFixedUpdate();
+    CheckStuck();
     if (AIAutoDriveDetector* detector = driverDetector.Get()) detectStop = detector->OnDetectStop();
 }
 

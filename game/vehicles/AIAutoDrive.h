@@ -70,6 +70,11 @@ protected:
     void OnDestroy() override;
 
 private:
-    void HandleArrival();
+    // The end of the drive: at the player, or stuck (moved under 1 m in stuckCheckInterval).
+    void HandleArrival(bool stuck = false);
+    void CheckStuck();
     void OnVehicleDeath();
+
+    glm::vec3 stuckSample_{0};
+    bool hasStuckSample_ = false;
 };

@@ -5,6 +5,7 @@
 #include "VehicleTestUtil.h"
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/characters/CharacterControlEntity.h"
 #include "game/characters/NPCGraphicData.h"
@@ -309,6 +310,24 @@ TEST_F(AutoDriveTest, ArrivalIsHandledOnceAndReuseDrivesAgain) {
     SetPlayer({0, 0, car.go->GetTransform().GetPosition().z + 3});
     StepSeconds(0.5f);
     EXPECT_EQ(arrivals, 2);
+}
+
+TEST_F(AutoDriveTest, ACarHeldInPlaceReportsItselfStuckOnce) {
+    drive->SetDriver(look.get(), driver);
+    int stuck = 0;
+    drive->SetOnStuck([&] { ++stuck; });
+    SetPlayer({0, 0, 80});
+    const glm::vec3 held = car.go->GetTransform().GetPosition();
+    // Two samples under 1 m apart, stuckCheckInterval (5 s) between them.
+    for (int frame = 0; frame < 60 * 12; ++frame) {
+        car.go->GetTransform().SetPosition(held);
+        if (auto* rb = car.go->GetComponent<engine::Rigidbody>()) rb->SetVelocity(glm::vec3(0));
+        StepFrames(1);
+    }
+    EXPECT_EQ(stuck, 1);
+    EXPECT_EQ(arrivals, 0);
+    EXPECT_TRUE(drive->localIsFirstTimeReachedTarget);
+    EXPECT_FALSE(car.seat->IsHavingDriver());
 }
 
 TEST_F(AutoDriveTest, AWreckIsNotDriven) {
