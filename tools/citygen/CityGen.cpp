@@ -1237,6 +1237,8 @@ std::vector<GeneratedFile> StoryModuleFiles(const CityPlan& plan) {
     places.Add(MissionZone("wave_holdout_mission", nextWalk, holdoutZ));
     places.Add(MissionZone("take_down_mission", nextWalk, takeDownZ));
     places.Add(MissionZone("escort_mission", nextWalk, escortZ));
+    const double followZ = midZ - 20;
+    places.Add(MissionZone("follow_car_mission", farWalk, followZ));
 
     auto scene = [](std::vector<Node>& objects) {
         std::string out = "{\"objects\": [\n";
@@ -1375,13 +1377,60 @@ std::vector<GeneratedFile> StoryModuleFiles(const CityPlan& plan) {
         escort.push_back(std::move(root));
         escort.push_back(marker("marker"));
     }
+    // Follow the car: the player starts at the wheel in the far street's near lane; the lead car
+    // waits a few lengths ahead, drives north and turns away from the block at the corner.
+    std::vector<Node> follow;
+    {
+        const double away = westSide ? 1 : -1;
+        const double lane = farStreet - away * 3.5, crossLane = z1 - 3.5;
+        Node root = Named("FollowCar");
+        Value path = points(root, "path", {{lane, followZ + 14}, {lane, crossLane}, {farStreet + away * 20, crossLane},
+                                           {farStreet + away * 45, crossLane}});
+        Value mover = Component("PathCarController", Fields({{"autoCar", Ref("leadCar")}, {"speedRun", 8}, {"speedRotate", 3},
+                                                             {"HUD", Ref("leadMarker")}, {"path", path}}));
+        mover.Set("id", "pathCar");
+        root.components.push_back(mover);
+        root.components.push_back(Component(
+            "FollowCarMissionController", Fields({{"_pathCarController", Ref("pathCar")}, {"distanceConditionStop", 25},
+                                                  {"finalPoint", Ref("path_03")}, {"finalObj", Ref("finalMarker")}})));
+        root.components.push_back(Component("MissionModuleCheckConditionHealthPlayerController"));
+        follow.push_back(std::move(root));
+        Node start = Named("PlayerStart");
+        start.At(Round2(lane), 0.2, Round2(followZ - 2));
+        start.components.push_back(Component("SetPlayerPositionStartController"));
+        Value caller = Component("CallVehicleController",
+                                 Fields({{"range", 4}, {"VehicleObject", "templates/vehicles/Car.json"}}));
+        caller.Set("id", "callVehicle");
+        start.components.push_back(caller);
+        start.components.push_back(Component("CallVehicleOnStart", Fields({{"_callVehicleController", Ref("callVehicle")}})));
+        follow.push_back(std::move(start));
+        Node car = Named("LeadCar");
+        car.id = "leadCar";
+        car.At(Round2(lane), 0, Round2(followZ + 12));
+        Node body = Named("Body");
+        body.tmpl = "templates/vehicles/traffic/TrafficVehicle1Graphic.json";
+        car.Add(std::move(body));
+        follow.push_back(std::move(car));
+        Node lead = marker("leadMarker");
+        lead.name = "LeadMarker";
+        follow.push_back(std::move(lead));
+        Node goal = Named("FinalMarker");
+        goal.id = "finalMarker";
+        goal.At(Round2(farStreet + away * 45), 0, Round2(crossLane));
+        Node ring = Named("Ring");
+        ring.At(0, 0.03, 0).Scale(4, 0.04, 4);
+        ring.Shape("Cube", "LampGlow");
+        goal.Add(std::move(ring));
+        follow.push_back(std::move(goal));
+    }
     std::string placesText = "{\"root\": ";
     places.Write(placesText, 0);
     return {{kStoryModulePlaces, placesText + "}\n"},
             {kMissionWaveDefenceScene, scene(defence)},
             {kMissionWaveHoldoutScene, scene(holdout)},
             {kMissionTakeDownScene, scene(takeDown)},
-            {kMissionEscortScene, scene(escort)}};
+            {kMissionEscortScene, scene(escort)},
+            {kMissionFollowCarScene, scene(follow)}};
 }
 }  // namespace
 
