@@ -17,7 +17,11 @@
 #include "game/characters/CharacterInteractor.h"
 #include "game/characters/VehicleInput.h"
 #include "game/framework/entity/Character.h"
+#include "game/framework/entity/EntityManager.h"
+#include "game/missions/story/NodeInMissionDestinationManager.h"
 #include "game/missions/story/modules/CallVehicleController.h"
+#include "game/missions/story/modules/EscapeCopController.h"
+#include "game/missions/story/modules/EscapeCopHooks.h"
 #include "game/missions/story/modules/FollowCarMissionController.h"
 #include "game/missions/story/modules/MissionOnMapData.h"
 #include "game/missions/story/modules/MissionOnMapManager.h"
@@ -308,6 +312,91 @@ TEST_F(OnMap, OneSceneAtATimeFollowsTheService) {
     manager->ClearAllEvent();
     manager->OnActiveMission().Raise("a");
     EXPECT_FALSE(Loaded("MapA"));
+}
+
+// The escape along a route of nodes, the player on foot; the police come through the hooks.
+class Escape : public Chase {
+protected:
+    void SetUp() override {
+        Chase::SetUp();
+        CreateObject("Registry")->AddComponent<EntityManager>()->SetLocalCharacter(player);
+        EscapeCopHooks::setPoliceAtPoint = [this](const glm::vec3& p, const glm::quat&) { officers.push_back(p); };
+        EscapeCopHooks::setPoliceCarAtPoint = [this](const glm::vec3& p, const glm::quat&, engine::Transform* target) {
+            cars.push_back(p);
+            EXPECT_EQ(target, &player->GetTransform()) << "police cars drive at the player";
+        };
+        EscapeCopHooks::resetActiveList = [this] { ++resets; };
+        GameObject* root = CreateObject("Escape");
+        route = root->AddComponent<NodeInMissionDestinationManager>();
+        for (int i = 0; i < 4; ++i) route->listNodeToCome.push_back(CreateChildAt(nullptr, {0, 0, 30.f * (i + 1)}));
+        escape = root->AddComponent<EscapeCopController>();
+        escape->_nodeInMissionDestinationManager = route;
+        escape->pointPolice1 = route->listNodeToCome[0];
+        escape->posPolice1 = {CreateChildAt(nullptr, {5, 0, 30}), CreateChildAt(nullptr, {-5, 0, 30})};
+        escape->posCarPolice1 = {CreateChildAt(nullptr, {0, 0, 45})};
+        escape->pointPolice2 = route->listNodeToCome[1];
+        escape->posPolice2 = {CreateChildAt(nullptr, {5, 0, 60})};
+        escape->pointOutOfGas = route->listNodeToCome[2];
+        escape->posPaking = CreateChildAt(nullptr, {0, 0, -50});
+        escape->escapeCam = CreateObject("EscapeCam");
+        escape->escapeCam->SetActive(false);
+        PlayerAt({0, 0, -10});
+    }
+    void TearDown() override {
+        EscapeCopHooks::setPoliceAtPoint = nullptr;
+        EscapeCopHooks::setPoliceCarAtPoint = nullptr;
+        EscapeCopHooks::resetActiveList = nullptr;
+        Chase::TearDown();
+    }
+    void At(int node) {
+        route->currentNode = route->listNodeToCome[static_cast<size_t>(node)];
+        StepFrames(1);
+    }
+
+    NodeInMissionDestinationManager* route = nullptr;
+    EscapeCopController* escape = nullptr;
+    std::vector<glm::vec3> officers, cars;
+    int resets = 0;
+};
+
+// Each police node releases its group the first time the route reaches it, never again.
+TEST_F(Escape, APoliceNodePassedTwicePlacesItsGroupOnce) {
+    StepFrames(2);
+    At(0);
+    EXPECT_EQ(officers, (std::vector<glm::vec3>{{5, 0, 30}, {-5, 0, 30}}));
+    EXPECT_EQ(cars, (std::vector<glm::vec3>{{0, 0, 45}}));
+    At(1);
+    At(0);
+    At(1);
+    EXPECT_EQ(officers.size(), 3u);
+    EXPECT_EQ(cars.size(), 1u);
+    EXPECT_TRUE(escape->zone1 && escape->zone2);
+    EXPECT_FALSE(escape->zone3 || escape->zone4);
+}
+
+// On foot at the out-of-fuel node (the escape started on foot, so no car was parked): only the
+// camera cut runs, the police go and interaction is forbidden, until the escape's scene goes.
+TEST_F(Escape, OnFootAtTheOutOfFuelNodeOnlyTheCutRuns) {
+    LogCapture log(engine::LogLevel::Info);
+    StepFrames(2);
+    EXPECT_TRUE(log.Contains("the escape starts on foot"));
+    EXPECT_LT(glm::distance(player->GetTransform().GetPosition(), glm::vec3(0, 0, -10)), 1e-4f);
+    At(2);
+    EXPECT_TRUE(escape->escapeCam->ActiveSelf());
+    StepSeconds(2.5f);
+    EXPECT_TRUE(escape->escapeCam->ActiveSelf());
+    EXPECT_EQ(resets, 0);
+    StepSeconds(1);
+    EXPECT_FALSE(escape->escapeCam->ActiveSelf());
+    EXPECT_EQ(resets, 1);
+    EXPECT_FALSE(interactor->CanInteract);
+    EXPECT_TRUE(escape->IsStopSequenceDone());
+    At(2);
+    StepSeconds(4);
+    EXPECT_EQ(resets, 1) << "the stop runs once";
+    engine::World::Destroy(&escape->GetGameObject());
+    StepFrames(1);
+    EXPECT_TRUE(interactor->CanInteract);
 }
 
 }  // namespace
