@@ -15,6 +15,8 @@
 #include "game/characters/VehicleInput.h"
 #include "game/framework/entity/Character.h"
 #include "game/missions/story/RegisterMissionByZoneController.h"
+#include "game/missions/story/NodeInMissionDestinationManager.h"
+#include "game/missions/story/modules/EscapeCopController.h"
 #include "game/missions/story/modules/FollowCarMissionController.h"
 #include "game/missions/story/modules/PathCarController.h"
 #include "game/missions/ui/StoryMissionOfferUI.h"
@@ -27,7 +29,7 @@ namespace {
 
 constexpr const char* kScene = "Mission_FollowCar";
 
-class FollowCar : public gridtown::testing::BootToCity {
+class ChaseMissions : public gridtown::testing::BootToCity {
 protected:
     engine::Value Story() {
         const engine::Value all = FrameTrace::Sample(World());
@@ -55,34 +57,36 @@ protected:
         car.GetTransform().SetPositionAndRotation(at + glm::vec3(0, 0.3f, 0), facing);
         if (auto* body = car.GetComponent<engine::Rigidbody>()) body->SetVelocity(glm::vec3(0));
     }
+    // Walks into the zone and accepts; true once the mission's scene is loaded.
+    void Accept(const std::string& id, const char* scene) {
+        engine::GameObject* zone = Zone(id);
+        ASSERT_NE(zone, nullptr);
+        ASSERT_TRUE(zone->ActiveSelf());
+        auto* offer = World().FindObjectOfType<StoryMissionOfferUI>();
+        ASSERT_NE(offer, nullptr);
+        const glm::vec3 at = zone->GetTransform().GetPosition();
+        Local()->MoveController()->SetPositionAndRotation(at + glm::vec3(0, 0.2f, -3), glm::quat(1, 0, 0, 0));
+        StepFrames(3);
+        Local()->MoveController()->SetPositionAndRotation(at + glm::vec3(0, 0.2f, 0), glm::quat(1, 0, 0, 0));
+        for (int frame = 0; frame < 60 && !offer->IsOpen(); ++frame) StepFrames(1);
+        ASSERT_TRUE(offer->IsOpen()) << "no offer in the zone";
+        offer->acceptBtn->onClick.Invoke();
+        for (int frame = 0; frame < 120 && !World().Scenes().GetSceneByName(scene); ++frame) StepFrames(1);
+        ASSERT_TRUE(World().Scenes().GetSceneByName(scene));
+        EXPECT_EQ(Story().Find("id")->AsString(), id);
+        for (int frame = 0; frame < 120 && Frame::Read(World()).input != "CAR"; ++frame) StepFrames(1);
+        ASSERT_EQ(Frame::Read(World()).input, "CAR") << "at the wheel of the called car";
+    }
 };
 
 // Accepted at its zone, the mission's scene loads with the player at the wheel of a called car,
 // unable to get out. The lead car waits while the player hangs back and drives while the player
 // keeps close; at the final point the mission completes, the scene goes and the player may leave
 // the car again.
-TEST_F(FollowCar, TailingTheLeadCarToTheEndCompletes) {
+TEST_F(ChaseMissions, TailingTheLeadCarToTheEndCompletes) {
     gridtown::testing::LogCapture log(engine::LogLevel::Info);
-    engine::GameObject* zone = Zone("follow_car_mission");
-    ASSERT_NE(zone, nullptr);
-    ASSERT_TRUE(zone->ActiveSelf());
-    auto* offer = World().FindObjectOfType<StoryMissionOfferUI>();
-    ASSERT_NE(offer, nullptr);
-    const glm::vec3 at = zone->GetTransform().GetPosition();
-    Local()->MoveController()->SetPositionAndRotation(at + glm::vec3(0, 0.2f, -3), glm::quat(1, 0, 0, 0));
-    StepFrames(3);
-    Local()->MoveController()->SetPositionAndRotation(at + glm::vec3(0, 0.2f, 0), glm::quat(1, 0, 0, 0));
-    for (int frame = 0; frame < 60 && !offer->IsOpen(); ++frame) StepFrames(1);
-    ASSERT_TRUE(offer->IsOpen()) << "no offer in the zone";
-    offer->acceptBtn->onClick.Invoke();
-    for (int frame = 0; frame < 120 && !SceneLoaded(); ++frame) StepFrames(1);
-    ASSERT_TRUE(SceneLoaded());
+    Accept("follow_car_mission", kScene);
     EXPECT_TRUE(log.Contains("Mission_FollowCar active"));
-    EXPECT_EQ(Story().Find("id")->AsString(), "follow_car_mission");
-
-    // At the wheel of the called car, near the start; getting out is refused.
-    for (int frame = 0; frame < 120 && Frame::Read(World()).input != "CAR"; ++frame) StepFrames(1);
-    ASSERT_EQ(Frame::Read(World()).input, "CAR");
     engine::GameObject* car = DrivenCar();
     ASSERT_NE(car, nullptr);
     EXPECT_TRUE(log.Contains("Spawn vehicle"));
@@ -133,6 +137,52 @@ TEST_F(FollowCar, TailingTheLeadCarToTheEndCompletes) {
     engine::TouchControls::ReleaseKey("ExitVehicle");
     for (int frame = 0; frame < 300 && DrivenCar(); ++frame) StepFrames(1);
     EXPECT_EQ(DrivenCar(), nullptr) << "the player can get out again";
+}
+
+// The escape: driving the route with the police nodes on it, at the out-of-fuel node the car
+// stops, the player is put out and the camera cuts away, and interaction stays forbidden until
+// the last node, reached on foot, completes the mission and the scene goes.
+TEST_F(ChaseMissions, TheEscapeRunsDryAndEndsOnFoot) {
+    gridtown::testing::LogCapture log(engine::LogLevel::Info);
+    Accept("escape_cop_mission", "Mission_EscapeCop");
+    EXPECT_TRUE(log.Contains("Mission_EscapeCop active"));
+    engine::GameObject* car = DrivenCar();
+    ASSERT_NE(car, nullptr);
+    auto* route = World().FindObjectOfType<NodeInMissionDestinationManager>();
+    auto* escape = World().FindObjectOfType<EscapeCopController>();
+    ASSERT_TRUE(route && escape);
+    EXPECT_FALSE(escape->escapeCam->ActiveSelf());
+    for (int node = 0; node < 4; ++node) {
+        ASSERT_EQ(route->CurrentIndex(), node);
+        PutCar(*car, route->currentPoint()->GetPosition(), car->GetTransform().GetRotation());
+        for (int frame = 0; frame < 30 && route->CurrentIndex() == node; ++frame) StepFrames(1);
+    }
+    EXPECT_TRUE(escape->zone1 && escape->zone2 && escape->zone3 && escape->zone4);
+    EXPECT_TRUE(log.Contains("no police to place")) << "until the police library installs its placement";
+    ASSERT_EQ(route->currentPoint(), escape->pointOutOfGas.Get());
+    PutCar(*car, route->currentPoint()->GetPosition(), car->GetTransform().GetRotation());
+    StepFrames(3);
+    ASSERT_NE(Driving(), nullptr);
+    EXPECT_TRUE(Driving()->IsStopped()) << "out of fuel";
+    EXPECT_EQ(DrivenCar(), car);
+    StepSeconds(3.5f);
+    EXPECT_NE(Frame::Read(World()).input, "CAR") << "put out of the car";
+    StepSeconds(1.5f);
+    EXPECT_TRUE(escape->escapeCam->ActiveSelf());
+    StepSeconds(3.2f);
+    EXPECT_FALSE(escape->escapeCam->ActiveSelf());
+    EXPECT_TRUE(escape->IsStopSequenceDone());
+    EXPECT_FALSE(Local()->InteractorController()->CanInteract);
+    EXPECT_FALSE(Story().Find("allCompleted")->AsBool());
+
+    const glm::vec3 last = route->currentPoint()->GetPosition();
+    Local()->MoveController()->SetPositionAndRotation(last + glm::vec3(0, 0.3f, 0), glm::quat(1, 0, 0, 0));
+    for (int frame = 0; frame < 30 && !Story().Find("allCompleted")->AsBool(); ++frame) StepFrames(1);
+    EXPECT_TRUE(Story().Find("allCompleted")->AsBool());
+    StepSeconds(1.5f);
+    EXPECT_EQ(World().Scenes().GetSceneByName("Mission_EscapeCop"), nullptr);
+    EXPECT_TRUE(Local()->InteractorController()->CanInteract) << "the scene's locks go with it";
+    EXPECT_FALSE(Zone("escape_cop_mission")->ActiveSelf());
 }
 
 }  // namespace
