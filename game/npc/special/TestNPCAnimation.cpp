@@ -4,6 +4,7 @@
 #include "engine/input/Input.h"
 #include "game/characters/CharacterCombat.h"
 #include "game/characters/CharacterInventory.h"
+#include "game/framework/dev/DevTools.h"
 #include "game/framework/items/WeaponData.h"
 #include "game/npc/NPCBrainStateMachine.h"
 
@@ -11,6 +12,10 @@ GT_DEFINE_TYPE(TestNPCAnimation, "TestNPCAnimation") {
     t.Field("machine", &TestNPCAnimation::machine)
         .Field("targetWeaponData", &TestNPCAnimation::targetWeaponData)
         .Field("AimTarget", &TestNPCAnimation::AimTarget);
+}
+
+void TestNPCAnimation::Awake() {
+    DevTools::Off(*this);
 }
 
 void TestNPCAnimation::Start() {

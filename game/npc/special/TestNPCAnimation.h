@@ -24,6 +24,7 @@ public:
     bool EquipTargetWeapon();
 
 protected:
+    void Awake() override;
     void Start() override;
     void Update() override;
     void LateUpdate() override;
