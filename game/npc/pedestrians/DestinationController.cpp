@@ -35,6 +35,7 @@ bool DestinationController::TryInitialize() {
     }
     PedestrianSystem* system = PedestrianSystem::Instance();
     if (!system || !system->IsInitialized()) return false;
+    system_ = system;
     const PedestrianPoolingManager* pool = system->PoolingManager();
     std::vector<PedestrianAgentData> agentList;
     int slotIndex = 0;
@@ -69,12 +70,12 @@ void DestinationController::FixedUpdate() {
     if (!isInitialized_ || onUpdate_) return;
     EntityManager* registry = EntityManager::Instance();
     Character* local = registry ? registry->LocalCharacter() : nullptr;
-    if (!local || !PedestrianSystem::Instance()) return;
+    if (!local || !system_.Get()) return;
     UpdateAgentDistance(&local->GetTransform());
 }
 
 void DestinationController::UpdateAgentDistance(engine::Transform* target) {
-    PedestrianSystem* system = PedestrianSystem::Instance();
+    PedestrianSystem* system = system_.Get();
     if (!system || !areaSetting) return;
     system->UpdateAgentDistance(agentData_, target, areaSetting->activeDistance, areaSetting->closeDistance);
 }

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "game/npc/pedestrians/PedestrianAgentData.h"
 
 class PedestrianCrowdAreaSetting;
+class PedestrianSystem;
 
 // The authored crowd of one destination (a gym's talking groups, a club's door guards): its
 // slots become pedestrian records streamed around the player each physics step, or around a
@@ -39,6 +41,8 @@ private:
     void OnTeleport(const std::string& id);
 
     std::vector<PedestrianAgentData> agentData_;
+    // Held once found: a scene without its pedestrian system must not be searched every step.
+    engine::Ref<PedestrianSystem> system_;
     bool isInitialized_ = false;
     bool onUpdate_ = false;
     bool reportedNoAsset_ = false;

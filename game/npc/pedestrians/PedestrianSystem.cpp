@@ -146,7 +146,8 @@ void PedestrianSystem::Start() {
     GetGameObject().AddComponent<PathSystem>()->Initialize(*this);
     std::vector<AgentData> crowd;
     if (InitializeCrowd(crowd)) {
-        GT_CLOG_ERROR("initialize crowd");
+        // An ordinary start, not a fault: every city boot builds its crowd slots.
+        GT_CLOG_INFO("initialize crowd");
         list.insert(list.end(), crowd.begin(), crowd.end());
     }
     agentData = std::move(list);

@@ -242,10 +242,10 @@ TEST_F(Crowds, TheCitysOwnSlotsJoinItsRecordsAndAPoliceSlotWearsAnotherSkin) {
     police->AddComponent<CrowdPoliceSkin>()->skin = kManRed;
     police->AddComponent<PoliceManager>();
     auto area = Area(4);  // slots 0 and 2 wear the police skin
-    gridtown::testing::LogCapture errors(engine::LogLevel::Error);
+    gridtown::testing::LogCapture log(engine::LogLevel::Info);
     PlayerAt(500);
     BuildSystem(area);
-    EXPECT_TRUE(errors.Contains("initialize crowd"));
+    EXPECT_EQ(Count(log, "initialize crowd"), 1u);
     ASSERT_EQ(system->agentData.size(), 4u);
     for (size_t i = 0; i < 4; ++i) {
         SCOPED_TRACE("slot " + std::to_string(i));
