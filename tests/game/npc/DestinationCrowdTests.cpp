@@ -15,6 +15,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/anim/AnimationPlayer.h"
+#include "game/characters/EntityHealth.h"
 #include "game/characters/NPCAnimator.h"
 #include "game/characters/NPCGraphicData.h"
 #include "game/characters/NPCGraphicDataLibrary.h"
@@ -361,7 +363,7 @@ TEST_F(AgentClips, ACrowdClipIsRedrawnOnlyWithinItsLastFifthOfASecond) {
     EXPECT_GT(graphic->CurrentRandomTime(), length - 0.2f - 0.4f);
 }
 
-TEST_F(AgentClips, ActivitiesPlayOnTheirLayerAndAnUnknownKeyPlaysNothing) {
+TEST_F(AgentClips, ActivitiesPlayOnTheirLayerAHitCutsThemAndAnUnknownKeyPlaysNothing) {
     PlayerAt(0);
     BuildSystem();
     DestinationController* d = Destination(Area(1));
@@ -379,6 +381,10 @@ TEST_F(AgentClips, ActivitiesPlayOnTheirLayerAndAnUnknownKeyPlaysNothing) {
     agent->PlayActivity(key, -1);
     ASSERT_TRUE(animator->ActionCommandState());
     EXPECT_NEAR(animator->ActionCommandState()->NormalizedTime(), 0.0f, 1e-4f);
+    // A hit cuts the activity layer at once.
+    animator->Player()->SetLayerWeight(PedestrianAgentGraphic::kActivityLayer, 1);
+    graphic->characterHealth.Get()->OnHitEvent().Raise(0, 5, agent->GetTransform().GetPosition());
+    EXPECT_EQ(animator->LayerWeight(PedestrianAgentGraphic::kActivityLayer), 0.0f);
     agent->StopActivity();
 }
 
