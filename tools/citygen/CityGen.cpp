@@ -967,6 +967,144 @@ Node ParkedCabs(const CityPlan& plan) {
     return root;
 }
 
+// Authored crowds: a destination's own asset per navigation place, the city's crowd slots at a
+// few more shop fronts, and the shop window's display people.
+constexpr const char* kCityCrowds = "data/city/CrowdFronts.json";
+constexpr const char* kShopWindowExhibition = "data/city/ShopWindowExhibition.json";
+constexpr int kCrowdState = 101;  // the pedestrian brain's crowd state
+constexpr int kCrowdSkins[] = {4, 7, 5, 8, 6, 9};
+constexpr int kGuardSkins[] = {4, 5, 6};
+enum CrowdKind { kCrowdIdle = 0, kCrowdTalk = 1, kCrowdGuard = 2 };
+
+std::string DestinationCrowdAddress(const std::string& id) {
+    return "data/city/Crowd_" + id + ".json";
+}
+
+Value YawQuat(double yawDeg) {
+    const double h = yawDeg * 3.14159265358979 / 360;
+    Value q = Value::MakeArray();
+    q.Push(0.0);
+    q.Push(std::round(std::sin(h) * 10000) / 10000);
+    q.Push(0.0);
+    q.Push(std::round(std::cos(h) * 10000) / 10000);
+    return q;
+}
+
+// Slots in front of a facade spot (which faces the facade, the street behind it): `along` to the
+// spot's right, `back` towards the street.
+struct CrowdSlotPlan {
+    double along, back, yaw;
+    int kind;
+};
+
+std::vector<CrowdSlotPlan> FrontCrowd(bool full) {
+    std::vector<CrowdSlotPlan> slots;
+    // Door guards either side of the door, facing the street.
+    slots.push_back({-1.4, -0.4, 180, kCrowdGuard});
+    slots.push_back({1.4, -0.4, 180, kCrowdGuard});
+    // A talking group round a point along the front, each facing its middle.
+    const int talkers = full ? 4 : 3;
+    for (int i = 0; i < talkers; ++i) {
+        const double a = 2 * 3.14159265358979 * i / talkers;
+        const double da = std::sin(a) * 0.8, db = std::cos(a) * 0.8;
+        // Facing the middle: the heading from the slot back to the centre, in the spot's frame.
+        slots.push_back({3.6 + da, 1.2 + db, std::atan2(-da, db) * 180 / 3.14159265358979, kCrowdTalk});
+    }
+    if (full) {
+        slots.push_back({-3.8, 1.0, 90, kCrowdIdle});
+        slots.push_back({-4.9, 1.7, 120, kCrowdIdle});
+    }
+    return slots;
+}
+
+// One crowd area of slots round a spot, in world coordinates.
+Value CrowdArea(const PointPlan& spot, const std::vector<CrowdSlotPlan>& slots, size_t skinOffset) {
+    const double yaw = spot.yaw * 3.14159265358979 / 180;
+    const double fx = std::sin(yaw), fz = std::cos(yaw), rx = std::cos(yaw), rz = -std::sin(yaw);
+    Value data = Value::MakeArray();
+    size_t n = skinOffset;
+    for (const CrowdSlotPlan& slot : slots) {
+        const int skin = slot.kind == kCrowdGuard ? kGuardSkins[n % std::size(kGuardSkins)]
+                                                  : kCrowdSkins[n % std::size(kCrowdSkins)];
+        ++n;
+        // The slot's heading in the spot's frame: 0 faces the facade like the spot.
+        double facing = std::fmod(spot.yaw + slot.yaw + 720, 360);
+        data.Push(Fields({{"GraphicIndex", skin},
+                          {"InitStateIndex", kCrowdState},
+                          {"Position", Vec(Round2(spot.x + rx * slot.along - fx * slot.back), spot.y,
+                                           Round2(spot.z + rz * slot.along - fz * slot.back))},
+                          {"Rotation", YawQuat(std::round(facing * 10) / 10)},
+                          {"CrowdType", slot.kind}}));
+    }
+    return Fields({{"PedestrianData", data}});
+}
+
+std::string CrowdAreaFile(const Value& crowds) {
+    return "{\"type\": \"PedestrianCrowdAreaSetting\", \"fields\": " + Text(Fields({{"Crowds", crowds}})) + "}\n";
+}
+
+// The shop window's display people in a row before its glass, facing the street.
+std::string ExhibitionFile(const PointPlan& window) {
+    static const char* const kPoses[] = {"data/npc/posing/PoseStand.json", "data/npc/posing/PoseWatch.json",
+                                         "data/npc/posing/PoseCheer.json"};
+    const double yaw = window.yaw * 3.14159265358979 / 180;
+    const double fx = std::sin(yaw), fz = std::cos(yaw), rx = std::cos(yaw), rz = -std::sin(yaw);
+    Value people = Value::MakeArray();
+    for (int i = 0; i < 6; ++i) {
+        const double along = (i - 2.5) * 0.9;
+        people.Push(Fields({{"GraphicIndex", kCrowdSkins[i]},
+                            {"Position", Vec(Round2(window.x + rx * along + fx * 0.7), window.y,
+                                             Round2(window.z + rz * along + fz * 0.7))},
+                            {"Rotation", YawQuat(window.yaw)},
+                            {"TargetController", kPoses[i % 3]}}));
+    }
+    return "{\"type\": \"ExhibitionData\", \"fields\": " + Text(Fields({{"People", people}})) + "}\n";
+}
+
+std::vector<GeneratedFile> CrowdFiles(const CityPlan& plan) {
+    std::vector<GeneratedFile> files;
+    if (const PointGroupPlan* g = FindGroup(plan, "Destinations"))
+        for (const PointPlan& p : g->points) {
+            Value crowds = Value::MakeArray();
+            crowds.Push(CrowdArea(p, FrontCrowd(true), files.size()));
+            files.push_back({DestinationCrowdAddress(p.name), CrowdAreaFile(crowds)});
+        }
+    if (const PointGroupPlan* g = FindGroup(plan, "CrowdFronts")) {
+        Value crowds = Value::MakeArray();
+        for (size_t i = 0; i < g->points.size(); ++i) crowds.Push(CrowdArea(g->points[i], FrontCrowd(false), i));
+        files.push_back({kCityCrowds, CrowdAreaFile(crowds)});
+    }
+    if (const PointGroupPlan* doors = FindGroup(plan, "HingedDoors"))
+        for (const PointPlan& p : doors->points)
+            if (p.name.rfind("ShopWindow", 0) == 0) {
+                files.push_back({kShopWindowExhibition, ExhibitionFile(p)});
+                break;
+            }
+    return files;
+}
+
+// A crowd controller at each destination, streaming its own asset, and the shop window's display.
+Node Destinations(const CityPlan& plan) {
+    Node root = Named("Destinations");
+    root.id = "destinations";
+    if (const PointGroupPlan* g = FindGroup(plan, "Destinations"))
+        for (const PointPlan& p : g->points) {
+            Node n = Point(p);
+            n.name = "Destination_" + p.name;
+            // Its teleport's id, which the teleport event carries.
+            n.components.push_back(Component("DestinationController",
+                                              Fields({{"areaSetting", DestinationCrowdAddress(p.name)},
+                                                      {"boundingDestinationID", "TRAVEL_" + p.name}})));
+            root.Add(std::move(n));
+        }
+    Node window = Named("ShopWindowExhibition");
+    window.components.push_back(Component("ExhibitionController",
+                                          Fields({{"exhibitionTemplate", "templates/npc/DisplayPerson.json"},
+                                                  {"data", kShopWindowExhibition}})));
+    root.Add(std::move(window));
+    return root;
+}
+
 std::string TemplateFile(const CityPlan& plan) {
     Node root = Named("GeneratedCity");
     root.id = "city";
@@ -990,6 +1128,7 @@ std::string TemplateFile(const CityPlan& plan) {
     root.Add(MapMarks(plan));
     root.Add(CustomisationShops(plan));
     root.Add(ParkedCabs(plan));
+    root.Add(Destinations(plan));
     std::string out = "{\"root\": ";
     root.Write(out, 0);
     return out + "}\n";
@@ -1584,6 +1723,7 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     files.push_back({kMapPicture, MapPictureFile(plan)});
     files.push_back({kSpecialAttackEvent, SpecialAttackEventFile()});
     for (GeneratedFile& f : StoryModuleFiles(plan)) files.push_back(std::move(f));
+    for (GeneratedFile& f : CrowdFiles(plan)) files.push_back(std::move(f));
     return files;
 }
 

@@ -458,6 +458,57 @@ void PlanRangeSpots(CityPlan& plan) {
     plan.spots.push_back({"RangeSpots", {{"RangeSpot_00", Round(bestX, 0.01f), CityLayout::kKerbHeight, Round(bestZ, 0.01f), 0}}});
 }
 
+// The destinations that hold authored crowds, named by their navigation place ids, at the gym's,
+// the arcade's and the clothes shop's fronts; and a few more shop fronts where the city's own
+// crowd slots stand (the free ones nearest the first start: no arrival, guards or salon there).
+// Planned last and from the plan alone, so nothing placed before moves.
+void PlanCrowdSpots(CityPlan& plan) {
+    auto find = [&](const std::string& group) -> const PointGroupPlan* {
+        for (const PointGroupPlan& g : plan.spots)
+            if (g.name == group) return &g;
+        return nullptr;
+    };
+    PointGroupPlan destinations{"Destinations", {}};
+    const struct {
+        const char* group;
+        size_t index;
+        const char* id;
+    } places[] = {{"GymSpots", 0, "GYM"}, {"ArcadeSpots", 0, "ARCADE"}, {"ShopFronts", 0, "SHOP_CLOTHES"}};
+    for (const auto& place : places)
+        if (const PointGroupPlan* g = find(place.group); g && place.index < g->points.size()) {
+            PointPlan p = g->points[place.index];
+            p.name = place.id;
+            destinations.points.push_back(p);
+        }
+    PointGroupPlan slots{"CrowdFronts", {}};
+    const PointGroupPlan* shops = find("ShopFronts");
+    if (shops) {
+        std::vector<const PointPlan*> taken;
+        for (const char* group : {"GuardPosts", "CustomisationSpots", "Destinations"})
+            if (const PointGroupPlan* g = group == std::string("Destinations") ? &destinations : find(group))
+                for (const PointPlan& p : g->points) taken.push_back(&p);
+        const PointPlan& start = plan.defaultSpawn;
+        std::vector<const PointPlan*> free;
+        for (size_t i = 2; i < shops->points.size(); ++i) {
+            const PointPlan& shop = shops->points[i];
+            bool clear = true;
+            for (const PointPlan* t : taken)
+                if (std::hypot(t->x - shop.x, t->z - shop.z) < 8) clear = false;
+            if (clear) free.push_back(&shop);
+        }
+        std::stable_sort(free.begin(), free.end(), [&](const PointPlan* a, const PointPlan* b) {
+            return std::hypot(a->x - start.x, a->z - start.z) < std::hypot(b->x - start.x, b->z - start.z);
+        });
+        for (size_t n = 0; n < 3 && n < free.size(); ++n) {
+            PointPlan p = *free[n];
+            p.name = Numbered("CrowdFront", n);
+            slots.points.push_back(p);
+        }
+    }
+    plan.spots.push_back(destinations);
+    plan.spots.push_back(slots);
+}
+
 }  // namespace
 
 // The hair salon at the free shop front nearest the first start (the first two shop fronts
@@ -627,6 +678,7 @@ CityPlan PlanCity(uint64_t seed) {
     PlanMiniGameSpots(plan);
     PlanRangeSpots(plan);
     PlanCustomisationSpots(plan);
+    PlanCrowdSpots(plan);
     return plan;
 }
 
