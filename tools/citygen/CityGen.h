@@ -50,6 +50,10 @@ inline constexpr const char* kMissionWaveHoldoutScene = "scenes/Mission_WaveHold
 inline constexpr const char* kMissionTakeDownScene = "scenes/Mission_TakeDown.json";
 inline constexpr const char* kMissionEscortScene = "scenes/Mission_Escort.json";
 
+// The side missions' points in the city, and the mission asset each point offers.
+inline constexpr const char* kSideMissionPoints = "templates/city/SideMissionPoints.json";
+inline constexpr const char* kSideMissionAssetDir = "data/missions/points/";
+
 // The road-works site's cones.
 inline constexpr const char* kConeTemplate = "templates/props/Cone.json";
 
