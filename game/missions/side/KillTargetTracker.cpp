@@ -93,6 +93,8 @@ engine::Routine KillTargetTracker::SetupStateForBot(glm::vec3 spawnPoint) {
     if (auto* ragdoll = made.GetComponent<NPCRagdollAvatar>()) ragdoll->RagdollID = customSkinAvatar;
     if (auto* dropper = made.GetComponentInChildren<RewardDropper>(true)) dropper->DropAutoAssign = IsDrop;
     healthTarget = MissionBots::HealthOf(made);
+    // A pooled bot may be reset soon after it falls; its death is kept when it happens.
+    if (EntityHealth* target = healthTarget.Get()) target->OnDeathEvt().Add(this, [this] { targetDied_ = true; });
     made.GetTransform().SetPosition(spawnPoint);
     if (auto* motor = made.GetComponent<engine::CharacterMotor>())
         motor->SetPositionAndRotation(spawnPoint, made.GetTransform().GetRotation());
@@ -123,7 +125,7 @@ void KillTargetTracker::CustomUpdateFunction() {
         engine::Transform* body = ragdoll && ragdoll->IsRagdolled ? ragdoll->RagdollObject() : nullptr;
         AddHUD(body ? body : &agent->GetTransform());
     }
-    if (!isEndTask && !target->IsAlive()) {
+    if (!isEndTask && (targetDied_ || !target->IsAlive())) {
         isEndTask = true;
         RestorePolice();
         if (ISystemOfMission* service = ISystemOfMission::Instance()) service->SetDoneCurrentTask();

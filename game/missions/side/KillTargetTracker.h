@@ -67,5 +67,6 @@ private:
     engine::Ref<EntityHealth> playerHealth;
     bool policeKnown_ = false;
     bool failAtStart_ = false;
+    bool targetDied_ = false;
     bool policeWasActive_ = false;
 };

@@ -99,6 +99,17 @@ void SurvivalTracker::CustomUpdateFunction() {
     if (static_cast<int>(listBots.size()) < maxNumberBot && !spawn.IsRunning()) spawn = StartRoutine(SpawnRoutine());
 }
 
+void SurvivalTracker::CountKill(EntityHealth* health) {
+    for (size_t i = 0; i < listBots.size(); ++i) {
+        if (listBots[i].Get() != health) continue;
+        listBots.erase(listBots.begin() + static_cast<long>(i));
+        if (ended_) return;
+        ++killCounter;
+        OnUpdateKillCounter.Raise(killCounter);
+        return;
+    }
+}
+
 void SurvivalTracker::CountKills() {
     for (size_t i = listBots.size(); i-- > 0;) {
         EntityHealth* health = listBots[i].Get();
@@ -124,7 +135,12 @@ engine::Routine SurvivalTracker::SpawnRoutine() {
             motor->SetPositionAndRotation(at, bot->GetTransform().GetRotation());
         if (auto* agent = bot->GetComponent<PedestrianAgent>()) agent->SetOnMissionControlled(true);
         bot->SetActive(true);
-        if (EntityHealth* health = MissionBots::HealthOf(*bot)) listBots.emplace_back(health);
+        if (EntityHealth* health = MissionBots::HealthOf(*bot)) {
+            listBots.emplace_back(health);
+            // Counted when it falls: a pooled bot may be reset before the next check.
+            engine::Ref<EntityHealth> ref = health;
+            health->OnDeathEvt().Add(this, [this, ref] { CountKill(ref.Get()); });
+        }
     }
     co_await engine::WaitForSeconds(kSpawnInterval);
 }

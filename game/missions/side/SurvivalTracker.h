@@ -61,6 +61,7 @@ private:
     engine::Routine SpawnRoutine();
     engine::Routine CountdownRoutine();
     void CountKills();
+    void CountKill(EntityHealth* health);
     void End(bool won);
     void Detach();
 
