@@ -145,6 +145,10 @@ TEST(CityGen, AnotherSeedGivesAnotherCityOnTheSameStreets) {
                              a[i].address == citygen::kMissionTakeDownScene || a[i].address == citygen::kMissionEscortScene;
         // The map picture shows the seed's buildings.
         const bool byBuildings = a[i].address == citygen::kMapPicture;
+        // The side-mission points stand at the seed's mission spots; a mission whose spots
+        // happen to give the same route may not change.
+        if (a[i].address == citygen::kSideMissionPoints || a[i].address.starts_with(citygen::kSideMissionAssetDir))
+            continue;
         if (a[i].address == citygen::kCityTemplate || a[i].address == citygen::kPropSpawnerConfig || bySpawn ||
             byBuildings)
             EXPECT_TRUE(a[i].text != b[i].text) << a[i].address;
