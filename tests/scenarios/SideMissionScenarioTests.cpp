@@ -17,6 +17,7 @@
 #include "game/missions/side/GotoDestinationTracker.h"
 #include "game/missions/side/KillTargetTracker.h"
 #include "game/missions/side/RegisterMission.h"
+#include "game/missions/side/RenderHUDController.h"
 #include "game/missions/side/ScanMissionAroundPlayer.h"
 #include "game/missions/side/SurvivalTracker.h"
 #include "game/missions/story/modules/DefendMissionUIController.h"
@@ -24,6 +25,8 @@
 #include "game/npc/police/PoliceManager.h"
 #include "game/npc/pedestrians/PedestrianAgent.h"
 #include "game/ui/MissionDetailsUIController.h"
+#include "game/vehicles/VehicleInteractive.h"
+#include "engine/physics/Collider.h"
 #include "game/missions/side/GotoDestinationData.h"
 #include "game/missions/side/ISystemOfMission.h"
 #include "game/missions/ui/UIJobNotificationManager.h"
@@ -332,6 +335,38 @@ TEST_F(MissionPointsInTheCity, TheSurvivalStandIsHeldThenLeft) {
     EXPECT_EQ(p.result.AsString(), "lose");
     EXPECT_FALSE(Has(p.finished, "survival_point_01"));
     EXPECT_TRUE(PoliceManager::Instance()->IsActive);
+}
+
+// At the wheel a shown point offers nothing; with a go-to mission current the route's arrival
+// distance and marker switch to the car's at the next check.
+TEST_F(MissionPointsInTheCity, AtTheWheelPointsOfferNothingAndTheRouteMarkerGrows) {
+    Points p = Read();
+    for (int frame = 0; frame < 120 && p.shown.size() < 3; ++frame) p = Read();
+    ASSERT_TRUE(Has(p.shown, "kill_point_00"));
+    engine::GameObject* car = nullptr;
+    for (VehicleInteractive* v : World().FindObjectsOfType<VehicleInteractive>())
+        if (v->GetGameObject().GetName() == "ParkedCar_Spawn") car = &v->GetGameObject();
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(EnterVehicle(*car));
+    engine::Collider* body = Local()->GetGameObject().GetComponent<engine::Collider>();
+    ASSERT_NE(body, nullptr);
+    Point("kill_point_00")->OnTriggerEnter(*body);
+    StepFrames(2);
+    p = Read();
+    EXPECT_TRUE(p.offer.IsNull());
+    MissionCore::ISystemOfMission* service = MissionCore::ISystemOfMission::Instance();
+    EXPECT_FALSE(service->HasMission("kill_point_00"));
+
+    service->AddMission(Point("goto_point_00")->mission->GenerateMission());
+    ASSERT_TRUE(service->RegisterMission("goto_point_00"));
+    StepSeconds(0.2f);
+    auto* tracker = World().FindObjectOfType<GotoDestinationTracker>();
+    ASSERT_NE(tracker, nullptr);
+    EXPECT_EQ(tracker->distanceInteraction, tracker->disInteractiveInCar);
+    auto* marker = tracker->HUD->GetGameObject().GetComponent<RenderHUDController>();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->bigHUD->ActiveSelf());
+    EXPECT_FALSE(marker->litterHUD->ActiveSelf());
 }
 
 }  // namespace
