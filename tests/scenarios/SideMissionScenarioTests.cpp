@@ -25,6 +25,8 @@
 #include "game/npc/police/PoliceManager.h"
 #include "game/npc/pedestrians/PedestrianAgent.h"
 #include "game/ui/MissionDetailsUIController.h"
+#include "game/ui/UIGamePlayManager.h"
+#include "game/npc/NPCRagdollAvatar.h"
 #include "game/vehicles/VehicleInteractive.h"
 #include "engine/physics/Collider.h"
 #include "game/missions/side/GotoDestinationData.h"
@@ -178,9 +180,17 @@ TEST_F(MissionPointsInTheCity, TheGoToMissionIsOfferedTakenWalkedAndPaid) {
     ASSERT_TRUE(WalkInto("goto_point_00"));
     p = Read();
     EXPECT_EQ(p.offer.AsString(), "Delivery run 1");
+    // The HUD's top bar and the touch controls stand aside while the offer shows.
+    auto* hudRoot = World().FindObjectOfType<UIGamePlayManager>();
+    ASSERT_NE(hudRoot, nullptr);
+    auto* detailsPopup = World().FindObjectOfType<MissionDetailsUIController>(true);
+    EXPECT_FALSE(hudRoot->TopGamePlay->GetGameObject().ActiveSelf());
+    EXPECT_FALSE(detailsPopup->touchControlsCanvas->ActiveSelf());
     EXPECT_EQ(p.current, "") << "nothing is taken before Continue";
     Accept();
     p = Read();
+    EXPECT_TRUE(hudRoot->TopGamePlay->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(detailsPopup->touchControlsCanvas->ActiveSelf());
     EXPECT_EQ(p.current, "goto_point_00");
     EXPECT_EQ(p.status, 2);
     EXPECT_TRUE(p.shown.empty());
@@ -250,6 +260,16 @@ TEST_F(MissionPointsInTheCity, TheKillTargetIsWonAndADeathResetsTheNext) {
     ASSERT_TRUE(tracker->hud);
     const glm::vec3 bot = tracker->bot->GetTransform().GetPosition();
     EXPECT_NEAR(tracker->hud->GetPosition().y, bot.y + 2, 0.3f);
+    // Knocked down, the target's marker rides its ragdoll.
+    auto* ragdoll = tracker->bot->GetGameObject().GetComponent<NPCRagdollAvatar>();
+    ASSERT_NE(ragdoll, nullptr);
+    ASSERT_NE(ragdoll->SpawnRagdoll(bot, tracker->bot->GetTransform().GetRotation(), glm::vec3(0, 0, 1), 2, false),
+              nullptr);
+    StepFrames(10);
+    ASSERT_TRUE(ragdoll->IsRagdolled);
+    ASSERT_NE(ragdoll->RagdollObject(), nullptr);
+    EXPECT_LT(glm::distance(tracker->hud->GetPosition(), ragdoll->RagdollObject()->GetPosition() + glm::vec3(0, 2, 0)),
+              0.3f);
     const float coinsBefore = Read().coins;
     tracker->healthTarget->KillInstantly();
     StepSeconds(1.3f);

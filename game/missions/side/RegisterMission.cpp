@@ -37,7 +37,8 @@ engine::Routine RegisterMission::StartUp() {
     if (!mission) {
         refused_ = true;
         GT_CLOG_ERROR("mission point '" << GetGameObject().GetName() << "' has no mission asset; it stays hidden");
-    } else if (!mission->GenerateMission()) {
+    } else if (missionType_ >= 0 && !mission->GenerateMission()) {
+        // A trial record (these kinds draw nothing at random); the scan never shows other kinds.
         refused_ = true;
         GT_CLOG_ERROR("mission point '" << GetGameObject().GetName() << "' cannot make '" << missionId_
                                         << "'; it stays hidden");
