@@ -206,11 +206,16 @@ TEST_F(MissionPointsInTheCity, TheGoToMissionIsOfferedTakenWalkedAndPaid) {
         ASSERT_TRUE(tracker->HUD);
         EXPECT_LT(glm::distance(tracker->HUD->GetPosition(), route[i]), 0.2f) << "the marker stands on the point";
         TeleportTo(route[i]);
-        StepFrames(3);
-        if (i + 1 < route.size()) {
-            EXPECT_EQ(Read().current, "goto_point_00");
-            EXPECT_EQ(tracker->indexNode, static_cast<int>(i + 1));
+        // While the mission runs, frame after frame: current, active, no marker, no coins yet.
+        for (int frame = 0; frame < 3 && i + 1 < route.size(); ++frame) {
+            const Points f = Read();
+            EXPECT_EQ(f.current, "goto_point_00");
+            EXPECT_EQ(f.status, 2);
+            EXPECT_TRUE(f.shown.empty());
+            EXPECT_EQ(f.coins, coinsBefore);
+            EXPECT_FALSE(Has(f.finished, "goto_point_00"));
         }
+        if (i + 1 < route.size()) EXPECT_EQ(tracker->indexNode, static_cast<int>(i + 1));
     }
     p = Read();
     EXPECT_EQ(p.current, "");
