@@ -144,8 +144,13 @@ TEST(CityGen, AnotherSeedGivesAnotherCityOnTheSameStreets) {
                              a[i].address == citygen::kMissionWaveHoldoutScene ||
                              a[i].address == citygen::kMissionTakeDownScene || a[i].address == citygen::kMissionEscortScene ||
                              a[i].address == citygen::kMissionFollowCarScene || a[i].address == citygen::kMissionEscapeCopScene;
-        // The map picture shows the seed's buildings.
-        const bool byBuildings = a[i].address == citygen::kMapPicture;
+        // The map picture shows the seed's buildings; the shop window stands at the seed's shop.
+        const bool byBuildings =
+            a[i].address == citygen::kMapPicture || a[i].address == "data/city/ShopWindowExhibition.json";
+        // The side-mission points stand at the seed's mission spots; a mission whose spots
+        // happen to give the same route may not change.
+        if (a[i].address == citygen::kSideMissionPoints || a[i].address.starts_with(citygen::kSideMissionAssetDir))
+            continue;
         if (a[i].address == citygen::kCityTemplate || a[i].address == citygen::kPropSpawnerConfig || bySpawn ||
             byBuildings)
             EXPECT_TRUE(a[i].text != b[i].text) << a[i].address;

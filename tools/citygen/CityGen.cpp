@@ -364,7 +364,7 @@ std::string LayersFile() {
     const char* names[32] = {
         "Default", "TransparentFX", "Ignore Raycast", "",       "Water",     "UI",      "",        "",
         "Ground",  "Building",      "Prop",           "Player", "Character", "Vehicle", "Trigger", "Ragdoll", "Pickup",
-        "HitBox",  "MiniGame", "Minimap", "RangeTarget", "Pedestrian", "NPCRagdoll"};
+        "HitBox",  "MiniGame", "Minimap", "RangeTarget", "Pedestrian", "NPCRagdoll", "MissionPoint"};
     std::string out = "{\n  \"layers\": [";
     for (int i = 0; i < 32; ++i) out += std::string(i ? ", " : "") + Value(names[i] ? names[i] : "").ToJson();
     // Pairs that never collide, by name.
@@ -1644,6 +1644,158 @@ std::vector<GeneratedFile> StoryModuleFiles(const CityPlan& plan) {
             {kMissionFollowCarScene, scene(follow)},
             {kMissionEscapeCopScene, scene(escape)}};
 }
+
+// The side missions' points at the MissionPoints spots, nearest the first start first: go-to,
+// kill target and survival in turn. A go-to point's route is three sidewalk points, each 60 to
+// 200 m from the one before; a kill point's target stands on a sidewalk 30 to 45 m off and walks
+// a loop of four points there; a survival stand is on the park's path beside the fountain with
+// four attacker spawns 25 to 35 m out. Draws nothing from the generator.
+std::vector<GeneratedFile> SideMissionFiles(const CityPlan& plan) {
+    const PointGroupPlan* group = FindGroup(plan, "MissionPoints");
+    if (!group || group->points.empty()) return {};
+    std::vector<const PointPlan*> spots;
+    for (const PointPlan& p : group->points) spots.push_back(&p);
+    const PointPlan& start = plan.defaultSpawn;
+    auto away = [&](const PointPlan* p) { return std::hypot(p->x - start.x, p->z - start.z); };
+    std::stable_sort(spots.begin(), spots.end(), [&](auto* a, auto* b) { return away(a) < away(b); });
+    std::vector<GraphPoint> walk;
+    for (const auto& loop : CityGraphs::PedestrianLoops())
+        for (const GraphPoint& p : loop) walk.push_back(p);
+    const auto loops = CityGraphs::PedestrianLoops();
+    auto dist = [](double ax, double az, double bx, double bz) { return std::hypot(ax - bx, az - bz); };
+    // The walk point nearest `want` metres from (x, z) within [lo, hi], not within 40 m of any
+    // point in `avoid`; the first such in walking order on a tie.
+    auto pick = [&](double x, double z, double lo, double hi, double want,
+                    const std::vector<GraphPoint>& avoid) -> const GraphPoint* {
+        const GraphPoint* best = nullptr;
+        double bestErr = 1e9;
+        for (const GraphPoint& p : walk) {
+            const double d = dist(p.x, p.z, x, z);
+            if (d < lo || d > hi) continue;
+            bool near = false;
+            for (const GraphPoint& a : avoid) near |= dist(p.x, p.z, a.x, a.z) < 40;
+            if (near) continue;
+            if (std::abs(d - want) < bestErr) {
+                bestErr = std::abs(d - want);
+                best = &p;
+            }
+        }
+        return best;
+    };
+    auto asset = [](const char* type, Value fields) {
+        Value v = Value::MakeObject();
+        v.Set("type", type);
+        v.Set("fields", fields);
+        return Text(v) + "\n";
+    };
+    const Rect park = L::Lot(L::kParkBlockX, L::kParkBlockZ);
+    const char* kinds[3] = {"goto", "kill", "survival"};
+    const char* markerMaterial[3] = {"LampGlow", "Bin", "Water"};
+    int counts[3] = {0, 0, 0};
+    std::vector<GeneratedFile> files;
+    Node root = Named("SideMissionPoints");
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const PointPlan& spot = *spots[i];
+        const int kind = static_cast<int>(i % 3);
+        const int n = counts[kind]++;
+        char idBuf[32];
+        std::snprintf(idBuf, sizeof idBuf, "%s_point_%02d", kinds[kind], n);
+        const std::string id = idBuf;
+        const std::string address = std::string(kSideMissionAssetDir) + id + ".json";
+        const double y = L::kKerbHeight;
+        if (kind == 0) {
+            Value route = Value::MakeArray();
+            std::vector<GraphPoint> used{{spot.x, spot.y, spot.z}};
+            double x = spot.x, z = spot.z;
+            for (int leg = 0; leg < 3; ++leg) {
+                const GraphPoint* p = pick(x, z, 60, 200, 90, used);
+                if (!p) break;
+                route.Push(Vec(Round2(p->x), y, Round2(p->z)));
+                used.push_back(*p);
+                x = p->x;
+                z = p->z;
+            }
+            files.push_back({address, asset("GotoDestinationData",
+                                            Fields({{"missionId", id},
+                                                    {"MissionDetails", "Delivery run " + std::to_string(n + 1)},
+                                                    {"MissionDes", "Take the parcel round the three drop-offs "
+                                                                   "marked on the way. On foot or at the wheel."},
+                                                    {"pointsToMove", route}}))});
+        } else if (kind == 1) {
+            // Round the loop of the sidewalk the target stands on, four points 9 steps apart.
+            const GraphPoint* at = pick(spot.x, spot.z, 30, 45, 35, {});
+            Value patrol = Value::MakeArray();
+            Value spawn = Vec(Round2(spot.x), y, Round2(spot.z));
+            if (at) {
+                spawn = Vec(Round2(at->x), y, Round2(at->z));
+                for (const auto& loop : loops)
+                    for (size_t k = 0; k < loop.size(); ++k)
+                        if (&loop[k] == at || (loop[k].x == at->x && loop[k].z == at->z)) {
+                            if (patrol.Size()) break;
+                            for (size_t s = 0; s < 4; ++s) {
+                                const GraphPoint& q = loop[(k + s * 3) % loop.size()];
+                                patrol.Push(Vec(Round2(q.x), y, Round2(q.z)));
+                            }
+                        }
+            }
+            Value target = Value::MakeObject();
+            target.Set("spawnPoint", spawn);
+            target.Set("patrolPoints", patrol);
+            target.Set("ActivePoliceSystem", false);
+            Value infor = Value::MakeArray();
+            infor.Push(target);
+            files.push_back({address, asset("KillTargetData",
+                                            Fields({{"missionId", id},
+                                                    {"MissionDetails", "Wanted man " + std::to_string(n + 1)},
+                                                    {"MissionDes", "A dealer walks his corner near here. Find "
+                                                                   "him under the red marker and take him down."},
+                                                    {"isActivePoliceSystem", false},
+                                                    {"infor", infor}}))});
+        } else {
+            const double zx = park.CenterX() + (n % 2 ? 9 : -9), zz = park.CenterZ();
+            Value spawns = Value::MakeArray();
+            const double out[4] = {25, 30, 35, 28};
+            for (int s = 0; s < 4; ++s) {
+                const double a = (45 + 90 * s) * 3.14159265 / 180;
+                spawns.Push(Vec(Round2(zx + std::cos(a) * out[s]), y, Round2(zz + std::sin(a) * out[s])));
+            }
+            Value stand = Value::MakeObject();
+            stand.Set("spawnPoint", Vec(Round2(zx), y, Round2(zz)));
+            stand.Set("botsSpawnPoint", spawns);
+            stand.Set("countdownTime", 60);
+            Value infor = Value::MakeArray();
+            infor.Push(stand);
+            files.push_back({address, asset("SurvivalData",
+                                            Fields({{"missionId", id},
+                                                    {"MissionDetails", "Hold the park " + std::to_string(n + 1)},
+                                                    {"MissionDes", "A gang wants the park. Stand at the fountain "
+                                                                   "for a minute and do not leave."},
+                                                    {"infor", infor}}))});
+        }
+        Node point = Named(std::string("SidePoint_") + id, "MissionPoint");
+        point.At(spot.x, spot.y, spot.z).Yaw(spot.yaw);
+        char fxId[48];
+        std::snprintf(fxId, sizeof fxId, "fx_%s", id.c_str());
+        point.components.push_back(Component("RegisterMission", Fields({{"mission", address}, {"missionFX", Ref(fxId)}})));
+        point.components.push_back(GroundTrigger(2.5, 3, 2.5));
+        Node fx = Named("Marker");
+        fx.id = fxId;
+        Node ring = Named("Ring");
+        ring.At(0, 0.03, 0).Scale(2.5, 0.04, 2.5);
+        ring.Shape("Cylinder", markerMaterial[kind]);
+        fx.Add(std::move(ring));
+        Node beam = Named("Beam");
+        beam.At(0, 2.5, 0).Scale(0.35, 2.5, 0.35);
+        beam.Shape("Cylinder", markerMaterial[kind]);
+        fx.Add(std::move(beam));
+        point.Add(std::move(fx));
+        root.Add(std::move(point));
+    }
+    std::string text = "{\"root\": ";
+    root.Write(text, 0);
+    files.push_back({kSideMissionPoints, text + "}\n"});
+    return files;
+}
 }  // namespace
 
 // The minimap's picture: streets, sidewalks, lots, buildings and park from above, one pixel per
@@ -1724,6 +1876,7 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     files.push_back({kSpecialAttackEvent, SpecialAttackEventFile()});
     for (GeneratedFile& f : StoryModuleFiles(plan)) files.push_back(std::move(f));
     for (GeneratedFile& f : CrowdFiles(plan)) files.push_back(std::move(f));
+    for (GeneratedFile& f : SideMissionFiles(plan)) files.push_back(std::move(f));
     return files;
 }
 

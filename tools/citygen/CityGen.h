@@ -52,6 +52,10 @@ inline constexpr const char* kMissionEscortScene = "scenes/Mission_Escort.json";
 inline constexpr const char* kMissionFollowCarScene = "scenes/Mission_FollowCar.json";
 inline constexpr const char* kMissionEscapeCopScene = "scenes/Mission_EscapeCop.json";
 
+// The side missions' points in the city, and the mission asset each point offers.
+inline constexpr const char* kSideMissionPoints = "templates/city/SideMissionPoints.json";
+inline constexpr const char* kSideMissionAssetDir = "data/missions/points/";
+
 // The road-works site's cones.
 inline constexpr const char* kConeTemplate = "templates/props/Cone.json";
 
