@@ -144,9 +144,11 @@ TEST(CityGen, AnotherSeedGivesAnotherCityOnTheSameStreets) {
                              a[i].address == citygen::kMissionWaveHoldoutScene ||
                              a[i].address == citygen::kMissionTakeDownScene || a[i].address == citygen::kMissionEscortScene ||
                              a[i].address == citygen::kMissionFollowCarScene || a[i].address == citygen::kMissionEscapeCopScene;
-        // The map picture shows the seed's buildings; the shop window stands at the seed's shop.
-        const bool byBuildings =
-            a[i].address == citygen::kMapPicture || a[i].address == "data/city/ShopWindowExhibition.json";
+        // The map picture shows the seed's buildings.
+        const bool byBuildings = a[i].address == citygen::kMapPicture;
+        // The crowds and the shop window stand at the seed's shop fronts; two seeds may share some.
+        if (a[i].address.starts_with("data/city/Crowd") || a[i].address == "data/city/ShopWindowExhibition.json")
+            continue;
         // The side-mission points stand at the seed's mission spots; a mission whose spots
         // happen to give the same route may not change.
         if (a[i].address == citygen::kSideMissionPoints || a[i].address.starts_with(citygen::kSideMissionAssetDir))
