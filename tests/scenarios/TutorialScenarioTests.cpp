@@ -145,4 +145,37 @@ TEST_F(NewPlayerScenario, SkippingHandsTheStarterKitOnceAndFinishesBothTutorials
     EXPECT_EQ(ProgressManager::Instance()->CurrentProfile().inventories.size(), owned);
 }
 
+// A new profile started with the developer switch: the City's tutorial manager skips at once.
+class SkipSwitchScenario : public gridtown::testing::BootToCity {
+protected:
+    void SetUp() override {
+        TutorialManager::SetDeveloperSkip(true);
+        BootToCity::SetUp();
+    }
+    void TearDown() override {
+        TutorialManager::SetDeveloperSkip(false);
+        BootToCity::TearDown();
+    }
+};
+
+TEST_F(SkipSwitchScenario, ANewProfileStartsPastBothTutorialsWithTheStarterKit) {
+    StepSeconds(1);
+    auto* manager = World().FindObjectOfType<TutorialManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(manager->isActived()) << "the skip path, not the tutorial";
+    const engine::Value traced = FrameTrace::Sample(World());
+    const engine::Value* tutorial = traced.Find("tutorial");
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(tutorial->Find("gameplayDone")->AsBool());
+    EXPECT_TRUE(tutorial->Find("mainMenuDone")->AsBool());
+    const PlayerProfile& profile = ProgressManager::Instance()->CurrentProfile();
+    for (const char* id : {"ASSAULT_RIFLE", "BASEBALL_BAT", "CAR_COMPACT"})
+        EXPECT_NE(std::find(profile.inventories.begin(), profile.inventories.end(), id), profile.inventories.end()) << id;
+    EXPECT_LT(glm::distance(Local()->GetTransform().GetPosition(), manager->posFirstSpawn), 1.0f);
+    auto* events = World().FindObjectOfType<IngameEventAuthor>();
+    ASSERT_NE(events, nullptr);
+    StepSeconds(3);
+    EXPECT_TRUE(events->PreGameDone()) << "the pre-game routine goes on";
+}
+
 }  // namespace
