@@ -16,6 +16,8 @@
 #include "game/characters/CharacterInventory.h"
 #include "game/framework/profile/AchievementRewardManager.h"
 #include "game/framework/profile/ProgressManager.h"
+#include "engine/ui/Button.h"
+#include "game/tutorials/director/Popup.h"
 #include "game/tutorials/director/TutorialManager.h"
 #include "game/tutorials/overlay/TutorialSystem.h"
 #include "game/world/events/IngameEventAuthor.h"
@@ -159,9 +161,19 @@ protected:
 };
 
 TEST_F(SkipSwitchScenario, ANewProfileStartsPastBothTutorialsWithTheStarterKit) {
-    StepSeconds(1);
     auto* manager = World().FindObjectOfType<TutorialManager>();
     ASSERT_NE(manager, nullptr);
+    // The welcome popup closes only once it has been up for its time.
+    Popup* popup = manager->popup.Get();
+    ASSERT_NE(popup, nullptr) << "the City places the skip's popup";
+    ASSERT_TRUE(popup->content && popup->closeButton);
+    for (int frame = 0; frame < 600 && !popup->content->ActiveSelf(); ++frame) StepFrames(1);
+    ASSERT_TRUE(popup->content->ActiveSelf()) << "the skip shows the popup";
+    popup->closeButton->onClick.Invoke();
+    EXPECT_TRUE(popup->content->ActiveSelf()) << "too early to close";
+    StepSeconds(manager->timeShowPopup + 0.1f);
+    popup->closeButton->onClick.Invoke();
+    EXPECT_FALSE(popup->content->ActiveSelf());
     EXPECT_FALSE(manager->isActived()) << "the skip path, not the tutorial";
     const engine::Value traced = FrameTrace::Sample(World());
     const engine::Value* tutorial = traced.Find("tutorial");
