@@ -367,6 +367,26 @@ TEST_F(CityContent, SpawnPointsStandOnTheSidewalk) {
                           t->GetGameObject().GetName());
 }
 
+TEST_F(CityContent, EveryHideoutSpawnsAPlayerOnAStartPoint) {
+    ASSERT_NE(city, nullptr);
+    engine::GameObject* root = Child("HideoutPoints");
+    ASSERT_NE(root, nullptr);
+    ASSERT_FALSE(root->GetTransform().Children().empty());
+    for (engine::Transform* h : root->GetTransform().Children()) {
+        const std::string name = h->GetGameObject().GetName();
+        EXPECT_FALSE(h->GetGameObject().ActiveSelf()) << name << ": off until the main-menu tutorial is done";
+        engine::Transform* spawn = h->Find("SpawnPoint");
+        ASSERT_NE(spawn, nullptr) << name;
+        bool onStart = false;
+        for (engine::Transform* s : Child("SpawnPoints")->GetTransform().Children())
+            onStart |= glm::distance(s->GetPosition(), spawn->GetPosition()) < 1e-3f;
+        EXPECT_TRUE(onStart) << name;
+    }
+    // The first one serves the first start.
+    EXPECT_LT(glm::distance(root->GetTransform().Children().front()->Find("SpawnPoint")->GetPosition(),
+                            Child("SpawnPoints/SpawnPoint_09")->GetTransform().GetPosition()), 1e-3f);
+}
+
 TEST_F(CityContent, BuildingsKeepOffTheStreets) {
     ASSERT_NE(city, nullptr);
     engine::GameObject* buildings = Child("Buildings");

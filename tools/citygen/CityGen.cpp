@@ -61,6 +61,7 @@ struct Node {
     std::string id, name, layer, tag;
     // A template instance when set.
     std::string tmpl;
+    bool active = true;
     double x = 0, y = 0, z = 0;
     double pitch = 0, yaw = 0;
     double sx = 1, sy = 1, sz = 1;
@@ -107,6 +108,7 @@ struct Node {
         v.Set("name", name);
         if (!layer.empty()) v.Set("layer", layer);
         if (!tag.empty()) v.Set("tag", tag);
+        if (!active) v.Set("active", false);
         if (x != 0 || y != 0 || z != 0) v.Set("position", Vec(x, y, z));
         if (pitch != 0 || yaw != 0) v.Set("rotation", Vec(pitch, yaw, 0));
         if (sx != 1 || sy != 1 || sz != 1) v.Set("scale", Vec(sx, sy, sz));
@@ -1105,6 +1107,24 @@ Node Destinations(const CityPlan& plan) {
     return root;
 }
 
+// The hideouts at their spots, switched off until the main-menu tutorial is done (the City's
+// hideout manager switches them); each one's spawn point is part of its template.
+Node Hideouts(const CityPlan& plan) {
+    Node root = Named("HideoutPoints");
+    root.id = "hideoutPoints";
+    if (const PointGroupPlan* spots = FindGroup(plan, "HideoutSpots"))
+        for (size_t i = 0; i < spots->points.size(); ++i) {
+            const PointPlan& p = spots->points[i];
+            Node n = Named(p.name);
+            n.id = "hideout" + std::to_string(i);
+            n.tmpl = "templates/world/Hideout.json";
+            n.active = false;
+            n.At(p.x, p.y, p.z).Yaw(p.yaw);
+            root.Add(std::move(n));
+        }
+    return root;
+}
+
 std::string TemplateFile(const CityPlan& plan) {
     Node root = Named("GeneratedCity");
     root.id = "city";
@@ -1129,6 +1149,7 @@ std::string TemplateFile(const CityPlan& plan) {
     root.Add(CustomisationShops(plan));
     root.Add(ParkedCabs(plan));
     root.Add(Destinations(plan));
+    root.Add(Hideouts(plan));
     std::string out = "{\"root\": ";
     root.Write(out, 0);
     return out + "}\n";

@@ -551,6 +551,20 @@ void PlanCustomisationSpots(CityPlan& plan) {
     plan.spots.push_back(spots);
 }
 
+// Four hideouts, each standing 6 m west of a start point (the hideout's own spawn point is 6 m
+// east of it, so a player spawned there stands on the start point): the first start's spawn
+// point and three spread over the south and east.
+void PlanHideoutSpots(CityPlan& plan) {
+    PointGroupPlan spots{"HideoutSpots", {}};
+    constexpr float kSpawnOffset = 6;
+    for (size_t index : {size_t(9), size_t(2), size_t(6), size_t(11)}) {
+        if (index >= plan.spawnPoints.size()) continue;
+        const PointPlan& s = plan.spawnPoints[index];
+        spots.points.push_back({Numbered("Hideout", spots.points.size()), s.x - kSpawnOffset, 0, s.z, 0});
+    }
+    plan.spots.push_back(spots);
+}
+
 CityPlan PlanCity(uint64_t seed) {
     Rng rng(seed);
     CityPlan plan;
@@ -679,6 +693,7 @@ CityPlan PlanCity(uint64_t seed) {
     PlanRangeSpots(plan);
     PlanCustomisationSpots(plan);
     PlanCrowdSpots(plan);
+    PlanHideoutSpots(plan);
     return plan;
 }
 
