@@ -16,7 +16,10 @@
 #include "game/framework/entity/Character.h"
 #include "game/framework/profile/ProgressManager.h"
 #include "game/player/FrameTrace.h"
+#include "game/ui/WeaponCrateUI.h"
+#include "game/ui/rewards/ChestInteractiveSpawn.h"
 #include "game/ui/rewards/DailyRewardUIManager.h"
+#include "game/world/events/SuddenEventManager.h"
 #include "game/world/events/ItemDropTable.h"
 #include "game/world/rewards/DroppableManager.h"
 #include "game/world/rewards/LuckySpinManager.h"
@@ -152,6 +155,46 @@ TEST_F(RewardsScenario, TheLuckyWheelSpinsForFreeAndPaysWhenTheDirectorStartsIt)
     EXPECT_EQ(r.screen, "");
     EXPECT_EQ(r.timeScale, 1);
     EXPECT_TRUE(instance->IsFinished());
+}
+
+// A weapon chest event drops a chest near the player: walking into it opens the crate popup,
+// which stops the game; the coin claim pays, and closing the result ends the event.
+TEST_F(RewardsScenario, AWeaponChestOpensItsPopupOnWalkInAndTheCoinClaimPays) {
+    WaitFor("daily_reward", 600);
+    Board()->Close();
+    auto* events = engine::SceneSingleton<SuddenEventManager>::Instance();
+    ASSERT_NE(events, nullptr);
+    IGameEventAuthor::IEventInstance* instance = nullptr;
+    ASSERT_TRUE(events->TryCreateEventInstance("weapon_chest", instance));
+    ChestInteractiveSpawn* chest = nullptr;
+    for (ChestInteractiveSpawn* c : World().FindObjectsOfType<ChestInteractiveSpawn>())
+        if (c->IsActive()) chest = c;
+    ASSERT_NE(chest, nullptr) << "placed by the event";
+    EXPECT_LT(glm::distance(chest->GetTransform().GetPosition(), Local()->GetTransform().GetPosition()), 80.0f);
+    Rewards r = Sample();
+    EXPECT_EQ(r.screen, "") << "it waits to be walked into";
+
+    const double before = r.coins;
+    Local()->MoveController()->SetPositionAndRotation(chest->GetTransform().GetPosition() + glm::vec3(0, 0.2f, 0),
+                                                      glm::quat(1, 0, 0, 0));
+    r = WaitFor("weapon_crate", 120);
+    ASSERT_EQ(r.screen, "weapon_crate");
+    EXPECT_EQ(r.timeScale, 0);
+    const int offered = chest->interRewardQuantity;
+    EXPECT_GE(offered, 500);
+    auto* crate = World().FindObjectOfType<WeaponCrateUI>(true);
+    ASSERT_NE(crate, nullptr);
+    crate->interReward.ClaimButton->Press();
+    r = Sample();
+    EXPECT_EQ(r.coins, before + offered);
+    ClaimPopupResultUI* result = crate->popupResultUI.Get();
+    for (int f = 0; f < 300 && !result->closeBtn->GetGameObject().ActiveSelf(); ++f) Sample();
+    result->closeBtn->Press();
+    r = Sample();
+    EXPECT_EQ(r.screen, "");
+    EXPECT_EQ(r.timeScale, 1);
+    EXPECT_FALSE(chest->IsActive());
+    EXPECT_EQ(events->RunningEventId(), "") << "its only object gone, the event ended";
 }
 
 }  // namespace

@@ -1442,6 +1442,36 @@ std::string SpecialAttackEventFile() {
            "}\n";
 }
 
+// The weapon chests of the sudden events: one per run, on the same sidewalks as the special
+// NPCs' points but 6 m along the side, so a chest never lands in an attacker.
+std::string WeaponChestEventFile() {
+    constexpr double kIn = 2;
+    constexpr double kAlong = 6;
+    Value points = Value::MakeArray();
+    for (int i = 0; i < CityLayout::kBlocks; ++i)
+        for (int j = 0; j < CityLayout::kBlocks; ++j) {
+            if (CityLayout::IsPark(i, j)) continue;
+            const Rect b = CityLayout::Block(i, j);
+            const double y = CityLayout::kKerbHeight;
+            points.Push(Vec(b.CenterX() + kAlong, y, b.minZ + kIn));
+            points.Push(Vec(b.maxX - kIn, y, b.CenterZ() + kAlong));
+            points.Push(Vec(b.CenterX() - kAlong, y, b.maxZ - kIn));
+            points.Push(Vec(b.minX + kIn, y, b.CenterZ() - kAlong));
+        }
+    Value templates = Value::MakeArray();
+    templates.Push("WEAPON_CHEST");
+    return "{\"type\": \"SuddenEventLogic\", \"fields\": " +
+           Text(Fields({{"eventName", "weapon_chest"},
+                        {"Templates", templates},
+                        {"spawnNumber", 2},
+                        {"eventTime", 90},
+                        {"eventSound", ""},
+                        {"hasWarning", false},
+                        {"CooldownTimer", 60},
+                        {"ViableSpawnPoints", points}})) +
+           "}\n";
+}
+
 std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     const CityPlan plan = PlanCity(seed);
     std::vector<GeneratedFile> files;
@@ -1462,6 +1492,7 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     files.push_back({kMapPicture, MapPictureFile(plan)});
     files.push_back({kSpecialAttackEvent, SpecialAttackEventFile()});
     for (GeneratedFile& f : StoryModuleFiles(plan)) files.push_back(std::move(f));
+    files.push_back({kWeaponChestEvent, WeaponChestEventFile()});
     return files;
 }
 
