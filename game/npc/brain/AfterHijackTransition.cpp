@@ -21,7 +21,11 @@ bool AfterHijackTransition::Execute(IStateMachine& machine) {
     // An NPC that never drove has drawn nothing: the first behaviour.
     int k = 0;
     if (auto* brain = dynamic_cast<NPCBrainStateMachine*>(&machine))
-        if (NPCTrafficDriver* driver = brain->TrafficDriver()) k = driver->AfterHijackIndex;
+        if (NPCTrafficDriver* driver = brain->TrafficDriver()) {
+            k = driver->AfterHijackIndex;
+            // One reaction per theft: back at rest the driver's initial state must not pick again.
+            driver->IsCarHijacking = false;
+        }
     const size_t index = std::min(static_cast<size_t>(std::max(k, 0)), TrueStates.size() - 1);
     machine.SetCurrentState(TrueStates[index]);
     return true;
