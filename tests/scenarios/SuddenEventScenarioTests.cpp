@@ -44,6 +44,9 @@ protected:
         objects = engine::SceneSingleton<SuddenObjectManager>::Instance();
         ASSERT_NE(events, nullptr);
         ASSERT_NE(objects, nullptr);
+        // The chest drop has its own scenario: here the attack is the only event on offer.
+        if (SuddenEventManager::EventInstance* chests = events->GetEventInstance("weapon_chest"))
+            chests->IsAvailable = false;
     }
     struct Sample {
         std::string directorEvent, suddenEvent;

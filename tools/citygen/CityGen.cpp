@@ -1876,6 +1876,42 @@ std::string SpecialAttackEventFile() {
            "}\n";
 }
 
+// The weapon chests of the sudden events: one per run at the point nearest the player, so the
+// points run every 10 m round each built block's sidewalk, 2 m in from the kerb; a sparser set
+// would often put the chest beyond the 20 m at which sudden objects are cleared away.
+std::string WeaponChestEventFile() {
+    constexpr double kIn = 2;
+    constexpr double kStep = 10;
+    Value points = Value::MakeArray();
+    for (int i = 0; i < CityLayout::kBlocks; ++i)
+        for (int j = 0; j < CityLayout::kBlocks; ++j) {
+            if (CityLayout::IsPark(i, j)) continue;
+            const Rect b = CityLayout::Block(i, j);
+            const double y = CityLayout::kKerbHeight;
+            const double x0 = b.minX + kIn, x1 = b.maxX - kIn, z0 = b.minZ + kIn, z1 = b.maxZ - kIn;
+            for (double d = 0; d < x1 - x0; d += kStep) {
+                points.Push(Vec(x0 + d, y, z0));
+                points.Push(Vec(x1 - d, y, z1));
+            }
+            for (double d = 0; d < z1 - z0; d += kStep) {
+                points.Push(Vec(x1, y, z0 + d));
+                points.Push(Vec(x0, y, z1 - d));
+            }
+        }
+    Value templates = Value::MakeArray();
+    templates.Push("WEAPON_CHEST");
+    return "{\"type\": \"SuddenEventLogic\", \"fields\": " +
+           Text(Fields({{"eventName", "weapon_chest"},
+                        {"Templates", templates},
+                        {"spawnNumber", 2},
+                        {"eventTime", 90},
+                        {"eventSound", ""},
+                        {"hasWarning", false},
+                        {"CooldownTimer", 60},
+                        {"ViableSpawnPoints", points}})) +
+           "}\n";
+}
+
 std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     const CityPlan plan = PlanCity(seed);
     std::vector<GeneratedFile> files;
@@ -1898,6 +1934,7 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     for (GeneratedFile& f : StoryModuleFiles(plan)) files.push_back(std::move(f));
     for (GeneratedFile& f : CrowdFiles(plan)) files.push_back(std::move(f));
     for (GeneratedFile& f : SideMissionFiles(plan)) files.push_back(std::move(f));
+    files.push_back({kWeaponChestEvent, WeaponChestEventFile()});
     return files;
 }
 

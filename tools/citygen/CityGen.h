@@ -31,6 +31,7 @@ inline constexpr const char* kTrafficLanes = "navigation/city/TrafficLanes.json"
 // The minimap's top-down picture, one pixel per metre, centred on the origin.
 inline constexpr const char* kMapPicture = "textures/city/MapPicture.png";
 inline constexpr const char* kSpecialAttackEvent = "data/events/SpecialAttackEvent.json";
+inline constexpr const char* kWeaponChestEvent = "data/events/WeaponChestEvent.json";
 // Map mark types of the named places (content/data/MapMarkingConfiguration.json has their rows).
 inline constexpr std::pair<const char*, int> kMapMarkTypes[] = {{"Doors", 1},       {"TaxiStands", 2},
                                                                   {"ShopFronts", 3},  {"ArcadeSpots", 4},
