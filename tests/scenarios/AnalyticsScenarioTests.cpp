@@ -18,13 +18,44 @@
 #include "game/publisher/PublisherServices.h"
 #include "game/vehicles/VehicleInteractive.h"
 #include "tests/support/BootToCity.h"
+#include "tests/support/LogCapture.h"
 
 namespace {
 
 using engine::TouchControls;
 
+// The player's moves the analytics scenarios are made of.
+class PlayerMoves : public gridtown::testing::BootToCity {
+protected:
+    void Tap(const char* key) {
+        TouchControls::PressKey(key);
+        Step();
+        TouchControls::ReleaseKey(key);
+    }
+    engine::GameObject* ParkedCar() {
+        for (VehicleInteractive* v : World().FindObjectsOfType<VehicleInteractive>())
+            if (v->GetGameObject().GetName() == "ParkedCar_Spawn") return &v->GetGameObject();
+        return nullptr;
+    }
+    bool LeaveCar() {
+        Tap("ExitVehicle");
+        for (int frame = 0; frame < 400; ++frame)
+            if (Step().input == "CHARACTER") return true;
+        return false;
+    }
+    // Past the playable box the boundary kills; the spawner brings the player back.
+    bool DieAndRespawn() {
+        const int firstId = Local()->id;
+        Local()->GetTransform().SetPosition({400, 1, 0});
+        for (int frame = 0; frame < 60 * 20 && !(Local() && Local()->id != firstId); ++frame) StepFrames(1);
+        if (!Local() || Local()->id == firstId) return false;
+        StepSeconds(3);
+        return true;
+    }
+};
+
 // A play session over the publisher services: what the player does reaches the call record.
-class AnalyticsScenario : public gridtown::testing::BootToCity {
+class AnalyticsScenario : public PlayerMoves {
 protected:
     void SetUp() override {
         dataDir_ = std::filesystem::temp_directory_path() /
@@ -50,11 +81,6 @@ protected:
         engine::SetPersistentDataPath(previousData_);
         std::filesystem::remove_all(dataDir_);
     }
-    void Tap(const char* key) {
-        TouchControls::PressKey(key);
-        Step();
-        TouchControls::ReleaseKey(key);
-    }
     // The analytics events of the record, in order.
     static std::vector<std::string> Events() {
         std::vector<std::string> out;
@@ -75,22 +101,11 @@ protected:
 };
 
 TEST_F(AnalyticsScenario, ACarADeathAndACabinetGameEachLeaveTheirLineInOrder) {
-    engine::GameObject* car = nullptr;
-    for (VehicleInteractive* v : World().FindObjectsOfType<VehicleInteractive>())
-        if (v->GetGameObject().GetName() == "ParkedCar_Spawn") car = &v->GetGameObject();
+    engine::GameObject* car = ParkedCar();
     ASSERT_NE(car, nullptr);
     ASSERT_TRUE(EnterVehicle(*car));
-    Tap("ExitVehicle");
-    bool onFoot = false;
-    for (int frame = 0; frame < 400 && !onFoot; ++frame) onFoot = Step().input == "CHARACTER";
-    ASSERT_TRUE(onFoot) << "never left the car";
-
-    // Past the playable box the boundary kills; the spawner brings the player back.
-    const int firstId = Local()->id;
-    Local()->GetTransform().SetPosition({400, 1, 0});
-    for (int frame = 0; frame < 60 * 20 && !(Local() && Local()->id != firstId); ++frame) StepFrames(1);
-    ASSERT_TRUE(Local() && Local()->id != firstId) << "no respawn";
-    StepSeconds(3);
+    ASSERT_TRUE(LeaveCar());
+    ASSERT_TRUE(DieAndRespawn());
 
     engine::GameObject* cabinet = World().FindObjectByName("ArcadeCabinet_01");
     ASSERT_NE(cabinet, nullptr);
@@ -130,6 +145,42 @@ TEST_F(AnalyticsScenario, ACarADeathAndACabinetGameEachLeaveTheirLineInOrder) {
     // The revive asks for an interstitial: the ads funnel follows it.
     const auto revive = events.begin() + at_("pdead_revive");
     EXPECT_NE(std::find(revive, events.end(), "inters_api_called"), events.end());
+}
+
+// The default services log each event; the character made by the respawn is followed too.
+class FallbackAnalyticsScenario : public PlayerMoves {
+protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        gridtown::testing::SeedTutorialRecord(true, true);
+        Boot();
+    }
+    std::vector<std::string> Logged() const {
+        std::vector<std::string> out;
+        for (const std::string& line : log.lines)
+            if (auto at = line.find("LogEvent: n=["); at != std::string::npos) {
+                const std::string rest = line.substr(at + 13);
+                out.push_back(rest.substr(0, rest.find(']')));
+            }
+        return out;
+    }
+    gridtown::testing::LogCapture log{engine::LogLevel::Info};
+};
+
+TEST_F(FallbackAnalyticsScenario, EachCarEntryAndExitIsLoggedOnceBeforeAndAfterARespawn) {
+    engine::GameObject* car = ParkedCar();
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(EnterVehicle(*car));
+    ASSERT_TRUE(LeaveCar());
+    ASSERT_TRUE(DieAndRespawn());
+    ASSERT_TRUE(EnterVehicle(*car));
+    ASSERT_TRUE(LeaveCar());
+    StepSeconds(4);  // the respawned character is heard once the seat lets go, after the exit's time
+    std::vector<std::string> player;
+    for (const std::string& name : Logged())
+        if (name.rfind("pvehicle_", 0) == 0 || name.rfind("pdead_", 0) == 0) player.push_back(name);
+    EXPECT_EQ(player, (std::vector<std::string>{"pvehicle_enter", "pvehicle_exit", "pdead_revive", "pvehicle_enter",
+                                                "pvehicle_exit"}));
 }
 
 }  // namespace
