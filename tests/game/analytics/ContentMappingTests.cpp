@@ -46,13 +46,11 @@ protected:
 };
 
 TEST_F(ContentMappings, EveryNavigationDestinationIsMappedOnceAndNothingElse) {
-    for (const char* type : {"LogNavigation"}) {
-        std::multiset<std::string> mapped;
-        const json fields = FieldsOf(city, type);
-        for (const auto& m : fields["mappings"]) mapped.insert(m["id"].get<std::string>());
-        EXPECT_EQ(std::set<std::string>(mapped.begin(), mapped.end()), NavigationIds()) << type;
-        EXPECT_EQ(mapped.size(), NavigationIds().size()) << type << ": a destination mapped twice";
-    }
+    std::multiset<std::string> mapped;
+    const json navigation = FieldsOf(city, "LogNavigation");
+    for (const auto& m : navigation["mappings"]) mapped.insert(m["id"].get<std::string>());
+    EXPECT_EQ(std::set<std::string>(mapped.begin(), mapped.end()), NavigationIds());
+    EXPECT_EQ(mapped.size(), NavigationIds().size()) << "a destination mapped twice";
     const json phone = FieldsOf(city, "LogPhoneInteraction");
     for (const auto& m : phone["maps"])
         EXPECT_TRUE(NavigationIds().count(m["RawKey"].get<std::string>())) << m["RawKey"];
