@@ -142,7 +142,8 @@ TEST(CityGen, AnotherSeedGivesAnotherCityOnTheSameStreets) {
                              a[i].address == citygen::kStoryModulePlaces ||
                              a[i].address == citygen::kMissionWaveDefenceScene ||
                              a[i].address == citygen::kMissionWaveHoldoutScene ||
-                             a[i].address == citygen::kMissionTakeDownScene || a[i].address == citygen::kMissionEscortScene;
+                             a[i].address == citygen::kMissionTakeDownScene || a[i].address == citygen::kMissionEscortScene ||
+                             a[i].address == citygen::kMissionFollowCarScene || a[i].address == citygen::kMissionEscapeCopScene;
         // The map picture shows the seed's buildings.
         const bool byBuildings = a[i].address == citygen::kMapPicture;
         if (a[i].address == citygen::kCityTemplate || a[i].address == citygen::kPropSpawnerConfig || bySpawn ||

@@ -1237,6 +1237,10 @@ std::vector<GeneratedFile> StoryModuleFiles(const CityPlan& plan) {
     places.Add(MissionZone("wave_holdout_mission", nextWalk, holdoutZ));
     places.Add(MissionZone("take_down_mission", nextWalk, takeDownZ));
     places.Add(MissionZone("escort_mission", nextWalk, escortZ));
+    const double followZ = midZ - 20;
+    places.Add(MissionZone("follow_car_mission", farWalk, followZ));
+    const double escapeZ = midZ + 20;
+    places.Add(MissionZone("escape_cop_mission", farWalk, escapeZ));
 
     auto scene = [](std::vector<Node>& objects) {
         std::string out = "{\"objects\": [\n";
@@ -1375,13 +1379,131 @@ std::vector<GeneratedFile> StoryModuleFiles(const CityPlan& plan) {
         escort.push_back(std::move(root));
         escort.push_back(marker("marker"));
     }
+    // Follow the car: the player starts at the wheel in the far street's near lane; the lead car
+    // waits a few lengths ahead, drives north and turns away from the block at the corner.
+    std::vector<Node> follow;
+    {
+        const double away = westSide ? 1 : -1;
+        const double lane = farStreet - away * 3.5, crossLane = z1 - 3.5;
+        Node root = Named("FollowCar");
+        Value path = points(root, "path", {{lane, followZ + 14}, {lane, crossLane}, {farStreet + away * 20, crossLane},
+                                           {farStreet + away * 45, crossLane}});
+        Value mover = Component("PathCarController", Fields({{"autoCar", Ref("leadCar")}, {"speedRun", 8}, {"speedRotate", 3},
+                                                             {"HUD", Ref("leadMarker")}, {"path", path}}));
+        mover.Set("id", "pathCar");
+        root.components.push_back(mover);
+        root.components.push_back(Component(
+            "FollowCarMissionController", Fields({{"_pathCarController", Ref("pathCar")}, {"distanceConditionStop", 25},
+                                                  {"finalPoint", Ref("path_03")}, {"finalObj", Ref("finalMarker")}})));
+        root.components.push_back(Component("MissionModuleCheckConditionHealthPlayerController"));
+        follow.push_back(std::move(root));
+        Node start = Named("PlayerStart");
+        start.At(Round2(lane), 0.2, Round2(followZ - 2));
+        start.components.push_back(Component("SetPlayerPositionStartController"));
+        Value caller = Component("CallVehicleController",
+                                 Fields({{"range", 4}, {"VehicleObject", "templates/vehicles/Car.json"}}));
+        caller.Set("id", "callVehicle");
+        start.components.push_back(caller);
+        start.components.push_back(Component("CallVehicleOnStart", Fields({{"_callVehicleController", Ref("callVehicle")}})));
+        follow.push_back(std::move(start));
+        Node car = Named("LeadCar");
+        car.id = "leadCar";
+        car.At(Round2(lane), 0, Round2(followZ + 12));
+        Node body = Named("Body");
+        body.tmpl = "templates/vehicles/traffic/TrafficVehicle1Graphic.json";
+        car.Add(std::move(body));
+        follow.push_back(std::move(car));
+        Node lead = marker("leadMarker");
+        lead.name = "LeadMarker";
+        follow.push_back(std::move(lead));
+        Node goal = Named("FinalMarker");
+        goal.id = "finalMarker";
+        goal.At(Round2(farStreet + away * 45), 0, Round2(crossLane));
+        Node ring = Named("Ring");
+        ring.At(0, 0.03, 0).Scale(4, 0.04, 4);
+        ring.Shape("Cube", "LampGlow");
+        goal.Add(std::move(ring));
+        follow.push_back(std::move(goal));
+    }
+    // Escape the police: from the far street's other lane south to the block's corner, then away
+    // along the south street, where the car runs dry; the last node is on the sidewalk beside it.
+    std::vector<Node> escape;
+    {
+        const double away = westSide ? 1 : -1;
+        const double lane = farStreet + away * 3.5, southLane = z0 + 3.5;
+        const double dryX = farStreet + away * 67;
+        Node root = Named("EscapeCop");
+        Value nodes = points(root, "node", {{lane, midZ + 5}, {lane, southLane}, {farStreet + away * 30, southLane},
+                                            {farStreet + away * 50, southLane}, {dryX, southLane}, {dryX, z0 - 9}});
+        Value route = Component(
+            "NodeInMissionDestinationManager",
+            Fields({{"HUD", Ref("escapeRouteMarker")}, {"litterHUD", Ref("escapeSmall")}, {"bigHUD", Ref("escapeBig")},
+                    {"disInteractiveInCar", 6}, {"disInteractiveOutCar", 2.5}, {"dontCallVehicle", true},
+                    {"listNodeToCome", nodes}}));
+        route.Set("id", "escapeRoute");
+        root.components.push_back(route);
+        Value officers[4], cars[4];
+        officers[0] = points(root, "officer1", {{farWalk, midZ - 6}});
+        cars[0] = points(root, "car1", {{farStreet - away * 3.5, midZ - 14}});
+        officers[1] = points(root, "officer2", {{farStreet + away * 30, z0 - 9}, {farStreet + away * 34, z0 + 9}});
+        cars[1] = points(root, "car2", {{farStreet + away * 12, z0 - 3.5}});
+        officers[2] = points(root, "officer3", {{farStreet + away * 50, z0 + 9}});
+        cars[2] = points(root, "car3", {{farStreet + away * 38, z0 - 3.5}});
+        officers[3] = points(root, "officer4", {{farStreet + away * 62, z0 - 9}});
+        cars[3] = points(root, "car4", {{farStreet + away * 75, z0 - 3.5}});
+        Value escapeFields = Fields({{"posPaking", Ref("escapeStart")}, {"_nodeInMissionDestinationManager", Ref("escapeRoute")},
+                                     {"pointOutOfGas", Ref("node_04")}, {"escapeCam", Ref("escapeCam")}});
+        for (int k = 0; k < 4; ++k) {
+            char key[32];
+            std::snprintf(key, sizeof key, "node_%02d", k);
+            escapeFields.Set("pointPolice" + std::to_string(k + 1), Ref(key));
+            escapeFields.Set("posPolice" + std::to_string(k + 1), officers[k]);
+            escapeFields.Set("posCarPolice" + std::to_string(k + 1), cars[k]);
+        }
+        root.components.push_back(Component("EscapeCopController", escapeFields));
+        root.components.push_back(Component("MissionModuleCheckConditionHealthPlayerController"));
+        escape.push_back(std::move(root));
+        Node start = Named("PlayerStart");
+        start.id = "escapeStart";
+        start.At(Round2(lane), 0.2, Round2(escapeZ + 2)).Yaw(180);
+        start.components.push_back(Component("SetPlayerPositionStartController"));
+        Value caller = Component("CallVehicleController",
+                                 Fields({{"range", 4}, {"VehicleObject", "templates/vehicles/Car.json"}}));
+        caller.Set("id", "escapeCallVehicle");
+        start.components.push_back(caller);
+        start.components.push_back(
+            Component("CallVehicleOnStart", Fields({{"_callVehicleController", Ref("escapeCallVehicle")}})));
+        escape.push_back(std::move(start));
+        Node marker = Named("RouteMarker");
+        marker.id = "escapeRouteMarker";
+        Node small = Named("Small");
+        small.id = "escapeSmall";
+        small.At(0, 1.5, 0).Scale(0.5, 3, 0.5);
+        small.Shape("Cube", "LampGlow");
+        marker.Add(std::move(small));
+        Node big = Named("Big");
+        big.id = "escapeBig";
+        big.At(0, 3, 0).Scale(2, 6, 2);
+        big.Shape("Cube", "LampGlow");
+        marker.Add(std::move(big));
+        escape.push_back(std::move(marker));
+        // The cut looks down on the dry car from above the corner.
+        Node cam = Named("EscapeCam");
+        cam.id = "escapeCam";
+        cam.At(Round2(dryX - away * 12), 14, Round2(southLane + 12));
+        Value vcam = Component("VirtualCamera", Fields({{"priority", 60}, {"lookAt", Ref("node_04")}}));
+        cam.components.push_back(vcam);
+        escape.push_back(std::move(cam));
+    }
     std::string placesText = "{\"root\": ";
     places.Write(placesText, 0);
     return {{kStoryModulePlaces, placesText + "}\n"},
             {kMissionWaveDefenceScene, scene(defence)},
             {kMissionWaveHoldoutScene, scene(holdout)},
             {kMissionTakeDownScene, scene(takeDown)},
-            {kMissionEscortScene, scene(escort)}};
+            {kMissionEscortScene, scene(escort)},
+            {kMissionFollowCarScene, scene(follow)},
+            {kMissionEscapeCopScene, scene(escape)}};
 }
 }  // namespace
 

@@ -49,6 +49,8 @@ inline constexpr const char* kMissionWaveDefenceScene = "scenes/Mission_WaveDefe
 inline constexpr const char* kMissionWaveHoldoutScene = "scenes/Mission_WaveHoldout.json";
 inline constexpr const char* kMissionTakeDownScene = "scenes/Mission_TakeDown.json";
 inline constexpr const char* kMissionEscortScene = "scenes/Mission_Escort.json";
+inline constexpr const char* kMissionFollowCarScene = "scenes/Mission_FollowCar.json";
+inline constexpr const char* kMissionEscapeCopScene = "scenes/Mission_EscapeCop.json";
 
 // The road-works site's cones.
 inline constexpr const char* kConeTemplate = "templates/props/Cone.json";
