@@ -1093,6 +1093,7 @@ Node Destinations(const CityPlan& plan) {
         for (const PointPlan& p : g->points) {
             Node n = Point(p);
             n.name = "Destination_" + p.name;
+            n.id = "destination_" + p.name;  // the destination intros drive its crowd
             // Its teleport's id, which the teleport event carries.
             n.components.push_back(Component("DestinationController",
                                               Fields({{"areaSetting", DestinationCrowdAddress(p.name)},
