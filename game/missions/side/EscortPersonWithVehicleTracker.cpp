@@ -188,7 +188,7 @@ engine::Routine EscortPersonWithVehicleTracker::JobSequence() {
     UIEvent::OnShowStaticNotif.Raise(false);
     SetHUD(true, ReturnPosition);
     co_await engine::WaitForFrame{};
-    while (!(glm::distance(CabPosition(), ReturnPosition) < 1.0f)) {
+    while (!AtReturn(glm::distance(CabPosition(), ReturnPosition))) {
         if (isFailing) co_return;
         co_await engine::WaitForFrame{};
     }
@@ -232,7 +232,7 @@ engine::Routine EscortPersonWithVehicleTracker::OnPassengerSequence() {
     ForceStop(false);
     SetHUD(true, status.PickUpPoint);
     co_await engine::WaitForFrame{};
-    while (!(glm::distance(CabPosition(), status.PickUpPoint) < 3.0f && CabSpeed() < 1.0f)) {
+    while (!AtPickUp(glm::distance(CabPosition(), status.PickUpPoint), CabSpeed())) {
         if (isFailing) co_return;
         co_await engine::WaitForFrame{};
     }
@@ -254,13 +254,13 @@ engine::Routine EscortPersonWithVehicleTracker::OnPassengerSequence() {
     currentTimePerTrip = status.TargetTimer;
     Instruction("Drive to the marked destination.", true);
     co_await engine::WaitForFrame{};
-    while (!(glm::distance(CabPosition(), status.DropPoint) <= 3.0f && CabSpeed() < 2.0f)) {
+    while (!AtDropOff(glm::distance(CabPosition(), status.DropPoint), CabSpeed())) {
         if (isFailing) co_return;
         co_await engine::WaitForFrame{};
     }
     ForceStop(true);
     co_await engine::WaitForFrame{};
-    while (!(CabSpeed() < 0.5f)) {
+    while (!Stopped(CabSpeed())) {
         if (isFailing) co_return;
         ForceStop(true);
         co_await engine::WaitForFrame{};

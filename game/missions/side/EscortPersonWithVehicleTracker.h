@@ -38,6 +38,13 @@ public:
         bool IsComplete = false;
     };
 
+    // Where the cab counts as arrived (distances in metres, speeds in m/s): the pick-up test is
+    // strict, the drop-off takes 3 m itself.
+    static bool AtPickUp(float distance, float speed) { return distance < 3.0f && speed < 1.0f; }
+    static bool AtDropOff(float distance, float speed) { return distance <= 3.0f && speed < 2.0f; }
+    static bool Stopped(float speed) { return speed < 0.5f; }
+    static bool AtReturn(float distance) { return distance < 1.0f; }
+
     // Boarding that takes longer than this seats the passenger directly.
     static constexpr float kBoardingTimeout = 15;
 
