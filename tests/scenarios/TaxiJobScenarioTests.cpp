@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <glm/geometric.hpp>
@@ -144,25 +145,26 @@ protected:
     }
     EscortPersonWithVehicleTracker* Job() { return World().FindObjectOfType<EscortPersonWithVehicleTracker>(); }
 
-    // Drives the cab along its street (+z) and stops it short of z; the job's forced stop takes
-    // over at the marker. Every frame must satisfy check.
-    template <class Check>
-    Frame DriveTo(VehicleInteractive& cab, float z, Check check, int frames = 60 * 60) {
+    // Drives the cab along its street (+z) towards z until done; the job's forced stop takes over
+    // at a marker. Every frame must satisfy check.
+    template <class Done, class Check>
+    Frame DriveTo(VehicleInteractive& cab, float z, Done done, Check check, int frames = 60 * 40) {
         const engine::Transform& t = cab.GetGameObject().GetTransform();
         auto* controller = cab.GetGameObject().GetComponent<VehicleController>();
         Frame f = Step();
-        for (int i = 0; i < frames; ++i) {
+        for (int i = 0; i < frames && !done(f); ++i) {
             const glm::vec3 at = t.GetPosition(), fwd = t.Forward();
             const float left = z - at.z, speed = controller->m_speed;
-            const float cruise = std::clamp(left * 0.35f, 0.0f, 9.0f);
+            // Slows at 4 m/s2 so it stands still about a metre short of z.
+            const float cruise = std::min(14.0f, std::sqrt(8.0f * std::max(left - 1.0f, 0.0f)));
             TouchControls::SetAxis("Throttle", speed < cruise - 0.5f ? 1.0f : 0.0f);
-            TouchControls::SetAxis("Brake", speed > cruise + 0.5f || left < 1.0f ? 1.0f : 0.0f);
+            TouchControls::SetAxis("Brake", speed > cruise + 0.5f ? 1.0f : 0.0f);
             TouchControls::SetAxis("Steering", std::clamp(0.25f * (3.5f - at.x) + 2.0f * -fwd.x, -1.0f, 1.0f));
             f = Step();
             check(f);
-            if (std::fabs(left) < 1.5f && std::fabs(speed) < 0.3f) break;
         }
         for (const char* axis : {"Throttle", "Brake", "Steering"}) TouchControls::SetAxis(axis, 0);
+        EXPECT_TRUE(done(f)) << "the cab stopped at " << t.GetPosition().z << " short of " << z;
         return f;
     }
 
@@ -248,13 +250,14 @@ TEST_F(TaxiJobScenario, AFareIsPickedUpDroppedOffAndPaidAfterTheReturn) {
         EXPECT_FALSE(g.banner);
         EXPECT_EQ(g.coins, coinsBefore);
     };
-    DriveTo(*cab, trip.PickUpPoint.z, running);
+    // Stopped at the marker the job holds the cab while the passenger walks round and gets in.
+    DriveTo(*cab, trip.PickUpPoint.z, [](const Frame& g) { return g.taxi.IsObject() && g.taxi.Find("boarding")->AsBool() && g.instruction == "Wait for the passenger to enter the car."; }, running);
     f = StepUntil([](const Frame& f) { return f.timed(); }, 60 * 20, "the passenger never got in");
     running(f);
     EXPECT_EQ(f.instruction, "Drive to the marked destination.");
     EXPECT_FALSE(f.taxi.Find("boarding")->AsBool());
 
-    DriveTo(*cab, trip.DropPoint.z, running);
+    DriveTo(*cab, trip.DropPoint.z, [](const Frame& g) { return g.instruction == "Wait till the passenger exit the cab and leave."; }, running);
     f = StepUntil([](const Frame& f) { return f.completed() == 1; }, 60 * 20, "the passenger never got out");
     EXPECT_EQ(f.standing, "Complete taxi fares 1/1");
     f = StepUntil([](const Frame& f) { return f.instruction == "Return to job center"; }, 30, "no way back");
@@ -270,9 +273,7 @@ TEST_F(TaxiJobScenario, AFareIsPickedUpDroppedOffAndPaidAfterTheReturn) {
     body->SetVelocity(glm::vec3(0));
     body->SetAngularVelocity(glm::vec3(0));
     StepSeconds(0.5f);
-    bool finished = false;
-    DriveTo(*cab, job->ReturnPosition.z, [&](const Frame& g) { finished |= g.instruction == "Finished"; });
-    f = StepUntil([&](const Frame& g) { return finished |= g.instruction == "Finished"; }, 60 * 3, "never finished");
+    DriveTo(*cab, job->ReturnPosition.z, [](const Frame& g) { return g.instruction == "Finished"; }, [](const Frame&) {});
     // Paid at once, then the reward panel.
     f = StepUntil([](const Frame& f) { return f.reward; }, 60 * 4, "no reward panel");
     EXPECT_EQ(f.coins, coinsBefore + 50) << "one short fare pays the minimum";
