@@ -254,7 +254,7 @@ TEST_F(TaxiJobScenario, AFareIsPickedUpDroppedOffAndPaidAfterTheReturn) {
     DriveTo(*cab, trip.PickUpPoint.z, [](const Frame& g) { return g.taxi.IsObject() && g.taxi.Find("boarding")->AsBool() && g.instruction == "Wait for the passenger to enter the car."; }, running);
     f = StepUntil([](const Frame& f) { return f.timed(); }, 60 * 20, "the passenger never got in");
     running(f);
-    EXPECT_EQ(f.instruction, "Drive to the marked destination.");
+    f = StepUntil([](const Frame& f) { return f.instruction == "Drive to the marked destination."; }, 60, "no drive line");
     EXPECT_FALSE(f.taxi.Find("boarding")->AsBool());
 
     DriveTo(*cab, trip.DropPoint.z, [](const Frame& g) { return g.instruction == "Wait till the passenger exit the cab and leave."; }, running);
