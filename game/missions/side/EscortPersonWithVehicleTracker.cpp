@@ -171,7 +171,8 @@ engine::Routine EscortPersonWithVehicleTracker::JobSequence() {
     SetHUD(true, CabPosition());
     Instruction("Get in the target cab", false);
     OnCompletedStep.Raise();
-    co_await engine::WaitUntil([this] { return _onInteractTarget; });
+    co_await engine::WaitUntil([this] { return _onInteractTarget || isFailing; });
+    if (isFailing) co_return;
     ForceStop(true);
     LockExit(true);
     UIEvent::OnShowStaticNotif.Raise(true);

@@ -231,6 +231,20 @@ TEST_F(TaxiTrackerTest, AWreckedCabFailsFiveSecondsLaterWithoutTheBanner) {
     EXPECT_TRUE(Ended());
 }
 
+// A passenger that can neither walk to a door nor be seated ends the trip with the banner, so the
+// player is not left in a stopped, locked cab.
+TEST_F(TaxiTrackerTest, APassengerThatCannotBoardFailsTheJobWithTheBanner) {
+    int banners = 0;
+    UIEvent::OnShowBannerFailed.Add(job, [&](UIEvent::Callback) { ++banners; });
+    job->PassengerTripStatusList.push_back({{}, {}, {}, {}, 150, 30, false});
+    job->SetCurrentPassengerEnter(0);
+    job->SetPassengerEnterCommand();
+    StepSeconds(2.2f);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(banners, 1);
+    EXPECT_FALSE(job->IsBoarding());
+}
+
 TEST_F(TaxiTrackerTest, PayOutEndsTheJobWhateverTheAdDoes) {
     const struct {
         const char* name;
