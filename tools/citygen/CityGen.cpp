@@ -1126,6 +1126,22 @@ Node Hideouts(const CityPlan& plan) {
     return root;
 }
 
+// The job centre at its door spot, facing its facade like the spot does.
+Node JobCentres(const CityPlan& plan) {
+    Node root = Named("JobCentres");
+    root.id = "jobCentres";
+    if (const PointGroupPlan* spots = FindGroup(plan, "JobCentreSpots"))
+        for (const PointPlan& p : spots->points) {
+            const std::string prefix = "JobCentreSpot_";
+            if (p.name.rfind(prefix, 0) != 0) continue;
+            Node n = Named("JobCentre_" + p.name.substr(prefix.size()));
+            n.tmpl = "templates/world/JobCentre.json";
+            n.At(p.x, p.y, p.z).Yaw(p.yaw);
+            root.Add(std::move(n));
+        }
+    return root;
+}
+
 std::string TemplateFile(const CityPlan& plan) {
     Node root = Named("GeneratedCity");
     root.id = "city";
@@ -1151,6 +1167,7 @@ std::string TemplateFile(const CityPlan& plan) {
     root.Add(ParkedCabs(plan));
     root.Add(Destinations(plan));
     root.Add(Hideouts(plan));
+    root.Add(JobCentres(plan));
     std::string out = "{\"root\": ";
     root.Write(out, 0);
     return out + "}\n";

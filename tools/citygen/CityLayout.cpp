@@ -514,6 +514,58 @@ void PlanCrowdSpots(CityPlan& plan) {
 // The hair salon at the free shop front nearest the first start (the first two shop fronts
 // have arrivals and the nearest its guards), and the wardrobe's spot 2.5 m left of the first
 // hinged door, where the wardrobe stands. Planned last, so nothing placed before moves.
+// The job centre on the street north of the first start, two blocks down, with its cab's spawn
+// and return points at its kerb, and the taxi job's fares: pick-ups (kerb stop, waiting point on
+// the sidewalk) and drop-offs (kerb stop, where the passenger walks to). The first pick-up and
+// drop-off lie ahead of the cab on its own street; every pick-up to drop-off run is 100 to 450 m.
+// Fixed places, nothing drawn from the generator.
+void PlanJobCentreSpots(CityPlan& plan) {
+    constexpr float kLane = 3.5f;  // the cab's lane: clear of cars parked at the kerb
+    const Rect centre = CityLayout::Block(4, 2);
+    PointGroupPlan spots{"JobCentreSpots", {}};
+    PointPlan door = SidewalkPoint(centre, 1, 2.5f, 0);
+    door.name = "JobCentreSpot_00";
+    door.yaw = 90;  // facing the facade
+    spots.points.push_back(door);
+    PointPlan start = SidewalkPoint(centre, 1, 1.5f, -13);
+    start.name = "JobStart_00";
+    spots.points.push_back(start);
+    PointPlan cab = KerbsidePoint(centre, 1, kLane, -13);
+    cab.name = "TaxiCabSpawn_00";
+    spots.points.push_back(cab);
+    PointPlan back = KerbsidePoint(centre, 1, kLane, 7);
+    back.name = "TaxiReturn_00";
+    spots.points.push_back(back);
+    plan.spots.push_back(spots);
+
+    struct Stop {
+        int i, j, side;
+        float along;
+    };
+    const Stop pickups[] = {{4, 3, 1, -3}, {0, 7, 2, 0}, {0, 0, 2, 0}, {0, 4, 1, 0},
+                            {3, 6, 2, 0},  {5, 5, 3, 0}, {1, 2, 2, 0}, {2, 1, 3, 0}};
+    const Stop drops[] = {{4, 5, 1, -21}, {0, 2, 1, 0}, {0, 6, 1, 0}, {2, 2, 0, 0},
+                          {1, 4, 0, 0},   {2, 6, 1, 0}, {1, 5, 1, 0}, {2, 5, 0, 0}};
+    auto fill = [&](const Stop (&stops)[8], const char* kerbName, const char* walkName, PointGroupPlan& g) {
+        for (size_t n = 0; n < 8; ++n) {
+            const Stop& s = stops[n];
+            const Rect block = CityLayout::Block(s.i, s.j);
+            PointPlan kerb = KerbsidePoint(block, s.side, kLane, s.along);
+            kerb.name = Numbered(kerbName, n);
+            PointPlan walk = SidewalkPoint(block, s.side, 2, s.along);
+            walk.name = Numbered(walkName, n);
+            g.points.push_back(kerb);
+            g.points.push_back(walk);
+        }
+    };
+    PointGroupPlan pick{"TaxiPickups", {}};
+    fill(pickups, "TaxiPickup", "TaxiWait", pick);
+    plan.spots.push_back(pick);
+    PointGroupPlan drop{"TaxiDrops", {}};
+    fill(drops, "TaxiDrop", "TaxiDestination", drop);
+    plan.spots.push_back(drop);
+}
+
 void PlanCustomisationSpots(CityPlan& plan) {
     const PointGroupPlan* shops = nullptr;
     const PointGroupPlan* doors = nullptr;
@@ -694,6 +746,7 @@ CityPlan PlanCity(uint64_t seed) {
     PlanCustomisationSpots(plan);
     PlanCrowdSpots(plan);
     PlanHideoutSpots(plan);
+    PlanJobCentreSpots(plan);
     return plan;
 }
 
