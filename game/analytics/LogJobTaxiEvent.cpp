@@ -1,13 +1,20 @@
 #include "game/analytics/LogJobTaxiEvent.h"
 
 #include "game/activity/GameActivityTracker.h"
+#include "game/missions/side/EscortPersonWithVehicleTracker.h"
 
 GT_DEFINE_TYPE(LogJobTaxiEvent, "LogJobTaxiEvent") {
     t.Field("IdMission", &LogJobTaxiEvent::IdMission);
 }
 
+// Each job makes its own tracker, so every tracker is heard as it is given its job.
 void LogJobTaxiEvent::Start() {
+    EscortPersonWithVehicleTracker::OnTrackerInit().Add(this, &LogJobTaxiEvent::OnTrackerInit);
     currentStep = 0;
+}
+
+void LogJobTaxiEvent::OnTrackerInit(EscortPersonWithVehicleTracker& tracker) {
+    AttachTracker(tracker);
 }
 
 void LogJobTaxiEvent::Attach(engine::Object& tracker, engine::Event<>& onStart, engine::Event<>& onCompletedStep,
@@ -24,6 +31,7 @@ void LogJobTaxiEvent::Attach(engine::Object& tracker, engine::Event<>& onStart, 
 
 // A tracker's events go with it; only the live ones are left to detach.
 void LogJobTaxiEvent::OnDestroy() {
+    EscortPersonWithVehicleTracker::OnTrackerInit().RemoveAll(this);
     for (const Source& s : sources_) {
         if (!s.tracker.Get()) continue;
         for (engine::Event<>* e : s.events) e->RemoveAll(this);

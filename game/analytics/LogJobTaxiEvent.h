@@ -9,6 +9,8 @@
 
 // Reports taxi jobs: the start, each fare completed (counted across the jobs of the scene), the
 // win and the fail, all under the one mission id it is given.
+class EscortPersonWithVehicleTracker;
+
 class LogJobTaxiEvent : public engine::Component {
     GT_TYPE(LogJobTaxiEvent, engine::Component)
 public:
@@ -33,6 +35,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    void OnTrackerInit(EscortPersonWithVehicleTracker& tracker);
+
     struct Source {
         engine::Ref<engine::Object> tracker;
         std::vector<engine::Event<>*> events;

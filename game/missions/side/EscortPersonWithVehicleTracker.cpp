@@ -69,9 +69,15 @@ std::string FaresLine(int done, size_t total) {
 void Instruction(const std::string& text, bool closeByItself) { UIEvent::OnInstructionNotification.Raise(text, closeByItself); }
 }  // namespace
 
+engine::Event<EscortPersonWithVehicleTracker&>& EscortPersonWithVehicleTracker::OnTrackerInit() {
+    static engine::Event<EscortPersonWithVehicleTracker&> event;
+    return event;
+}
+
 void EscortPersonWithVehicleTracker::Init(const MissionCore::TaskPtr& task) {
     auto escort = std::dynamic_pointer_cast<EscortPersonWithVehicleTask>(task);
     GT_CFAIL_IF(!escort, "the taxi tracker got a task that is not a taxi job");
+    OnTrackerInit().Raise(*this);
     StartRoutine(SetUp(std::move(escort)));
 }
 

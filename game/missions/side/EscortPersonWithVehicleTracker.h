@@ -61,6 +61,9 @@ public:
     engine::Event<> OnWinMission;
     engine::Event<> OnFailMission;
     engine::Event<> OnCompletedStep;
+    // Raised as each job's tracker is given its task, before the job starts, so listeners that
+    // outlive single jobs (the analytics) can hear every tracker.
+    static engine::Event<EscortPersonWithVehicleTracker&>& OnTrackerInit();
 
     std::vector<PassengerTripStatus> PassengerTripStatusList;
     int currentTrip = -1;  // index into PassengerTripStatusList

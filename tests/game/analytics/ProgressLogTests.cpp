@@ -8,6 +8,8 @@
 #include "game/analytics/LogMinigameCallback.h"
 #include "game/minigames/host/IMinigameApplication.h"
 #include "game/minigames/host/MinigameManager.h"
+#include "game/missions/side/EscortPersonWithVehicleTask.h"
+#include "game/missions/side/EscortPersonWithVehicleTracker.h"
 #include "game/missions/side/MissionManager.h"
 #include "game/tutorials/director/CutsceneAndTutorialManager.h"
 #include "game/tutorials/hints/HintModuleVer2.h"
@@ -112,6 +114,23 @@ TEST_F(ProgressLogs, TaxiStepsAreCountedAcrossTheJobsOfTheScene) {
     second->OnFailMission.Raise();
     EXPECT_EQ(Sent(), (Names{"ms_start_taxi_taxi_job", "ms_prog_taxi_taxi_job", "ms_fail_taxi_taxi_job"}));
     EXPECT_EQ(log->currentStep, 4);
+}
+
+TEST_F(ProgressLogs, EveryRealTaxiTrackerIsHeardFromTheMomentItIsGivenItsJob) {
+    auto* log = Add<LogJobTaxiEvent>("LogJobTaxiEvent");
+    log->IdMission = "taxi_job";
+    Settle();
+    auto* tracker = Add<EscortPersonWithVehicleTracker>("TaxiTracker");
+    tracker->Init(std::make_shared<MissionCore::EscortPersonWithVehicleTask>());
+    tracker->OnStartMission.Raise();
+    tracker->OnCompletedStep.Raise();
+    EXPECT_EQ(Sent(), (Names{"ms_start_taxi_taxi_job", "ms_prog_taxi_taxi_job"}));
+    engine::World::Destroy(&log->GetGameObject());
+    StepFrames(1);
+    auto* later = Add<EscortPersonWithVehicleTracker>("LaterTracker");
+    later->Init(std::make_shared<MissionCore::EscortPersonWithVehicleTask>());  // no logger left to hear it
+    later->OnStartMission.Raise();
+    EXPECT_TRUE(Sent().empty());
 }
 
 class MinigameLogs : public ProgressLogs {
