@@ -37,6 +37,8 @@ const char* UsageText() {
            "                      (local SDK stand-ins scripted by services.json in the data folder)\n"
            "  --clock TIME        start the wall clock at a local time such as 2026-03-05T23:50:00+01:00\n"
            "                      and run it on with frame time (the daily reward and free spin read it)\n"
+           "  --tutorial skip     skip the new-player tutorial: both tutorials count as done and the\n"
+           "                      starter kit is handed out\n"
            "  --help              this text\n";
 }
 
@@ -104,6 +106,13 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
                 return false;
             }
             out.hasClock = true;
+        } else if (a == "--tutorial") {
+            if (!value(v)) return false;
+            if (v != "skip") {
+                error = "--tutorial takes skip";
+                return false;
+            }
+            out.skipTutorial = true;
         } else if (a == "--boot-scene") {
             if (!value(v)) return false;
             out.bootScene = std::string(v);

@@ -21,6 +21,7 @@ struct Options {
     bool devTools = false;
     std::string bootScene = "Boot";
     std::string services = "fallback";
+    bool skipTutorial = false;  // --tutorial skip
     // --clock: the wall clock starts here and runs on with frame time.
     bool hasClock = false;
     engine::LocalDateTime clockStart;

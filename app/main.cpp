@@ -29,6 +29,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/framework/dev/DevTools.h"
 #include "game/publisher/PublisherServices.h"
+#include "game/tutorials/director/TutorialManager.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ int main(int argc, char** argv) {
     }
     engine::Log::SetLevel(opt.logLevel);
     DevTools::SetEnabled(opt.devTools);
+    TutorialManager::SetDeveloperSkip(opt.skipTutorial);
     if (!opt.dataDir.empty()) engine::SetPersistentDataPath(opt.dataDir);
     if (!opt.contentDir.empty()) engine::ContentDatabase::Get().SetRoot(opt.contentDir);
     if (opt.hasClock) engine::Clock::StartAt(opt.clockStart);

@@ -30,11 +30,12 @@ function(gridtown_library name dir)
   endif()
 endfunction()
 
-# One test executable per folder of tests/, registered with CTest as a whole, or as SHARDS
-# CTest entries that each run a slice of its tests (gtest sharding), so a long suite runs in
-# parallel and no entry nears the timeout.
+# One test executable per folder of tests/, registered with CTest as a whole, as SHARDS
+# CTest entries that each run a slice of its tests (gtest sharding), or with EACH as one entry
+# per test (listed when ctest runs), so a long suite balances across jobs and only a single
+# slow test can near the timeout.
 function(gridtown_test name dir)
-  cmake_parse_arguments(ARG "" "SHARDS" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "EACH" "SHARDS" "DEPS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT srcs)
     return()
@@ -42,6 +43,12 @@ function(gridtown_test name dir)
   add_executable(${name} ${srcs})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} gridtown_testing GTest::gtest GTest::gtest_main GTest::gmock)
   set(env "GRIDTOWN_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
+  if(ARG_EACH)
+    include(GoogleTest)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+      TEST_PREFIX "${name}." PROPERTIES ENVIRONMENT "${env}")
+    return()
+  endif()
   if(NOT ARG_SHARDS)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")

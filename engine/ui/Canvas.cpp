@@ -1,6 +1,10 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vector_relational.hpp>
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
@@ -171,10 +175,24 @@ void Canvas::PlaceRoot() {
     rt.sizeDelta = screen / s;
     rt.anchoredPosition = screen * 0.5f;
     Transform& t = GetTransform();
-    if (t.GetLocalScale() != glm::vec3(s)) t.SetLocalScale(glm::vec3(s));
-    if (t.GetLocalRotation() != glm::quat(1, 0, 0, 0)) t.SetLocalRotation(glm::quat(1, 0, 0, 0));
     const glm::vec3 pos(screen * 0.5f, 0);
-    if (t.GetLocalPosition() != pos) t.SetLocalPosition(pos);
+    Transform* parent = t.GetParent();
+    if (!parent) {
+        if (t.GetLocalScale() != glm::vec3(s)) t.SetLocalScale(glm::vec3(s));
+        if (t.GetLocalRotation() != glm::quat(1, 0, 0, 0)) t.SetLocalRotation(glm::quat(1, 0, 0, 0));
+        if (t.GetLocalPosition() != pos) t.SetLocalPosition(pos);
+        return;
+    }
+    // A screen canvas kept under a world object (a shop's screen inside its set) still covers the
+    // screen: undo the parent's placement. Near-equal values are left alone so a turned parent's
+    // rounding does not mark the canvas changed every frame.
+    const glm::vec3 ps = parent->GetLossyScale();
+    auto inv = [](float v) { return std::fabs(v) > 1e-6f ? 1.0f / v : 1.0f; };
+    const glm::vec3 scale(s * inv(ps.x), s * inv(ps.y), s * inv(ps.z));
+    auto near = [](const glm::vec3& a, const glm::vec3& b, float eps) { return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::vec3(eps))); };
+    if (!near(t.GetLocalScale(), scale, 1e-5f)) t.SetLocalScale(scale);
+    if (std::fabs(std::fabs(glm::dot(t.GetRotation(), glm::quat(1, 0, 0, 0))) - 1.0f) > 1e-6f) t.SetRotation(glm::quat(1, 0, 0, 0));
+    if (!near(t.GetPosition(), pos, 1e-3f)) t.SetPosition(pos);
 }
 
 void Canvas::ForceUpdateCanvases() {

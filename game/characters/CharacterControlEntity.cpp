@@ -128,6 +128,7 @@ void CharacterControlEntity::SetWeaponHolderShown(bool shown) {
 }
 
 void CharacterControlEntity::OnInteractWithInteractive(int id) {
+    seatEntryPending_ = false;
     EntityManager* registry = EntityManager::Instance();
     engine::GameObject* obj = nullptr;
     if (!registry || !registry->TryGetObjectById(id, obj) || !obj) return;
@@ -135,6 +136,7 @@ void CharacterControlEntity::OnInteractWithInteractive(int id) {
     IControlSeat* seat = currentCar();
     Entity* seatEntity = seat->SeatEntity();
     BindSeat();
+    seatEntryPending_ = true;
     RequestSwitchEvtField.Raise(RequestSwitchControl{DetectionType::VEHICLE, seatEntity});
     // The request may have ended the seat (a handler destroying it); nothing to walk into then.
     seat = currentCar();
@@ -164,7 +166,8 @@ void CharacterControlEntity::OnInteractWithInteractive(int id) {
 
 void CharacterControlEntity::OnEndInteraction() {
     IControlSeat* seat = currentCar();
-    if (!seat) return;
+    if (!seat || !seatEntryPending_) return;
+    seatEntryPending_ = false;
     if (engine::Transform* sit = seat->SitPoint()) {
         engine::Transform& self = GetTransform();
         self.SetParent(sit, false);

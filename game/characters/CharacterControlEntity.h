@@ -124,6 +124,9 @@ private:
     std::unique_ptr<IControlSeat> vehicleInteractive;
     // The seat's events carry our handlers; they are removed before the seat is replaced.
     bool seatBound_ = false;
+    // Set by a seat's entry set-up, used by the interaction's end: a walk-over pickup's
+    // interaction ending while the character leaves its car must not seat it again.
+    bool seatEntryPending_ = false;
     engine::Ref<Character> character;
     bool isControlEntity_ = false;
     float currentInteractTime_ = 0;

@@ -34,4 +34,5 @@ private:
     engine::Routine DelayEable();
     void ShowInputPlayer(bool shown);
     engine::Ref<engine::Component> autoInteract_;
+    bool answered_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -26,6 +27,7 @@
 #include "engine/render/Renderer.h"
 #include "game/render_tools/BoundCullableObject.h"
 #include "tests/support/WorldFixture.h"
+#include "game/missions/side/DestinationEscortData.h"
 #include "tools/citygen/CityGen.h"
 #include "tools/citygen/CityGraphs.h"
 #include "tools/citygen/CityLayout.h"
@@ -142,9 +144,17 @@ TEST(CityGen, AnotherSeedGivesAnotherCityOnTheSameStreets) {
                              a[i].address == citygen::kStoryModulePlaces ||
                              a[i].address == citygen::kMissionWaveDefenceScene ||
                              a[i].address == citygen::kMissionWaveHoldoutScene ||
-                             a[i].address == citygen::kMissionTakeDownScene || a[i].address == citygen::kMissionEscortScene;
+                             a[i].address == citygen::kMissionTakeDownScene || a[i].address == citygen::kMissionEscortScene ||
+                             a[i].address == citygen::kMissionFollowCarScene || a[i].address == citygen::kMissionEscapeCopScene;
         // The map picture shows the seed's buildings.
         const bool byBuildings = a[i].address == citygen::kMapPicture;
+        // The crowds and the shop window stand at the seed's shop fronts; two seeds may share some.
+        if (a[i].address.starts_with("data/city/Crowd") || a[i].address == "data/city/ShopWindowExhibition.json")
+            continue;
+        // The side-mission points stand at the seed's mission spots; a mission whose spots
+        // happen to give the same route may not change.
+        if (a[i].address == citygen::kSideMissionPoints || a[i].address.starts_with(citygen::kSideMissionAssetDir))
+            continue;
         if (a[i].address == citygen::kCityTemplate || a[i].address == citygen::kPropSpawnerConfig || bySpawn ||
             byBuildings)
             EXPECT_TRUE(a[i].text != b[i].text) << a[i].address;
@@ -359,6 +369,26 @@ TEST_F(CityContent, SpawnPointsStandOnTheSidewalk) {
                           t->GetGameObject().GetName());
 }
 
+TEST_F(CityContent, EveryHideoutSpawnsAPlayerOnAStartPoint) {
+    ASSERT_NE(city, nullptr);
+    engine::GameObject* root = Child("HideoutPoints");
+    ASSERT_NE(root, nullptr);
+    ASSERT_FALSE(root->GetTransform().Children().empty());
+    for (engine::Transform* h : root->GetTransform().Children()) {
+        const std::string name = h->GetGameObject().GetName();
+        EXPECT_FALSE(h->GetGameObject().ActiveSelf()) << name << ": off until the main-menu tutorial is done";
+        engine::Transform* spawn = h->Find("SpawnPoint");
+        ASSERT_NE(spawn, nullptr) << name;
+        bool onStart = false;
+        for (engine::Transform* s : Child("SpawnPoints")->GetTransform().Children())
+            onStart |= glm::distance(s->GetPosition(), spawn->GetPosition()) < 1e-3f;
+        EXPECT_TRUE(onStart) << name;
+    }
+    // The first one serves the first start.
+    EXPECT_LT(glm::distance(root->GetTransform().Children().front()->Find("SpawnPoint")->GetPosition(),
+                            Child("SpawnPoints/SpawnPoint_09")->GetTransform().GetPosition()), 1e-3f);
+}
+
 TEST_F(CityContent, BuildingsKeepOffTheStreets) {
     ASSERT_NE(city, nullptr);
     engine::GameObject* buildings = Child("Buildings");
@@ -418,6 +448,47 @@ TEST_F(CityContent, PropsJoinTheDistanceBands) {
     EXPECT_EQ(cullables.size(), lightCount);
     for (const BoundCullableObject* c : cullables)
         EXPECT_NE(c->targetRenderer.Get(), nullptr) << c->GetGameObject().GetName();
+}
+
+}  // namespace
+
+namespace {
+
+const citygen::PointPlan* FindSpot(const citygen::CityPlan& plan, const std::string& name) {
+    for (const citygen::PointGroupPlan& g : plan.spots)
+        for (const citygen::PointPlan& p : g.points)
+            if (p.name == name) return &p;
+    return nullptr;
+}
+
+// The taxi job stops where the city has its spots, and every fare it can draw is a real trip.
+TEST(CityGen, TheTaxiJobUsesTheCitysStopsAndEveryTripRuns100To450Metres) {
+    const citygen::CityPlan plan = citygen::PlanCity(citygen::kDefaultSeed);
+    auto job = engine::ContentDatabase::Get().LoadAsset<MissionCore::DestinationEscortData>("data/missions/TaxiJob.json");
+    ASSERT_NE(job, nullptr);
+    auto at = [&](const std::string& name) {
+        const citygen::PointPlan* p = FindSpot(plan, name);
+        EXPECT_NE(p, nullptr) << name;
+        return p ? glm::vec3(p->x, p->y, p->z) : glm::vec3(-1e6f);
+    };
+    EXPECT_EQ(job->VehicleSpawnPosition, at("TaxiCabSpawn_00"));
+    EXPECT_EQ(job->ReturnDestination, at("TaxiReturn_00"));
+    ASSERT_EQ(job->Sample.PickUpSpawnPoints.size(), 8u);
+    ASSERT_EQ(job->Sample.DropAndDestinationPoints.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        char n[4];
+        std::snprintf(n, sizeof n, "%02zu", i);
+        EXPECT_EQ(job->Sample.PickUpSpawnPoints[i].PickupPoint, at(std::string("TaxiPickup_") + n));
+        EXPECT_EQ(job->Sample.PickUpSpawnPoints[i].SpawnPoint, at(std::string("TaxiWait_") + n));
+        EXPECT_EQ(job->Sample.DropAndDestinationPoints[i].DropPoint, at(std::string("TaxiDrop_") + n));
+        EXPECT_EQ(job->Sample.DropAndDestinationPoints[i].DestinationPoint, at(std::string("TaxiDestination_") + n));
+    }
+    for (const auto& pick : job->Sample.PickUpSpawnPoints)
+        for (const auto& drop : job->Sample.DropAndDestinationPoints) {
+            const float d = glm::distance(pick.PickupPoint, drop.DropPoint);
+            EXPECT_GE(d, 100) << pick.PickupPoint.x << "," << pick.PickupPoint.z << " to " << drop.DropPoint.x << "," << drop.DropPoint.z;
+            EXPECT_LE(d, 450) << pick.PickupPoint.x << "," << pick.PickupPoint.z << " to " << drop.DropPoint.x << "," << drop.DropPoint.z;
+        }
 }
 
 }  // namespace

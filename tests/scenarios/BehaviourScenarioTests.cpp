@@ -123,9 +123,7 @@ TEST_F(BehavioursInTheCity, GunfireStopsAndTurnsTheWalkersAndTheyComeBackCalm) {
     }
     EXPECT_GE(stopped, 1);
     EXPECT_GE(faced, 1) << "stood facing the shots";
-    // Whoever fled sprinted after its flinch and came back (checked above); the flee's timing on
-    // its own is the brain tests' case.
-    (void)fled;
+    EXPECT_GE(fled, 1) << "someone near the shots ran";
 }
 
 // Hurt by the player, an armed walker faces the player, takes its weapon and fights: the

@@ -10,13 +10,19 @@
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/input/TouchControls.h"
 #include "engine/ui/Button.h"
 #include "game/characters/CharacterController.h"
+#include "game/characters/CharacterControlEntity.h"
 #include "game/characters/EntityHealth.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/profile/ProgressManager.h"
 #include "game/player/FrameTrace.h"
+#include "game/ui/WeaponCrateUI.h"
+#include "game/vehicles/VehicleInteractive.h"
+#include "game/ui/rewards/ChestInteractiveSpawn.h"
 #include "game/ui/rewards/DailyRewardUIManager.h"
+#include "game/world/events/SuddenEventManager.h"
 #include "game/world/events/ItemDropTable.h"
 #include "game/world/rewards/DroppableManager.h"
 #include "game/world/rewards/LuckySpinManager.h"
@@ -152,6 +158,65 @@ TEST_F(RewardsScenario, TheLuckyWheelSpinsForFreeAndPaysWhenTheDirectorStartsIt)
     EXPECT_EQ(r.screen, "");
     EXPECT_EQ(r.timeScale, 1);
     EXPECT_TRUE(instance->IsFinished());
+}
+
+// A weapon chest event drops a chest near the player, who sits in a parked car: parked over it,
+// nothing opens. Getting out beside it opens the crate popup as soon as he leaves the seat, which
+// stops the game; the coin claim pays, closing the result ends the event, and he finishes
+// getting out on foot.
+TEST_F(RewardsScenario, AWeaponChestOpensItsPopupOnFootAndTheCoinClaimPays) {
+    WaitFor("daily_reward", 600);
+    Board()->Close();
+    engine::GameObject* car = nullptr;
+    for (VehicleInteractive* v : World().FindObjectsOfType<VehicleInteractive>())
+        if (v->GetGameObject().GetName() == "ParkedCar_Spawn") car = &v->GetGameObject();
+    ASSERT_NE(car, nullptr);
+    ASSERT_TRUE(EnterVehicle(*car));
+
+    auto* events = engine::SceneSingleton<SuddenEventManager>::Instance();
+    ASSERT_NE(events, nullptr);
+    IGameEventAuthor::IEventInstance* instance = nullptr;
+    ASSERT_TRUE(events->TryCreateEventInstance("weapon_chest", instance));
+    ChestInteractiveSpawn* chest = nullptr;
+    for (ChestInteractiveSpawn* c : World().FindObjectsOfType<ChestInteractiveSpawn>())
+        if (c->IsActive()) chest = c;
+    ASSERT_NE(chest, nullptr) << "placed by the event";
+    EXPECT_LT(glm::distance(chest->GetTransform().GetPosition(), Local()->GetTransform().GetPosition()), 20.0f)
+        << "close enough not to be cleared away at once";
+    chest->GetTransform().SetPosition(Local()->GetTransform().GetPosition());
+    Rewards r;
+    for (int f = 0; f < 50; ++f) r = Sample();
+    EXPECT_EQ(r.screen, "") << "not from inside a car";
+    EXPECT_TRUE(chest->IsActive());
+
+    const double before = r.coins;
+    engine::TouchControls::PressKey("ExitVehicle");
+    StepFrames(1);
+    engine::TouchControls::ReleaseKey("ExitVehicle");
+    r = WaitFor("weapon_crate", 250);
+    ASSERT_EQ(r.screen, "weapon_crate");
+    EXPECT_EQ(r.timeScale, 0);
+    const int offered = chest->interRewardQuantity;
+    EXPECT_GE(offered, 500);
+    auto* crate = World().FindObjectOfType<WeaponCrateUI>(true);
+    ASSERT_NE(crate, nullptr);
+    crate->interReward.ClaimButton->Press();
+    r = Sample();
+    EXPECT_EQ(r.coins, before + offered);
+    ClaimPopupResultUI* result = crate->popupResultUI.Get();
+    for (int f = 0; f < 300 && !result->closeBtn->GetGameObject().ActiveSelf(); ++f) Sample();
+    result->closeBtn->Press();
+    r = Sample();
+    EXPECT_EQ(r.screen, "");
+    EXPECT_EQ(r.timeScale, 1);
+    EXPECT_FALSE(chest->IsActive());
+    EXPECT_EQ(events->RunningEventId(), "") << "its only object gone, the event ended";
+
+    auto* seat = Local()->GetComponent<CharacterControlEntity>();
+    for (int f = 0; f < 250; ++f) Sample();
+    EXPECT_FALSE(seat->IsControlEntity()) << "out of the car, not seated again";
+    EXPECT_EQ(seat->CurrentSeatEntity(), nullptr);
+    EXPECT_EQ(Local()->GetTransform().GetParent(), nullptr);
 }
 
 }  // namespace

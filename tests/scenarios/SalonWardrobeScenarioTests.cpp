@@ -4,12 +4,16 @@
 
 #include <string>
 
+#include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/CanvasSystem.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "game/characters/CharacterController.h"
 #include "game/customisation/CharacterCustomize.h"
+#include "game/customisation/PickColorFromImage.h"
 #include "game/customisation/salon/ColorPicked.h"
 #include "game/customisation/salon/HairItem.h"
 #include "game/customisation/salon/HairSalonInteractive.h"
@@ -20,6 +24,7 @@
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
 #include "game/framework/profile/ProgressManager.h"
+#include "game/player/FrameTrace.h"
 #include "tests/support/BootToCity.h"
 
 namespace {
@@ -30,6 +35,28 @@ using engine::TouchControls;
 // the result again after a restart.
 class SalonWardrobe : public gridtown::testing::BootToCity {
 protected:
+    void SetUp() override {
+        WorldFixture::SetUp();
+        engine::InstallUi(World());  // pointer presses, as the game installs them
+        Boot();
+    }
+    // The salon member of this frame's trace.
+    engine::Value Salon() {
+        const engine::Value traced = FrameTrace::Sample(World());
+        const engine::Value* v = traced.Find("salon");
+        return v ? *v : engine::Value();
+    }
+    void Press(const engine::RectTransform& target, glm::vec2 at01) {
+        glm::vec3 c[4];
+        target.GetWorldCorners(c);
+        const glm::vec3 at = c[0] + (c[2] - c[0]) * glm::vec3(at01, 0);
+        engine::InputSystem* input = engine::InputSystem::Current();
+        input->Queue(engine::InputEvent::MouseMoveTo(at.x, at.y));
+        input->Queue(engine::InputEvent::Button(0, true));
+        StepFrames(1);
+        input->Queue(engine::InputEvent::Button(0, false));
+        StepFrames(1);
+    }
     Character* Local() const {
         return EntityManager::Instance() ? EntityManager::Instance()->LocalCharacter() : nullptr;
     }
@@ -63,13 +90,41 @@ TEST_F(SalonWardrobe, BuyAHaircutAndChangeTheWardrobeShirtThenRestart) {
     ASSERT_NE(ui, nullptr);
     engine::GameObject& player = Local()->GetGameObject();
 
+    // The wardrobe first: enter, tap a shirt, exit (the mouse press on the palette below also
+    // reaches the city's controls).
+    auto* wardrobe = World().FindObjectOfType<CustomizationContext>();
+    ASSERT_NE(wardrobe, nullptr);
+    InteractWith(wardrobe->GetTransform(), 1.2f);
+    StepFrames(2);
+    auto* screen = wardrobe->UIManager.Get();
+    ASSERT_TRUE(screen && screen->GetGameObject().ActiveSelf()) << "the wardrobe opens";
+    EXPECT_TRUE(wardrobe->IsOpen());
+    ASSERT_GE(screen->ItemList().size(), 2u);
+    screen->ItemList()[1]->MainButton->onClick.Invoke();
+    screen->ExitButton->onClick.Invoke();
+    StepFrames(2);
+    EXPECT_FALSE(wardrobe->IsOpen());
+
+
     InteractWith(salon->GetTransform(), -1.3f);
     ASSERT_TRUE(salon->IsInteract()) << "the salon takes the interaction";
-    bool hidden = false;
-    for (int frame = 0; frame < 200 && !ui->GetGameObject().ActiveInHierarchy(); ++frame) StepFrames(1);
-    hidden = !player.ActiveSelf();
-    EXPECT_TRUE(hidden) << "the player's character gives way to the chair copy";
+    for (int frame = 0; frame < 200 && !ui->GetGameObject().ActiveInHierarchy(); ++frame) {
+        StepFrames(1);
+        const engine::Value traced = Salon();
+        ASSERT_TRUE(traced.IsObject());
+        EXPECT_TRUE(traced.Find("open")->AsBool()) << frame;
+        EXPECT_EQ(traced.Find("playerShown")->AsBool(), player.ActiveSelf()) << frame;
+    }
+    EXPECT_FALSE(Salon().Find("playerShown")->AsBool()) << "the player's character gives way to the chair copy";
     ASSERT_TRUE(ui->GetGameObject().ActiveInHierarchy());
+
+    // The palette beside the styles follows a press on its right edge.
+    auto* palette = ui->GetGameObject().GetComponentInChildren<PickColorFromImage>(true);
+    ASSERT_NE(palette, nullptr);
+    Press(*palette->rectRootImage, {0.999f, 0.5f});
+    EXPECT_NEAR(palette->pickerTransform->GetAnchoredPosition().x, palette->rectRootImage->Width(), 1.f);
+    EXPECT_EQ(palette->pickerColorImage->color, palette->colorResult);
+    EXPECT_EQ(palette->colorResult.a, 1.f);
 
     const float before = Coins();
     ui->coinUI.BtnAdd.button->onClick.Invoke();  // "+"
@@ -94,25 +149,17 @@ TEST_F(SalonWardrobe, BuyAHaircutAndChangeTheWardrobeShirtThenRestart) {
     EXPECT_FLOAT_EQ(Coins(), before + 500 - price);
     EXPECT_EQ(ProgressManager::Instance()->CurrentProfile().hairCustomize.Id, "HAIR_CURLY");
     EXPECT_EQ(ProgressManager::Instance()->CurrentProfile().hairCustomize.idColorHair, "HAIR_BLONDE");
+    EXPECT_EQ(Salon().Find("hair")->AsString(), "HAIR_CURLY");
+    EXPECT_EQ(Salon().Find("hairColor")->AsString(), "HAIR_BLONDE");
 
     ui->BtnOutHariSalon.button->onClick.Invoke();
-    StepSeconds(3);
-    EXPECT_TRUE(player.ActiveSelf()) << "the player walks out";
+    for (int frame = 0; frame < 180; ++frame) {
+        StepFrames(1);
+        EXPECT_EQ(Salon().Find("playerShown")->AsBool(), player.ActiveSelf()) << frame;
+    }
+    EXPECT_TRUE(Salon().Find("playerShown")->AsBool()) << "the player walks out";
+    EXPECT_FALSE(Salon().Find("open")->AsBool());
     EXPECT_EQ(PlayerHairMesh(), engine::Mesh::Load("meshes/clothes/HairCurly.json").get());
-
-    // The wardrobe: enter, tap a shirt, exit.
-    auto* wardrobe = World().FindObjectOfType<CustomizationContext>();
-    ASSERT_NE(wardrobe, nullptr);
-    InteractWith(wardrobe->GetTransform(), 1.2f);
-    StepFrames(2);
-    auto* screen = wardrobe->UIManager.Get();
-    ASSERT_TRUE(screen && screen->GetGameObject().ActiveSelf()) << "the wardrobe opens";
-    EXPECT_TRUE(wardrobe->IsOpen());
-    ASSERT_GE(screen->ItemList().size(), 2u);
-    screen->ItemList()[1]->MainButton->onClick.Invoke();
-    screen->ExitButton->onClick.Invoke();
-    StepFrames(2);
-    EXPECT_FALSE(wardrobe->IsOpen());
 
     Restart();
     ASSERT_NE(Local(), nullptr);

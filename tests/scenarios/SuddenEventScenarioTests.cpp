@@ -17,6 +17,9 @@
 #include "game/world/events/GameEventAuthor.h"
 #include "game/world/events/SuddenEventManager.h"
 #include "game/world/events/SuddenObjectManager.h"
+#include "engine/input/TouchControls.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/vehicles/VehicleInteractive.h"
 #include "tests/support/BootToCity.h"
 #include "tests/support/EventTape.h"
 
@@ -41,6 +44,9 @@ protected:
         objects = engine::SceneSingleton<SuddenObjectManager>::Instance();
         ASSERT_NE(events, nullptr);
         ASSERT_NE(objects, nullptr);
+        // The chest drop has its own scenario: here the attack is the only event on offer.
+        if (SuddenEventManager::EventInstance* chests = events->GetEventInstance("weapon_chest"))
+            chests->IsAvailable = false;
     }
     struct Sample {
         std::string directorEvent, suddenEvent;
@@ -175,6 +181,65 @@ TEST_F(SpecialNpcDemoScenario, TheyCloseInShootAndTheDeadGo) {
     StepSeconds(0.2f);
     EXPECT_FALSE(victim->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(tape.entries, std::vector<std::string>{"destroyed"});
+}
+
+TEST_F(SpecialNpcDemoScenario, ARamAboveWalkingPaceHurtsThrowsAndStunsThenTheyComeAgain) {
+    std::vector<Core::AI::Special::SpecialNPCHealth*> npcs;
+    for (int f = 0; f < 120 && npcs.size() < 3; ++f) {
+        StepFrames(1);
+        npcs = World().FindObjectsOfType<Core::AI::Special::SpecialNPCHealth>();
+    }
+    ASSERT_FALSE(npcs.empty());
+    std::vector<VehicleInteractive*> cars = World().FindObjectsOfType<VehicleInteractive>();
+    ASSERT_FALSE(cars.empty());
+    engine::GameObject& car = cars[0]->GetGameObject();
+    ASSERT_TRUE(EnterVehicle(car));
+    const engine::Transform& ct = car.GetTransform();
+    // One NPC in the car's path, the others out of the way; tough enough to live through the ram.
+    auto* victim = npcs[0];
+    for (size_t i = 1; i < npcs.size(); ++i)
+        npcs[i]->GetTransform().SetPosition(ct.GetPosition() + ct.Right() * (40.0f + 5 * i));
+    victim->MaxHP = 1e7f;
+    victim->SetCurrentHP(1e7f);
+    victim->GetTransform().SetPosition(ct.GetPosition() + ct.Forward() * 12.0f);
+    const float full = victim->currentHP;
+    float damage = 0;
+    victim->OnHitEvent().Add([&](int, float d, glm::vec3) { damage += d; });
+
+    engine::TouchControls::SetAxis("Throttle", 1);
+    glm::vec3 hitAt{0};
+    bool stunned = false;
+    for (int f = 0; f < 300 && !stunned; ++f) {
+        StepFrames(1);
+        stunned = victim->OnStunned();
+        hitAt = victim->GetTransform().GetPosition();
+    }
+    engine::TouchControls::SetAxis("Throttle", 0);
+    engine::TouchControls::SetAxis("Brake", 1);
+    ASSERT_TRUE(stunned) << "the car never rammed it";
+    EXPECT_GT(cars[0]->ContactVelocity(), 2.5f);
+    EXPECT_GT(damage, 0);
+    EXPECT_NEAR(victim->currentHP, full - damage, 1.0f);
+    // Thrown, it lies still, stands upright and comes for the player again.
+    bool upright = false;
+    float thrown = 0;
+    for (int f = 0; f < 600 && !upright; ++f) {
+        StepFrames(1);
+        thrown = std::max(thrown, glm::distance(victim->GetTransform().GetPosition(), hitAt));
+        upright = !victim->OnStunned();
+    }
+    ASSERT_TRUE(upright) << "still stunned after 10 s";
+    EXPECT_GT(thrown, 0.5f);
+    const glm::quat r = victim->GetTransform().GetRotation();
+    EXPECT_GT(std::abs(r.w), 0.99f) << "stood up again";
+    // It walks back toward the player, wherever the car has rolled to.
+    engine::TouchControls::SetAxis("Brake", 0);
+    auto flat = [](glm::vec3 v) { return glm::vec3(v.x, 0, v.z); };
+    const glm::vec3 from = flat(victim->GetTransform().GetPosition());
+    const glm::vec3 toPlayer = glm::normalize(flat(Local()->GetTransform().GetPosition()) - from);
+    StepSeconds(0.5f);
+    const glm::vec3 walked = flat(victim->GetTransform().GetPosition()) - from;
+    EXPECT_GT(glm::dot(walked, toPlayer), 0.3f) << "not chasing again";
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/EngineSoundSynth.h"
 #include "engine/core/GameObject.h"
@@ -16,7 +18,9 @@
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
 #include "game/framework/GameWorldEvent.h"
+#include "game/npc/NPCBrainStateMachine.h"
 #include "game/npc/NPCTrafficDriver.h"
+#include "game/npc/brain/AIBaseState.h"
 #include "game/npc/NPCRagdollAvatar.h"
 #include "game/npc/ragdoll/CustomRagdollController.h"
 #include "game/npc/ragdoll/RagdollMechanic.h"
@@ -166,12 +170,24 @@ TEST_F(TrafficInTheCity, PlayerTakesATrafficCarAsADrivableCopy) {
     ASSERT_EQ(last.trafficID, copySeat->TrafficID()) << "not seated in the copy";
     EXPECT_EQ(last.vehicleId, copySeat->id);
 
-    // Drive 50 m, leave, walk away.
+    // Drive 50 m, leave, walk away. The driver gets up and answers the theft as he drew: argue
+    // facing the thief, flee or fight.
+    std::vector<bool> argued;
+    driver->OnArgueEvt.Add(driver, std::function<void(bool)>([&](bool on) { argued.push_back(on); }));
+    auto* brain = driver->GetComponent<NPCBrainStateMachine>();
+    ASSERT_NE(brain, nullptr);
+    int reaction = -1;
     const glm::vec3 start = copy->GetTransform().GetPosition();
     TouchControls::SetAxis("Throttle", 1);
     for (int i = 0; i < 600 && glm::length(copy->GetTransform().GetPosition() - start) < 50; ++i) {
         StepFrames(1);
+        const int state = brain->CurrentState() ? brain->CurrentState()->runtimeID : -1;
+        if (reaction < 0 && state >= 41 && state <= 43) reaction = state;
     }
+    EXPECT_EQ(reaction, 41 + driver->AfterHijackIndex) << "41 argue, 42 flee, 43 fight";
+    if (reaction == 41) EXPECT_FALSE(argued.empty() || !argued.front()) << "the argue shows";
+    EXPECT_FALSE(driver->IsCarHijacking) << "answered once";
+    driver->OnArgueEvt.RemoveAll(driver);
     TouchControls::SetAxis("Throttle", 0);
     EXPECT_GE(glm::length(copy->GetTransform().GetPosition() - start), 50.0f);
     // Meanwhile the driver got up as himself, and his body went back to the pool on "Ragdoll".

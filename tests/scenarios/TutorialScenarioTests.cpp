@@ -16,6 +16,8 @@
 #include "game/characters/CharacterInventory.h"
 #include "game/framework/profile/AchievementRewardManager.h"
 #include "game/framework/profile/ProgressManager.h"
+#include "engine/ui/Button.h"
+#include "game/tutorials/director/Popup.h"
 #include "game/tutorials/director/TutorialManager.h"
 #include "game/tutorials/overlay/TutorialSystem.h"
 #include "game/world/events/IngameEventAuthor.h"
@@ -143,6 +145,49 @@ TEST_F(NewPlayerScenario, SkippingHandsTheStarterKitOnceAndFinishesBothTutorials
     EXPECT_TRUE(manager->isActived());
     StepSeconds(1);
     EXPECT_EQ(ProgressManager::Instance()->CurrentProfile().inventories.size(), owned);
+}
+
+// A new profile started with the developer switch: the City's tutorial manager skips at once.
+class SkipSwitchScenario : public gridtown::testing::BootToCity {
+protected:
+    void SetUp() override {
+        TutorialManager::SetDeveloperSkip(true);
+        BootToCity::SetUp();
+    }
+    void TearDown() override {
+        TutorialManager::SetDeveloperSkip(false);
+        BootToCity::TearDown();
+    }
+};
+
+TEST_F(SkipSwitchScenario, ANewProfileStartsPastBothTutorialsWithTheStarterKit) {
+    auto* manager = World().FindObjectOfType<TutorialManager>();
+    ASSERT_NE(manager, nullptr);
+    // The welcome popup closes only once it has been up for its time.
+    Popup* popup = manager->popup.Get();
+    ASSERT_NE(popup, nullptr) << "the City places the skip's popup";
+    ASSERT_TRUE(popup->content && popup->closeButton);
+    for (int frame = 0; frame < 600 && !popup->content->ActiveSelf(); ++frame) StepFrames(1);
+    ASSERT_TRUE(popup->content->ActiveSelf()) << "the skip shows the popup";
+    popup->closeButton->onClick.Invoke();
+    EXPECT_TRUE(popup->content->ActiveSelf()) << "too early to close";
+    StepSeconds(manager->timeShowPopup + 0.1f);
+    popup->closeButton->onClick.Invoke();
+    EXPECT_FALSE(popup->content->ActiveSelf());
+    EXPECT_FALSE(manager->isActived()) << "the skip path, not the tutorial";
+    const engine::Value traced = FrameTrace::Sample(World());
+    const engine::Value* tutorial = traced.Find("tutorial");
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_TRUE(tutorial->Find("gameplayDone")->AsBool());
+    EXPECT_TRUE(tutorial->Find("mainMenuDone")->AsBool());
+    const PlayerProfile& profile = ProgressManager::Instance()->CurrentProfile();
+    for (const char* id : {"ASSAULT_RIFLE", "BASEBALL_BAT", "CAR_COMPACT"})
+        EXPECT_NE(std::find(profile.inventories.begin(), profile.inventories.end(), id), profile.inventories.end()) << id;
+    EXPECT_LT(glm::distance(Local()->GetTransform().GetPosition(), manager->posFirstSpawn), 1.0f);
+    auto* events = World().FindObjectOfType<IngameEventAuthor>();
+    ASSERT_NE(events, nullptr);
+    StepSeconds(3);
+    EXPECT_TRUE(events->PreGameDone()) << "the pre-game routine goes on";
 }
 
 }  // namespace

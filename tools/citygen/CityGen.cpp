@@ -61,6 +61,7 @@ struct Node {
     std::string id, name, layer, tag;
     // A template instance when set.
     std::string tmpl;
+    bool active = true;
     double x = 0, y = 0, z = 0;
     double pitch = 0, yaw = 0;
     double sx = 1, sy = 1, sz = 1;
@@ -107,6 +108,7 @@ struct Node {
         v.Set("name", name);
         if (!layer.empty()) v.Set("layer", layer);
         if (!tag.empty()) v.Set("tag", tag);
+        if (!active) v.Set("active", false);
         if (x != 0 || y != 0 || z != 0) v.Set("position", Vec(x, y, z));
         if (pitch != 0 || yaw != 0) v.Set("rotation", Vec(pitch, yaw, 0));
         if (sx != 1 || sy != 1 || sz != 1) v.Set("scale", Vec(sx, sy, sz));
@@ -476,7 +478,7 @@ std::string LayersFile() {
     const char* names[32] = {
         "Default", "TransparentFX", "Ignore Raycast", "",       "Water",     "UI",      "",        "",
         "Ground",  "Building",      "Prop",           "Player", "Character", "Vehicle", "Trigger", "Ragdoll", "Pickup",
-        "HitBox",  "MiniGame", "Minimap", "RangeTarget", "Pedestrian", "NPCRagdoll"};
+        "HitBox",  "MiniGame", "Minimap", "RangeTarget", "Pedestrian", "NPCRagdoll", "MissionPoint"};
     std::string out = "{\n  \"layers\": [";
     for (int i = 0; i < 32; ++i) out += std::string(i ? ", " : "") + Value(names[i] ? names[i] : "").ToJson();
     // Pairs that never collide, by name.
@@ -1079,6 +1081,179 @@ Node ParkedCabs(const CityPlan& plan) {
     return root;
 }
 
+// Authored crowds: a destination's own asset per navigation place, the city's crowd slots at a
+// few more shop fronts, and the shop window's display people.
+constexpr const char* kCityCrowds = "data/city/CrowdFronts.json";
+constexpr const char* kShopWindowExhibition = "data/city/ShopWindowExhibition.json";
+constexpr int kCrowdState = 101;  // the pedestrian brain's crowd state
+constexpr int kCrowdSkins[] = {4, 7, 5, 8, 6, 9};
+constexpr int kGuardSkins[] = {4, 5, 6};
+enum CrowdKind { kCrowdIdle = 0, kCrowdTalk = 1, kCrowdGuard = 2 };
+
+std::string DestinationCrowdAddress(const std::string& id) {
+    return "data/city/Crowd_" + id + ".json";
+}
+
+Value YawQuat(double yawDeg) {
+    const double h = yawDeg * 3.14159265358979 / 360;
+    Value q = Value::MakeArray();
+    q.Push(0.0);
+    q.Push(std::round(std::sin(h) * 10000) / 10000);
+    q.Push(0.0);
+    q.Push(std::round(std::cos(h) * 10000) / 10000);
+    return q;
+}
+
+// Slots in front of a facade spot (which faces the facade, the street behind it): `along` to the
+// spot's right, `back` towards the street.
+struct CrowdSlotPlan {
+    double along, back, yaw;
+    int kind;
+};
+
+std::vector<CrowdSlotPlan> FrontCrowd(bool full) {
+    std::vector<CrowdSlotPlan> slots;
+    // Door guards either side of the door, facing the street.
+    slots.push_back({-1.4, -0.4, 180, kCrowdGuard});
+    slots.push_back({1.4, -0.4, 180, kCrowdGuard});
+    // A talking group round a point along the front, each facing its middle.
+    const int talkers = full ? 4 : 3;
+    for (int i = 0; i < talkers; ++i) {
+        const double a = 2 * 3.14159265358979 * i / talkers;
+        const double da = std::sin(a) * 0.8, db = std::cos(a) * 0.8;
+        // Facing the middle: the heading from the slot back to the centre, in the spot's frame.
+        slots.push_back({3.6 + da, 1.2 + db, std::atan2(-da, db) * 180 / 3.14159265358979, kCrowdTalk});
+    }
+    if (full) {
+        slots.push_back({-3.8, 1.0, 90, kCrowdIdle});
+        slots.push_back({-4.9, 1.7, 120, kCrowdIdle});
+    }
+    return slots;
+}
+
+// One crowd area of slots round a spot, in world coordinates.
+Value CrowdArea(const PointPlan& spot, const std::vector<CrowdSlotPlan>& slots, size_t skinOffset) {
+    const double yaw = spot.yaw * 3.14159265358979 / 180;
+    const double fx = std::sin(yaw), fz = std::cos(yaw), rx = std::cos(yaw), rz = -std::sin(yaw);
+    Value data = Value::MakeArray();
+    size_t n = skinOffset;
+    for (const CrowdSlotPlan& slot : slots) {
+        const int skin = slot.kind == kCrowdGuard ? kGuardSkins[n % std::size(kGuardSkins)]
+                                                  : kCrowdSkins[n % std::size(kCrowdSkins)];
+        ++n;
+        // The slot's heading in the spot's frame: 0 faces the facade like the spot.
+        double facing = std::fmod(spot.yaw + slot.yaw + 720, 360);
+        data.Push(Fields({{"GraphicIndex", skin},
+                          {"InitStateIndex", kCrowdState},
+                          {"Position", Vec(Round2(spot.x + rx * slot.along - fx * slot.back), spot.y,
+                                           Round2(spot.z + rz * slot.along - fz * slot.back))},
+                          {"Rotation", YawQuat(std::round(facing * 10) / 10)},
+                          {"CrowdType", slot.kind}}));
+    }
+    return Fields({{"PedestrianData", data}});
+}
+
+std::string CrowdAreaFile(const Value& crowds) {
+    return "{\"type\": \"PedestrianCrowdAreaSetting\", \"fields\": " + Text(Fields({{"Crowds", crowds}})) + "}\n";
+}
+
+// The shop window's display people in a row before its glass, facing the street.
+std::string ExhibitionFile(const PointPlan& window) {
+    static const char* const kPoses[] = {"data/npc/posing/PoseStand.json", "data/npc/posing/PoseWatch.json",
+                                         "data/npc/posing/PoseCheer.json"};
+    const double yaw = window.yaw * 3.14159265358979 / 180;
+    const double fx = std::sin(yaw), fz = std::cos(yaw), rx = std::cos(yaw), rz = -std::sin(yaw);
+    Value people = Value::MakeArray();
+    for (int i = 0; i < 6; ++i) {
+        const double along = (i - 2.5) * 0.9;
+        people.Push(Fields({{"GraphicIndex", kCrowdSkins[i]},
+                            {"Position", Vec(Round2(window.x + rx * along + fx * 0.7), window.y,
+                                             Round2(window.z + rz * along + fz * 0.7))},
+                            {"Rotation", YawQuat(window.yaw)},
+                            {"TargetController", kPoses[i % 3]}}));
+    }
+    return "{\"type\": \"ExhibitionData\", \"fields\": " + Text(Fields({{"People", people}})) + "}\n";
+}
+
+std::vector<GeneratedFile> CrowdFiles(const CityPlan& plan) {
+    std::vector<GeneratedFile> files;
+    if (const PointGroupPlan* g = FindGroup(plan, "Destinations"))
+        for (const PointPlan& p : g->points) {
+            Value crowds = Value::MakeArray();
+            crowds.Push(CrowdArea(p, FrontCrowd(true), files.size()));
+            files.push_back({DestinationCrowdAddress(p.name), CrowdAreaFile(crowds)});
+        }
+    if (const PointGroupPlan* g = FindGroup(plan, "CrowdFronts")) {
+        Value crowds = Value::MakeArray();
+        for (size_t i = 0; i < g->points.size(); ++i) crowds.Push(CrowdArea(g->points[i], FrontCrowd(false), i));
+        files.push_back({kCityCrowds, CrowdAreaFile(crowds)});
+    }
+    if (const PointGroupPlan* doors = FindGroup(plan, "HingedDoors"))
+        for (const PointPlan& p : doors->points)
+            if (p.name.rfind("ShopWindow", 0) == 0) {
+                files.push_back({kShopWindowExhibition, ExhibitionFile(p)});
+                break;
+            }
+    return files;
+}
+
+// A crowd controller at each destination, streaming its own asset, and the shop window's display.
+Node Destinations(const CityPlan& plan) {
+    Node root = Named("Destinations");
+    root.id = "destinations";
+    if (const PointGroupPlan* g = FindGroup(plan, "Destinations"))
+        for (const PointPlan& p : g->points) {
+            Node n = Point(p);
+            n.name = "Destination_" + p.name;
+            n.id = "destination_" + p.name;  // the destination intros drive its crowd
+            // Its teleport's id, which the teleport event carries.
+            n.components.push_back(Component("DestinationController",
+                                              Fields({{"areaSetting", DestinationCrowdAddress(p.name)},
+                                                      {"boundingDestinationID", "TRAVEL_" + p.name}})));
+            root.Add(std::move(n));
+        }
+    Node window = Named("ShopWindowExhibition");
+    window.components.push_back(Component("ExhibitionController",
+                                          Fields({{"exhibitionTemplate", "templates/npc/DisplayPerson.json"},
+                                                  {"data", kShopWindowExhibition}})));
+    root.Add(std::move(window));
+    return root;
+}
+
+// The hideouts at their spots, switched off until the main-menu tutorial is done (the City's
+// hideout manager switches them); each one's spawn point is part of its template.
+Node Hideouts(const CityPlan& plan) {
+    Node root = Named("HideoutPoints");
+    root.id = "hideoutPoints";
+    if (const PointGroupPlan* spots = FindGroup(plan, "HideoutSpots"))
+        for (size_t i = 0; i < spots->points.size(); ++i) {
+            const PointPlan& p = spots->points[i];
+            Node n = Named(p.name);
+            n.id = "hideout" + std::to_string(i);
+            n.tmpl = "templates/world/Hideout.json";
+            n.active = false;
+            n.At(p.x, p.y, p.z).Yaw(p.yaw);
+            root.Add(std::move(n));
+        }
+    return root;
+}
+
+// The job centre at its door spot, facing its facade like the spot does.
+Node JobCentres(const CityPlan& plan) {
+    Node root = Named("JobCentres");
+    root.id = "jobCentres";
+    if (const PointGroupPlan* spots = FindGroup(plan, "JobCentreSpots"))
+        for (const PointPlan& p : spots->points) {
+            const std::string prefix = "JobCentreSpot_";
+            if (p.name.rfind(prefix, 0) != 0) continue;
+            Node n = Named("JobCentre_" + p.name.substr(prefix.size()));
+            n.tmpl = "templates/world/JobCentre.json";
+            n.At(p.x, p.y, p.z).Yaw(p.yaw);
+            root.Add(std::move(n));
+        }
+    return root;
+}
+
 std::string TemplateFile(const CityPlan& plan) {
     Node root = Named("GeneratedCity");
     root.id = "city";
@@ -1102,6 +1277,9 @@ std::string TemplateFile(const CityPlan& plan) {
     root.Add(MapMarks(plan));
     root.Add(CustomisationShops(plan));
     root.Add(ParkedCabs(plan));
+    root.Add(Destinations(plan));
+    root.Add(Hideouts(plan));
+    root.Add(JobCentres(plan));
     root.Add(NavZoneTriggers());
     std::string out = "{\"root\": ";
     root.Write(out, 0);
@@ -1350,6 +1528,10 @@ std::vector<GeneratedFile> StoryModuleFiles(const CityPlan& plan) {
     places.Add(MissionZone("wave_holdout_mission", nextWalk, holdoutZ));
     places.Add(MissionZone("take_down_mission", nextWalk, takeDownZ));
     places.Add(MissionZone("escort_mission", nextWalk, escortZ));
+    const double followZ = midZ - 20;
+    places.Add(MissionZone("follow_car_mission", farWalk, followZ));
+    const double escapeZ = midZ + 20;
+    places.Add(MissionZone("escape_cop_mission", farWalk, escapeZ));
 
     auto scene = [](std::vector<Node>& objects) {
         std::string out = "{\"objects\": [\n";
@@ -1488,13 +1670,283 @@ std::vector<GeneratedFile> StoryModuleFiles(const CityPlan& plan) {
         escort.push_back(std::move(root));
         escort.push_back(marker("marker"));
     }
+    // Follow the car: the player starts at the wheel in the far street's near lane; the lead car
+    // waits a few lengths ahead, drives north and turns away from the block at the corner.
+    std::vector<Node> follow;
+    {
+        const double away = westSide ? 1 : -1;
+        const double lane = farStreet - away * 3.5, crossLane = z1 - 3.5;
+        Node root = Named("FollowCar");
+        Value path = points(root, "path", {{lane, followZ + 14}, {lane, crossLane}, {farStreet + away * 20, crossLane},
+                                           {farStreet + away * 45, crossLane}});
+        Value mover = Component("PathCarController", Fields({{"autoCar", Ref("leadCar")}, {"speedRun", 8}, {"speedRotate", 3},
+                                                             {"HUD", Ref("leadMarker")}, {"path", path}}));
+        mover.Set("id", "pathCar");
+        root.components.push_back(mover);
+        root.components.push_back(Component(
+            "FollowCarMissionController", Fields({{"_pathCarController", Ref("pathCar")}, {"distanceConditionStop", 25},
+                                                  {"finalPoint", Ref("path_03")}, {"finalObj", Ref("finalMarker")}})));
+        root.components.push_back(Component("MissionModuleCheckConditionHealthPlayerController"));
+        follow.push_back(std::move(root));
+        Node start = Named("PlayerStart");
+        start.At(Round2(lane), 0.2, Round2(followZ - 2));
+        start.components.push_back(Component("SetPlayerPositionStartController"));
+        Value caller = Component("CallVehicleController",
+                                 Fields({{"range", 4}, {"VehicleObject", "templates/vehicles/Car.json"}}));
+        caller.Set("id", "callVehicle");
+        start.components.push_back(caller);
+        start.components.push_back(Component("CallVehicleOnStart", Fields({{"_callVehicleController", Ref("callVehicle")}})));
+        follow.push_back(std::move(start));
+        Node car = Named("LeadCar");
+        car.id = "leadCar";
+        car.At(Round2(lane), 0, Round2(followZ + 12));
+        Node body = Named("Body");
+        body.tmpl = "templates/vehicles/traffic/TrafficVehicle1Graphic.json";
+        car.Add(std::move(body));
+        follow.push_back(std::move(car));
+        Node lead = marker("leadMarker");
+        lead.name = "LeadMarker";
+        follow.push_back(std::move(lead));
+        Node goal = Named("FinalMarker");
+        goal.id = "finalMarker";
+        goal.At(Round2(farStreet + away * 45), 0, Round2(crossLane));
+        Node ring = Named("Ring");
+        ring.At(0, 0.03, 0).Scale(4, 0.04, 4);
+        ring.Shape("Cube", "LampGlow");
+        goal.Add(std::move(ring));
+        follow.push_back(std::move(goal));
+    }
+    // Escape the police: from the far street's other lane south to the block's corner, then away
+    // along the south street, where the car runs dry; the last node is on the sidewalk beside it.
+    std::vector<Node> escape;
+    {
+        const double away = westSide ? 1 : -1;
+        const double lane = farStreet + away * 3.5, southLane = z0 + 3.5;
+        const double dryX = farStreet + away * 67;
+        Node root = Named("EscapeCop");
+        Value nodes = points(root, "node", {{lane, midZ + 5}, {lane, southLane}, {farStreet + away * 30, southLane},
+                                            {farStreet + away * 50, southLane}, {dryX, southLane}, {dryX, z0 - 9}});
+        Value route = Component(
+            "NodeInMissionDestinationManager",
+            Fields({{"HUD", Ref("escapeRouteMarker")}, {"litterHUD", Ref("escapeSmall")}, {"bigHUD", Ref("escapeBig")},
+                    {"disInteractiveInCar", 6}, {"disInteractiveOutCar", 2.5}, {"dontCallVehicle", true},
+                    {"listNodeToCome", nodes}}));
+        route.Set("id", "escapeRoute");
+        root.components.push_back(route);
+        Value officers[4], cars[4];
+        officers[0] = points(root, "officer1", {{farWalk, midZ - 6}});
+        cars[0] = points(root, "car1", {{farStreet - away * 3.5, midZ - 14}});
+        officers[1] = points(root, "officer2", {{farStreet + away * 30, z0 - 9}, {farStreet + away * 34, z0 + 9}});
+        cars[1] = points(root, "car2", {{farStreet + away * 12, z0 - 3.5}});
+        officers[2] = points(root, "officer3", {{farStreet + away * 50, z0 + 9}});
+        cars[2] = points(root, "car3", {{farStreet + away * 38, z0 - 3.5}});
+        officers[3] = points(root, "officer4", {{farStreet + away * 62, z0 - 9}});
+        cars[3] = points(root, "car4", {{farStreet + away * 75, z0 - 3.5}});
+        Value escapeFields = Fields({{"posPaking", Ref("escapeStart")}, {"_nodeInMissionDestinationManager", Ref("escapeRoute")},
+                                     {"pointOutOfGas", Ref("node_04")}, {"escapeCam", Ref("escapeCam")}});
+        for (int k = 0; k < 4; ++k) {
+            char key[32];
+            std::snprintf(key, sizeof key, "node_%02d", k);
+            escapeFields.Set("pointPolice" + std::to_string(k + 1), Ref(key));
+            escapeFields.Set("posPolice" + std::to_string(k + 1), officers[k]);
+            escapeFields.Set("posCarPolice" + std::to_string(k + 1), cars[k]);
+        }
+        root.components.push_back(Component("EscapeCopController", escapeFields));
+        root.components.push_back(Component("MissionModuleCheckConditionHealthPlayerController"));
+        escape.push_back(std::move(root));
+        Node start = Named("PlayerStart");
+        start.id = "escapeStart";
+        start.At(Round2(lane), 0.2, Round2(escapeZ + 2)).Yaw(180);
+        start.components.push_back(Component("SetPlayerPositionStartController"));
+        Value caller = Component("CallVehicleController",
+                                 Fields({{"range", 4}, {"VehicleObject", "templates/vehicles/Car.json"}}));
+        caller.Set("id", "escapeCallVehicle");
+        start.components.push_back(caller);
+        start.components.push_back(
+            Component("CallVehicleOnStart", Fields({{"_callVehicleController", Ref("escapeCallVehicle")}})));
+        escape.push_back(std::move(start));
+        Node marker = Named("RouteMarker");
+        marker.id = "escapeRouteMarker";
+        Node small = Named("Small");
+        small.id = "escapeSmall";
+        small.At(0, 1.5, 0).Scale(0.5, 3, 0.5);
+        small.Shape("Cube", "LampGlow");
+        marker.Add(std::move(small));
+        Node big = Named("Big");
+        big.id = "escapeBig";
+        big.At(0, 3, 0).Scale(2, 6, 2);
+        big.Shape("Cube", "LampGlow");
+        marker.Add(std::move(big));
+        escape.push_back(std::move(marker));
+        // The cut looks down on the dry car from above the corner.
+        Node cam = Named("EscapeCam");
+        cam.id = "escapeCam";
+        cam.At(Round2(dryX - away * 12), 14, Round2(southLane + 12));
+        Value vcam = Component("VirtualCamera", Fields({{"priority", 60}, {"lookAt", Ref("node_04")}}));
+        cam.components.push_back(vcam);
+        escape.push_back(std::move(cam));
+    }
     std::string placesText = "{\"root\": ";
     places.Write(placesText, 0);
     return {{kStoryModulePlaces, placesText + "}\n"},
             {kMissionWaveDefenceScene, scene(defence)},
             {kMissionWaveHoldoutScene, scene(holdout)},
             {kMissionTakeDownScene, scene(takeDown)},
-            {kMissionEscortScene, scene(escort)}};
+            {kMissionEscortScene, scene(escort)},
+            {kMissionFollowCarScene, scene(follow)},
+            {kMissionEscapeCopScene, scene(escape)}};
+}
+
+// The side missions' points at the MissionPoints spots, nearest the first start first: go-to,
+// kill target and survival in turn. A go-to point's route is three sidewalk points, each 60 to
+// 200 m from the one before; a kill point's target stands on a sidewalk 30 to 45 m off and walks
+// a loop of four points there; a survival stand is on the park's path beside the fountain with
+// four attacker spawns 25 to 35 m out. Draws nothing from the generator.
+std::vector<GeneratedFile> SideMissionFiles(const CityPlan& plan) {
+    const PointGroupPlan* group = FindGroup(plan, "MissionPoints");
+    if (!group || group->points.empty()) return {};
+    std::vector<const PointPlan*> spots;
+    for (const PointPlan& p : group->points) spots.push_back(&p);
+    const PointPlan& start = plan.defaultSpawn;
+    auto away = [&](const PointPlan* p) { return std::hypot(p->x - start.x, p->z - start.z); };
+    std::stable_sort(spots.begin(), spots.end(), [&](auto* a, auto* b) { return away(a) < away(b); });
+    std::vector<GraphPoint> walk;
+    for (const auto& loop : CityGraphs::PedestrianLoops())
+        for (const GraphPoint& p : loop) walk.push_back(p);
+    const auto loops = CityGraphs::PedestrianLoops();
+    auto dist = [](double ax, double az, double bx, double bz) { return std::hypot(ax - bx, az - bz); };
+    // The walk point nearest `want` metres from (x, z) within [lo, hi], not within 40 m of any
+    // point in `avoid`; the first such in walking order on a tie.
+    auto pick = [&](double x, double z, double lo, double hi, double want,
+                    const std::vector<GraphPoint>& avoid) -> const GraphPoint* {
+        const GraphPoint* best = nullptr;
+        double bestErr = 1e9;
+        for (const GraphPoint& p : walk) {
+            const double d = dist(p.x, p.z, x, z);
+            if (d < lo || d > hi) continue;
+            bool near = false;
+            for (const GraphPoint& a : avoid) near |= dist(p.x, p.z, a.x, a.z) < 40;
+            if (near) continue;
+            if (std::abs(d - want) < bestErr) {
+                bestErr = std::abs(d - want);
+                best = &p;
+            }
+        }
+        return best;
+    };
+    auto asset = [](const char* type, Value fields) {
+        Value v = Value::MakeObject();
+        v.Set("type", type);
+        v.Set("fields", fields);
+        return Text(v) + "\n";
+    };
+    const Rect park = L::Lot(L::kParkBlockX, L::kParkBlockZ);
+    const char* kinds[3] = {"goto", "kill", "survival"};
+    const char* markerMaterial[3] = {"LampGlow", "Bin", "Water"};
+    int counts[3] = {0, 0, 0};
+    std::vector<GeneratedFile> files;
+    Node root = Named("SideMissionPoints");
+    for (size_t i = 0; i < spots.size(); ++i) {
+        const PointPlan& spot = *spots[i];
+        const int kind = static_cast<int>(i % 3);
+        const int n = counts[kind]++;
+        char idBuf[32];
+        std::snprintf(idBuf, sizeof idBuf, "%s_point_%02d", kinds[kind], n);
+        const std::string id = idBuf;
+        const std::string address = std::string(kSideMissionAssetDir) + id + ".json";
+        const double y = L::kKerbHeight;
+        if (kind == 0) {
+            Value route = Value::MakeArray();
+            std::vector<GraphPoint> used{{spot.x, spot.y, spot.z}};
+            double x = spot.x, z = spot.z;
+            for (int leg = 0; leg < 3; ++leg) {
+                const GraphPoint* p = pick(x, z, 60, 200, 90, used);
+                if (!p) break;
+                route.Push(Vec(Round2(p->x), y, Round2(p->z)));
+                used.push_back(*p);
+                x = p->x;
+                z = p->z;
+            }
+            files.push_back({address, asset("GotoDestinationData",
+                                            Fields({{"missionId", id},
+                                                    {"MissionDetails", "Delivery run " + std::to_string(n + 1)},
+                                                    {"MissionDes", "Take the parcel round the three drop-offs "
+                                                                   "marked on the way. On foot or at the wheel."},
+                                                    {"pointsToMove", route}}))});
+        } else if (kind == 1) {
+            // Round the loop of the sidewalk the target stands on, four points 9 steps apart.
+            const GraphPoint* at = pick(spot.x, spot.z, 30, 45, 35, {});
+            Value patrol = Value::MakeArray();
+            Value spawn = Vec(Round2(spot.x), y, Round2(spot.z));
+            if (at) {
+                spawn = Vec(Round2(at->x), y, Round2(at->z));
+                for (const auto& loop : loops)
+                    for (size_t k = 0; k < loop.size(); ++k)
+                        if (&loop[k] == at || (loop[k].x == at->x && loop[k].z == at->z)) {
+                            if (patrol.Size()) break;
+                            for (size_t s = 0; s < 4; ++s) {
+                                const GraphPoint& q = loop[(k + s * 3) % loop.size()];
+                                patrol.Push(Vec(Round2(q.x), y, Round2(q.z)));
+                            }
+                        }
+            }
+            Value target = Value::MakeObject();
+            target.Set("spawnPoint", spawn);
+            target.Set("patrolPoints", patrol);
+            target.Set("ActivePoliceSystem", false);
+            Value infor = Value::MakeArray();
+            infor.Push(target);
+            files.push_back({address, asset("KillTargetData",
+                                            Fields({{"missionId", id},
+                                                    {"MissionDetails", "Wanted man " + std::to_string(n + 1)},
+                                                    {"MissionDes", "A dealer walks his corner near here. Find "
+                                                                   "him under the red marker and take him down."},
+                                                    {"isActivePoliceSystem", false},
+                                                    {"infor", infor}}))});
+        } else {
+            const double zx = park.CenterX() + (n % 2 ? 9 : -9), zz = park.CenterZ();
+            Value spawns = Value::MakeArray();
+            const double out[4] = {25, 30, 35, 28};
+            for (int s = 0; s < 4; ++s) {
+                const double a = (45 + 90 * s) * 3.14159265 / 180;
+                spawns.Push(Vec(Round2(zx + std::cos(a) * out[s]), y, Round2(zz + std::sin(a) * out[s])));
+            }
+            Value stand = Value::MakeObject();
+            stand.Set("spawnPoint", Vec(Round2(zx), y, Round2(zz)));
+            stand.Set("botsSpawnPoint", spawns);
+            stand.Set("countdownTime", 60);
+            Value infor = Value::MakeArray();
+            infor.Push(stand);
+            files.push_back({address, asset("SurvivalData",
+                                            Fields({{"missionId", id},
+                                                    {"MissionDetails", "Hold the park " + std::to_string(n + 1)},
+                                                    {"MissionDes", "A gang wants the park. Stand at the fountain "
+                                                                   "for a minute and do not leave."},
+                                                    {"infor", infor}}))});
+        }
+        Node point = Named(std::string("SidePoint_") + id, "MissionPoint");
+        point.At(spot.x, spot.y, spot.z).Yaw(spot.yaw);
+        char fxId[48];
+        std::snprintf(fxId, sizeof fxId, "fx_%s", id.c_str());
+        point.components.push_back(Component("RegisterMission", Fields({{"mission", address}, {"missionFX", Ref(fxId)}})));
+        point.components.push_back(GroundTrigger(2.5, 3, 2.5));
+        Node fx = Named("Marker");
+        fx.id = fxId;
+        Node ring = Named("Ring");
+        ring.At(0, 0.03, 0).Scale(2.5, 0.04, 2.5);
+        ring.Shape("Cylinder", markerMaterial[kind]);
+        fx.Add(std::move(ring));
+        Node beam = Named("Beam");
+        beam.At(0, 2.5, 0).Scale(0.35, 2.5, 0.35);
+        beam.Shape("Cylinder", markerMaterial[kind]);
+        fx.Add(std::move(beam));
+        point.Add(std::move(fx));
+        root.Add(std::move(point));
+    }
+    std::string text = "{\"root\": ";
+    root.Write(text, 0);
+    files.push_back({kSideMissionPoints, text + "}\n"});
+    return files;
 }
 }  // namespace
 
@@ -1555,6 +2007,42 @@ std::string SpecialAttackEventFile() {
            "}\n";
 }
 
+// The weapon chests of the sudden events: one per run at the point nearest the player, so the
+// points run every 10 m round each built block's sidewalk, 2 m in from the kerb; a sparser set
+// would often put the chest beyond the 20 m at which sudden objects are cleared away.
+std::string WeaponChestEventFile() {
+    constexpr double kIn = 2;
+    constexpr double kStep = 10;
+    Value points = Value::MakeArray();
+    for (int i = 0; i < CityLayout::kBlocks; ++i)
+        for (int j = 0; j < CityLayout::kBlocks; ++j) {
+            if (CityLayout::IsPark(i, j)) continue;
+            const Rect b = CityLayout::Block(i, j);
+            const double y = CityLayout::kKerbHeight;
+            const double x0 = b.minX + kIn, x1 = b.maxX - kIn, z0 = b.minZ + kIn, z1 = b.maxZ - kIn;
+            for (double d = 0; d < x1 - x0; d += kStep) {
+                points.Push(Vec(x0 + d, y, z0));
+                points.Push(Vec(x1 - d, y, z1));
+            }
+            for (double d = 0; d < z1 - z0; d += kStep) {
+                points.Push(Vec(x1, y, z0 + d));
+                points.Push(Vec(x0, y, z1 - d));
+            }
+        }
+    Value templates = Value::MakeArray();
+    templates.Push("WEAPON_CHEST");
+    return "{\"type\": \"SuddenEventLogic\", \"fields\": " +
+           Text(Fields({{"eventName", "weapon_chest"},
+                        {"Templates", templates},
+                        {"spawnNumber", 2},
+                        {"eventTime", 90},
+                        {"eventSound", ""},
+                        {"hasWarning", false},
+                        {"CooldownTimer", 60},
+                        {"ViableSpawnPoints", points}})) +
+           "}\n";
+}
+
 std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     const CityPlan plan = PlanCity(seed);
     std::vector<GeneratedFile> files;
@@ -1575,6 +2063,9 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     files.push_back({kMapPicture, MapPictureFile(plan)});
     files.push_back({kSpecialAttackEvent, SpecialAttackEventFile()});
     for (GeneratedFile& f : StoryModuleFiles(plan)) files.push_back(std::move(f));
+    for (GeneratedFile& f : CrowdFiles(plan)) files.push_back(std::move(f));
+    for (GeneratedFile& f : SideMissionFiles(plan)) files.push_back(std::move(f));
+    files.push_back({kWeaponChestEvent, WeaponChestEventFile()});
     for (GeneratedFile& f : NavZoneFiles()) files.push_back(std::move(f));
     return files;
 }

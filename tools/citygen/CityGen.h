@@ -31,6 +31,7 @@ inline constexpr const char* kTrafficLanes = "navigation/city/TrafficLanes.json"
 // The minimap's top-down picture, one pixel per metre, centred on the origin.
 inline constexpr const char* kMapPicture = "textures/city/MapPicture.png";
 inline constexpr const char* kSpecialAttackEvent = "data/events/SpecialAttackEvent.json";
+inline constexpr const char* kWeaponChestEvent = "data/events/WeaponChestEvent.json";
 // Map mark types of the named places (content/data/MapMarkingConfiguration.json has their rows).
 inline constexpr std::pair<const char*, int> kMapMarkTypes[] = {{"Doors", 1},       {"TaxiStands", 2},
                                                                   {"ShopFronts", 3},  {"ArcadeSpots", 4},
@@ -49,6 +50,12 @@ inline constexpr const char* kMissionWaveDefenceScene = "scenes/Mission_WaveDefe
 inline constexpr const char* kMissionWaveHoldoutScene = "scenes/Mission_WaveHoldout.json";
 inline constexpr const char* kMissionTakeDownScene = "scenes/Mission_TakeDown.json";
 inline constexpr const char* kMissionEscortScene = "scenes/Mission_Escort.json";
+inline constexpr const char* kMissionFollowCarScene = "scenes/Mission_FollowCar.json";
+inline constexpr const char* kMissionEscapeCopScene = "scenes/Mission_EscapeCop.json";
+
+// The side missions' points in the city, and the mission asset each point offers.
+inline constexpr const char* kSideMissionPoints = "templates/city/SideMissionPoints.json";
+inline constexpr const char* kSideMissionAssetDir = "data/missions/points/";
 
 // The road-works site's cones.
 inline constexpr const char* kConeTemplate = "templates/props/Cone.json";

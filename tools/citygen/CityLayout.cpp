@@ -458,11 +458,114 @@ void PlanRangeSpots(CityPlan& plan) {
     plan.spots.push_back({"RangeSpots", {{"RangeSpot_00", Round(bestX, 0.01f), CityLayout::kKerbHeight, Round(bestZ, 0.01f), 0}}});
 }
 
+// The destinations that hold authored crowds, named by their navigation place ids, at the gym's,
+// the arcade's and the clothes shop's fronts; and a few more shop fronts where the city's own
+// crowd slots stand (the free ones nearest the first start: no arrival, guards or salon there).
+// Planned last and from the plan alone, so nothing placed before moves.
+void PlanCrowdSpots(CityPlan& plan) {
+    auto find = [&](const std::string& group) -> const PointGroupPlan* {
+        for (const PointGroupPlan& g : plan.spots)
+            if (g.name == group) return &g;
+        return nullptr;
+    };
+    PointGroupPlan destinations{"Destinations", {}};
+    const struct {
+        const char* group;
+        size_t index;
+        const char* id;
+    } places[] = {{"GymSpots", 0, "GYM"}, {"ArcadeSpots", 0, "ARCADE"}, {"ShopFronts", 0, "SHOP_CLOTHES"}};
+    for (const auto& place : places)
+        if (const PointGroupPlan* g = find(place.group); g && place.index < g->points.size()) {
+            PointPlan p = g->points[place.index];
+            p.name = place.id;
+            destinations.points.push_back(p);
+        }
+    PointGroupPlan slots{"CrowdFronts", {}};
+    const PointGroupPlan* shops = find("ShopFronts");
+    if (shops) {
+        std::vector<const PointPlan*> taken;
+        for (const char* group : {"GuardPosts", "CustomisationSpots", "Destinations"})
+            if (const PointGroupPlan* g = group == std::string("Destinations") ? &destinations : find(group))
+                for (const PointPlan& p : g->points) taken.push_back(&p);
+        const PointPlan& start = plan.defaultSpawn;
+        std::vector<const PointPlan*> free;
+        for (size_t i = 2; i < shops->points.size(); ++i) {
+            const PointPlan& shop = shops->points[i];
+            bool clear = true;
+            for (const PointPlan* t : taken)
+                if (std::hypot(t->x - shop.x, t->z - shop.z) < 8) clear = false;
+            if (clear) free.push_back(&shop);
+        }
+        std::stable_sort(free.begin(), free.end(), [&](const PointPlan* a, const PointPlan* b) {
+            return std::hypot(a->x - start.x, a->z - start.z) < std::hypot(b->x - start.x, b->z - start.z);
+        });
+        for (size_t n = 0; n < 3 && n < free.size(); ++n) {
+            PointPlan p = *free[n];
+            p.name = Numbered("CrowdFront", n);
+            slots.points.push_back(p);
+        }
+    }
+    plan.spots.push_back(destinations);
+    plan.spots.push_back(slots);
+}
+
 }  // namespace
 
 // The hair salon at the free shop front nearest the first start (the first two shop fronts
 // have arrivals and the nearest its guards), and the wardrobe's spot 2.5 m left of the first
 // hinged door, where the wardrobe stands. Planned last, so nothing placed before moves.
+// The job centre on the street north of the first start, two blocks down, with its cab's spawn
+// and return points at its kerb, and the taxi job's fares: pick-ups (kerb stop, waiting point on
+// the sidewalk) and drop-offs (kerb stop, where the passenger walks to). The first pick-up and
+// drop-off lie ahead of the cab on its own street; every pick-up to drop-off run is 100 to 450 m.
+// Fixed places, nothing drawn from the generator.
+void PlanJobCentreSpots(CityPlan& plan) {
+    constexpr float kLane = 3.5f;  // the cab's lane: clear of cars parked at the kerb
+    const Rect centre = CityLayout::Block(4, 2);
+    PointGroupPlan spots{"JobCentreSpots", {}};
+    PointPlan door = SidewalkPoint(centre, 1, 2.5f, 0);
+    door.name = "JobCentreSpot_00";
+    door.yaw = 90;  // facing the facade
+    spots.points.push_back(door);
+    PointPlan start = SidewalkPoint(centre, 1, 1.5f, -13);
+    start.name = "JobStart_00";
+    spots.points.push_back(start);
+    PointPlan cab = KerbsidePoint(centre, 1, kLane, -13);
+    cab.name = "TaxiCabSpawn_00";
+    spots.points.push_back(cab);
+    PointPlan back = KerbsidePoint(centre, 1, kLane, 7);
+    back.name = "TaxiReturn_00";
+    spots.points.push_back(back);
+    plan.spots.push_back(spots);
+
+    struct Stop {
+        int i, j, side;
+        float along;
+    };
+    const Stop pickups[] = {{4, 3, 1, -3}, {0, 7, 2, 0}, {0, 0, 2, 0}, {0, 4, 1, 0},
+                            {3, 6, 2, 0},  {5, 5, 3, 0}, {1, 2, 2, 0}, {2, 1, 3, 0}};
+    const Stop drops[] = {{4, 5, 1, -21}, {0, 2, 1, 0}, {0, 6, 1, 0}, {2, 2, 0, 0},
+                          {1, 4, 0, 0},   {2, 6, 1, 0}, {1, 5, 1, 0}, {2, 5, 0, 0}};
+    auto fill = [&](const Stop (&stops)[8], const char* kerbName, const char* walkName, PointGroupPlan& g) {
+        for (size_t n = 0; n < 8; ++n) {
+            const Stop& s = stops[n];
+            const Rect block = CityLayout::Block(s.i, s.j);
+            PointPlan kerb = KerbsidePoint(block, s.side, kLane, s.along);
+            kerb.name = Numbered(kerbName, n);
+            PointPlan walk = SidewalkPoint(block, s.side, 2, s.along);
+            walk.name = Numbered(walkName, n);
+            g.points.push_back(kerb);
+            g.points.push_back(walk);
+        }
+    };
+    PointGroupPlan pick{"TaxiPickups", {}};
+    fill(pickups, "TaxiPickup", "TaxiWait", pick);
+    plan.spots.push_back(pick);
+    PointGroupPlan drop{"TaxiDrops", {}};
+    fill(drops, "TaxiDrop", "TaxiDestination", drop);
+    plan.spots.push_back(drop);
+}
+
 void PlanCustomisationSpots(CityPlan& plan) {
     const PointGroupPlan* shops = nullptr;
     const PointGroupPlan* doors = nullptr;
@@ -496,6 +599,20 @@ void PlanCustomisationSpots(CityPlan& plan) {
         w.x = Round(static_cast<float>(w.x - std::cos(yaw) * 2.5 + std::sin(yaw) * 0.3), 0.01f);
         w.z = Round(static_cast<float>(w.z + std::sin(yaw) * 2.5 + std::cos(yaw) * 0.3), 0.01f);
         spots.points.push_back(w);
+    }
+    plan.spots.push_back(spots);
+}
+
+// Four hideouts, each standing 6 m west of a start point (the hideout's own spawn point is 6 m
+// east of it, so a player spawned there stands on the start point): the first start's spawn
+// point and three spread over the south and east.
+void PlanHideoutSpots(CityPlan& plan) {
+    PointGroupPlan spots{"HideoutSpots", {}};
+    constexpr float kSpawnOffset = 6;
+    for (size_t index : {size_t(9), size_t(2), size_t(6), size_t(11)}) {
+        if (index >= plan.spawnPoints.size()) continue;
+        const PointPlan& s = plan.spawnPoints[index];
+        spots.points.push_back({Numbered("Hideout", spots.points.size()), s.x - kSpawnOffset, 0, s.z, 0});
     }
     plan.spots.push_back(spots);
 }
@@ -627,6 +744,9 @@ CityPlan PlanCity(uint64_t seed) {
     PlanMiniGameSpots(plan);
     PlanRangeSpots(plan);
     PlanCustomisationSpots(plan);
+    PlanCrowdSpots(plan);
+    PlanHideoutSpots(plan);
+    PlanJobCentreSpots(plan);
     return plan;
 }
 

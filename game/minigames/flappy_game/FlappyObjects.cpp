@@ -1,5 +1,7 @@
 #include "game/minigames/flappy_game/FlappyObjects.h"
 
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/content/Instantiate.h"
@@ -41,6 +43,11 @@ GT_DEFINE_TYPE(FlappyGame::AudioManager, "FlappyGame.AudioManager") {
     t.Field("musicSound", &FlappyGame::AudioManager::musicSound);
     t.Field("SfxSource", &FlappyGame::AudioManager::SfxSource);
     t.Field("musicSource", &FlappyGame::AudioManager::musicSource);
+}
+GT_DEFINE_TYPE(FlappyGame::BackGround, "FlappyGame.BackGround") {
+    t.Field("background", &FlappyGame::BackGround::background);
+    t.Field("speed", &FlappyGame::BackGround::speed);
+    t.Field("tileWidth", &FlappyGame::BackGround::tileWidth);
 }
 GT_DEFINE_TYPE(FlappyGame::GameController, "FlappyGame.GameController") {
     t.Field("gameover", &FlappyGame::GameController::gameover);
@@ -205,6 +212,15 @@ void AudioManager::PlaySfx(const std::string& name) {
 
 void AudioManager::PlayMusic(const std::string& name) {
     ArcadeSounds::PlayMusic(musicSound, musicSource.Get(), name);
+}
+
+void BackGround::Update() {
+    engine::GameObject* go = background.Get();
+    if (!go || tileWidth <= 0) return;
+    offset_ = std::fmod(offset_ + speed * engine::Time::DeltaTime(), tileWidth);
+    glm::vec3 p = go->GetTransform().GetLocalPosition();
+    p.x = -offset_;
+    go->GetTransform().SetLocalPosition(p);
 }
 
 void GameController::Init() {

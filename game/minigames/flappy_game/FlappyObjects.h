@@ -129,6 +129,21 @@ protected:
     void Start() override;
 };
 
+// Scrolls the scenery sideways: its tiles move left by speed and wrap every tileWidth.
+class BackGround : public engine::Component {
+    GT_TYPE(BackGround, engine::Component)
+public:
+    engine::Ref<engine::GameObject> background;
+    float speed = 1;
+    float tileWidth = 20;
+
+protected:
+    void Update() override;
+
+private:
+    float offset_ = 0;
+};
+
 // The board, prompt and pause objects of the cabinet's screen.
 class GameController : public engine::Component {
     GT_TYPE(GameController, engine::Component)

@@ -21,7 +21,13 @@ bool AfterHijackTransition::Execute(IStateMachine& machine) {
     // An NPC that never drove has drawn nothing: the first behaviour.
     int k = 0;
     if (auto* brain = dynamic_cast<NPCBrainStateMachine*>(&machine))
-        if (NPCTrafficDriver* driver = brain->TrafficDriver()) k = driver->AfterHijackIndex;
+        if (NPCTrafficDriver* driver = brain->TrafficDriver()) {
+            k = driver->AfterHijackIndex;
+            // One reaction per theft: back at rest the driver's initial state must not pick again,
+            // and an argument left on from an earlier theft ends, so a new one shows.
+            driver->IsCarHijacking = false;
+            driver->PlayArgueState(false);
+        }
     const size_t index = std::min(static_cast<size_t>(std::max(k, 0)), TrueStates.size() - 1);
     machine.SetCurrentState(TrueStates[index]);
     return true;

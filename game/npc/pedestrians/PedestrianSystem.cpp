@@ -20,6 +20,7 @@
 #include "game/npc/brain/AIState.h"
 #include "game/npc/pedestrians/PathSystem.h"
 #include "game/npc/pedestrians/PedestrianAgent.h"
+#include "game/npc/pedestrians/PedestrianCrowdAreaSetting.h"
 #include "game/npc/pedestrians/PedestrianPathConfig.h"
 #include "game/npc/pedestrians/PedestrianPoolingManager.h"
 #include "game/npc/police/IPoliceObjectHandler.h"
@@ -39,6 +40,7 @@ GT_DEFINE_TYPE(PedestrianSystem, "PedestrianSystem") {
         .Field("PopulationGroup", &PedestrianSystem::PopulationGroup)
         .Field("pedestrianDataPool", &PedestrianSystem::pedestrianDataPool)
         .Field("agents", &PedestrianSystem::agents)
+        .Field("crowdSetting", &PedestrianSystem::crowdSetting)
         .Field("pathConfig", &PedestrianSystem::pathConfig)
         .Field("paths", &PedestrianSystem::paths)
         .Field("legacyRagdollSystem", &PedestrianSystem::legacyRagdollSystem)
@@ -142,6 +144,12 @@ void PedestrianSystem::Start() {
         list.insert(list.end(), paths[p]._storedData.begin(), paths[p]._storedData.end());
     }
     GetGameObject().AddComponent<PathSystem>()->Initialize(*this);
+    std::vector<AgentData> crowd;
+    if (InitializeCrowd(crowd)) {
+        // An ordinary start, not a fault: every city boot builds its crowd slots.
+        GT_CLOG_INFO("initialize crowd");
+        list.insert(list.end(), crowd.begin(), crowd.end());
+    }
     agentData = std::move(list);
     poolingManager_ = GetComponent<PedestrianPoolingManager>();
     if (PedestrianPoolingManager* pool = poolingManager_.Get()) {
@@ -184,8 +192,30 @@ void PedestrianSystem::FixedUpdate() {
         PurgeAgents();
         _fixedUpdateTime = adjustFixedTime;
     }
-    const CrowdRandomScope crowdRandom(random_);
     UpdateAgentDistance(agentData, _target.Get());
+}
+
+bool PedestrianSystem::InitializeCrowd(std::vector<AgentData>& list) {
+    list.clear();
+    if (!crowdSetting) return false;
+    for (const CrowdAreaSetting& crowd : crowdSetting->Crowds)
+        for (const PedestrianInfoData& slot : crowd.PedestrianData) {
+            int type = slot.GraphicIndex;
+            if (IsPoliceSkin(type)) {
+                std::vector<int> others;
+                for (const auto& skin : pedestrianDataPool)
+                    if (skin && skin->RuntimeID != type) others.push_back(skin->RuntimeID);
+                if (!others.empty()) type = others[static_cast<size_t>(random_.Range(0, static_cast<int>(others.size())))];
+            }
+            AgentData record;
+            record.AgentTypeID = type;
+            record.InitStateID = record.LastStateID = slot.InitStateIndex;
+            record.CrowdIndex = static_cast<int>(slot.CrowdType);
+            record.AgentLastPos = slot.Position;
+            record.AgentLastRot = slot.Rotation;
+            list.push_back(record);
+        }
+    return true;
 }
 
 void PedestrianSystem::Update() {
@@ -207,9 +237,20 @@ void PedestrianSystem::LateUpdate() {
 void PedestrianSystem::OnDestroy() {}
 
 void PedestrianSystem::UpdateAgentDistance(std::vector<AgentData>& records, engine::Transform* target) {
+    UpdateAgentDistance(records, target, activeDistance, closeDistance);
+}
+
+void PedestrianSystem::UpdateAgentDistance(std::vector<AgentData>& records, engine::Transform* target,
+                                           float spawnRadius, float releaseRadius) {
     if (!target) return;
+    const CrowdRandomScope crowdRandom(random_);
+    StreamRecords(records, target, spawnRadius, releaseRadius);
+}
+
+void PedestrianSystem::StreamRecords(std::vector<AgentData>& records, engine::Transform* target, float spawnRadius,
+                                     float releaseRadius) {
     const glm::vec3 t = target->GetPosition();
-    const float a = activeDistance * activeDistance, c = closeDistance * closeDistance;
+    const float a = spawnRadius * spawnRadius, c = releaseRadius * releaseRadius;
     PedestrianPoolingManager* pool = poolingManager_.Get();
     EntityManager* registry = nullptr;
     for (AgentData& record : records) {

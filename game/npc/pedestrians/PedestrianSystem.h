@@ -17,6 +17,7 @@
 class NPCConfig;
 class NPCGraphicData;
 class PedestrianAgent;
+class PedestrianCrowdAreaSetting;
 class PedestrianPathConfig;
 class PedestrianPoolingManager;
 
@@ -64,6 +65,7 @@ public:
     engine::Event<glm::vec3> OnUpdateEvt;
     std::vector<std::shared_ptr<NPCGraphicData>> pedestrianDataPool;
     std::vector<engine::Ref<PedestrianAgent>> agents;
+    std::shared_ptr<PedestrianCrowdAreaSetting> crowdSetting;
     std::shared_ptr<PedestrianPathConfig> pathConfig;
     std::vector<Path> paths;
     bool legacyRagdollSystem = false;
@@ -81,8 +83,13 @@ public:
     engine::Transform* Target() const { return _target.Get(); }
     PedestrianPoolingManager* PoolingManager() const { return poolingManager_.Get(); }
 
-    // One streaming pass over any record array against any target.
+    // One streaming pass over any record array against any target; the second form with its
+    // own spawn and release radii (destination crowds).
     void UpdateAgentDistance(std::vector<AgentData>& records, engine::Transform* target);
+    void UpdateAgentDistance(std::vector<AgentData>& records, engine::Transform* target, float spawnRadius,
+                             float releaseRadius);
+    // The crowd setting's slots as records; false when there is no crowd setting.
+    bool InitializeCrowd(std::vector<AgentData>& list);
     void ResetPedestrianSystem();
     // The points of the first path whose Index is `index`; empty when none.
     SharedArray<glm::vec3> GetPedestrianPaths(int index) const;
@@ -110,6 +117,8 @@ protected:
 
 private:
     void PurgeAgents();
+    void StreamRecords(std::vector<AgentData>& records, engine::Transform* target, float spawnRadius,
+                       float releaseRadius);
     static bool IsDown(PedestrianAgent& agent, PedestrianPoolingManager* pool);
     void Spawn(AgentData& record, PedestrianPoolingManager& pool);
     // Drops records the pool cannot serve, with one line per path and problem.

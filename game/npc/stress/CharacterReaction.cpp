@@ -1,5 +1,7 @@
 #include "game/npc/stress/CharacterReaction.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
@@ -125,6 +127,13 @@ bool CharacterReaction::IsOnHit() const {
     return h && h->IsOnHit();
 }
 
+void CharacterReaction::AddStress(int point) {
+    const int before = _currentStressThreshold;
+    _currentStressThreshold += point;
+    if (point > 0 && _currentStressThreshold > MaxStressThreshold)
+        _currentStressThreshold = std::max(before, MaxStressThreshold);
+}
+
 void CharacterReaction::BeginReaction(const CharacterReactionProfile& band, const glm::vec3& position) {
     _currentReactionTime = band.ReactionTime;
     lastReactionTime = band.ReactionTime;
@@ -135,12 +144,12 @@ void CharacterReaction::OnWorldEvent(ReactionEventType type, glm::vec3 position)
     if (IsDead() || IsCombative() || IsOnHit() || OnReaction() || OnHighStress()) return;
     const glm::vec3 here = GetTransform().GetPosition();
     if (const CharacterReactionProfile* band = FindProfile(engine::math::Distance(here, position))) {
-        _currentStressThreshold += band->StatusPoint;
+        AddStress(band->StatusPoint);
         BeginReaction(*band, position);
     }
     if (const GameConfig* config = GameConfig::Instance())
         if (const ReactionRating* rating = config->Reaction.GetRating(type))
-            _currentStressThreshold += rating->GetValidatedPoint(here, position);
+            AddStress(rating->GetValidatedPoint(here, position));
     Report();
 }
 
@@ -149,7 +158,7 @@ void CharacterReaction::OnBulletEvent(glm::vec3 position) {
         FindProfile(engine::math::Distance(GetTransform().GetPosition(), position));
     if (band) {
         if (IsDead() || IsCombative() || IsOnHit()) return;
-        _currentStressThreshold += band->StatusPoint;
+        AddStress(band->StatusPoint);
         if (OnReaction() || OnHighStress()) return;
         BeginReaction(*band, position);
     }

@@ -53,7 +53,9 @@ public:
     // Clears stress, countdowns and the skip flag, and resumes the own update that the flee and
     // attack actions pause, so a reused or escaped NPC calms down again.
     void Reset();
-    void AddStressPoint(int point) { _currentStressThreshold += point; }
+    // Gains stop at MaxStressThreshold: past ratio 1 nothing reads differently, and every point
+    // beyond it would keep the NPC in its flight for another 3 s.
+    void AddStressPoint(int point) { AddStress(point); }
     void OnRequestReaction(ReactionType type);
     // One countdown step with the given time, whatever the internal-update flag says.
     void ProcessUpdate(float delta);
@@ -72,6 +74,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void AddStress(int point);
     bool IsDead() const;
     bool IsCombative() const;
     bool IsOnHit() const;

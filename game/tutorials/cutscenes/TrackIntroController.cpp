@@ -6,10 +6,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "game/npc/pedestrians/DestinationController.h"
 #include "game/render_tools/GameplayCullingSystem.h"
 
 GT_DEFINE_TYPE(TrackIntroController, "TrackIntroController") {
-    t.Field("destinationID", &TrackIntroController::destinationID)
+    t.Field("host", &TrackIntroController::host)
+        .Field("destinationID", &TrackIntroController::destinationID)
         .Field("virtualCamera", &TrackIntroController::virtualCamera)
         .Field("introTimer", &TrackIntroController::introTimer)
         .Field("totalTimer", &TrackIntroController::totalTimer)
@@ -46,6 +48,10 @@ void TrackIntroController::ShowCamera(bool shown) {
     if (engine::VirtualCamera* vc = virtualCamera.Get()) vc->GetGameObject().SetActive(shown);
 }
 
+void TrackIntroController::HoldCrowd(bool held) {
+    if (DestinationController* crowd = host.Get()) crowd->SetOnUpdate(held);
+}
+
 void TrackIntroController::PlayIntro(bool onSequence) {
     if (!virtualCamera) return;
     intro_support::SetCut(1);
@@ -56,6 +62,7 @@ void TrackIntroController::PlayIntro(bool onSequence) {
     intro_support::ShowHud(false);
     intro_support::FadeInOut(introTimer);
     onIntro = true;
+    HoldCrowd(true);
     isOnSequence = onSequence;
     if (GameplayCullingSystem* culling = GameplayCullingSystem::Instance()) culling->SetTargetTrackPoint(&GetTransform());
 }
@@ -85,9 +92,9 @@ void TrackIntroController::UpdateTime(float deltaTime, const std::function<void(
             endPending_ = true;
         }
     }
-    if (!endPending_) return;
-    currentEndTimer -= deltaTime;
-    if (currentEndTimer > 0) return;
+    if (endPending_) currentEndTimer -= deltaTime;
+    if (DestinationController* crowd = host.Get()) crowd->UpdateAgentDistance(&GetTransform());
+    if (!endPending_ || currentEndTimer > 0) return;
     endPending_ = false;
     if (OnEnd) OnEnd();
     if (!isOnSequence) {
@@ -95,6 +102,7 @@ void TrackIntroController::UpdateTime(float deltaTime, const std::function<void(
     } else {
         onIntro = false;
         currentEndTimer = 0;
+        HoldCrowd(false);
     }
 }
 
@@ -107,5 +115,6 @@ void TrackIntroController::Reset() {
     endPending_ = false;
     currentEndTimer = 0;
     ShowCamera(false);
+    HoldCrowd(false);
     isOnSequence = false;
 }

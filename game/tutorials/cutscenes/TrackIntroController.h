@@ -5,6 +5,8 @@
 #include "engine/core/Ref.h"
 #include "game/tutorials/cutscenes/IDestinationIntro.h"
 
+class DestinationController;
+
 namespace engine {
 class DollyCart;
 class VirtualCamera;
@@ -15,6 +17,8 @@ class VirtualCamera;
 class TrackIntroController : public engine::Component, public IDestinationIntro {
     GT_TYPE(TrackIntroController, engine::Component)
 public:
+    // The destination's crowd: streamed against the flying camera's target while the intro runs.
+    engine::Ref<DestinationController> host;
     std::string destinationID;
     engine::Ref<engine::VirtualCamera> virtualCamera;
     float introTimer = 1;
@@ -42,6 +46,7 @@ protected:
 
 private:
     void ShowCamera(bool shown);
+    void HoldCrowd(bool held);
     bool introPending_ = false;
     bool flying_ = false;
     bool endPending_ = false;

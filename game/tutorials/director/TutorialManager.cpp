@@ -61,6 +61,10 @@ void TutorialManager::Start() {
         hideouts->Teleport();
     }
     if (PhoneContext* phone = phoneContext.Get()) phone->Initialize();
+    if (developerSkip_) {
+        GT_CLOG_INFO("developer switch: the tutorial is skipped");
+        TriggerTutorialByType(1);
+    }
 }
 
 bool TutorialManager::HasPlayerFinishTutorial() const {

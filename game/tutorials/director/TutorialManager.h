@@ -61,6 +61,11 @@ public:
     // Rounds in all for each starter weapon.
     static constexpr int kStarterRounds = 100;
 
+    // Developer switch (--tutorial skip): every tutorial manager that starts takes the skip path
+    // at once, before the pre-game routine can ask it to play.
+    static void SetDeveloperSkip(bool skip) { developerSkip_ = skip; }
+    static bool DeveloperSkip() { return developerSkip_; }
+
     bool isActived() const { return isActived_; }
     void TriggerTutorialByType(int type);
     bool HasPlayerFinishTutorial() const override;
@@ -83,4 +88,5 @@ private:
 
     bool isActived_ = false;
     engine::RoutineHandle trigger_;
+    static inline bool developerSkip_ = false;
 };

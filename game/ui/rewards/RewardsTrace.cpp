@@ -1,11 +1,12 @@
 // The rewards' member of the frame trace:
-//   "rewards": {"screen": "daily_reward" | "lucky_wheel" | null, "timeScale", "wheelCountdown",
+//   "rewards": {"screen": "daily_reward" | "lucky_wheel" | "weapon_crate" | null, "timeScale", "wheelCountdown",
 //               "dailyUnlocked", "drops"}
 #include "engine/core/Singleton.h"
 #include "engine/core/Time.h"
 #include "engine/core/Value.h"
 #include "game/player/FrameTrace.h"
 #include "game/ui/rewards/DailyRewardContext.h"
+#include "game/ui/WeaponCrateUI.h"
 #include "game/ui/rewards/DailyRewardUIManager.h"
 #include "game/world/rewards/DropableInteractiveSpawn.h"
 #include "game/world/rewards/DroppableManager.h"
@@ -20,6 +21,8 @@ engine::Value RewardsValue() {
     const auto* board = engine::SceneSingleton<DailyRewardUIManager>::Instance();
     const auto* wheel = engine::SceneSingleton<WheelOfFortuneMechanicsVerAutoSlide>::Instance();
     if (wheel && wheel->IsOpen()) screen = engine::Value("lucky_wheel");
+    const auto* crate = engine::SceneSingleton<WeaponCrateUI>::Instance();
+    if (crate && crate->GetGameObject().ActiveInHierarchy()) screen = engine::Value("weapon_crate");
     if (board && board->IsOpen()) screen = engine::Value("daily_reward");
     v.Set("screen", std::move(screen));
     v.Set("timeScale", engine::Time::TimeScale());

@@ -1,3 +1,5 @@
+#include <glm/gtc/quaternion.hpp>
+
 #include "engine/core/Transform.h"
 #include "engine/input/TouchControls.h"
 #include "engine/ui/Button.h"
@@ -82,6 +84,32 @@ TEST_F(PointerTest, ClickGoesToTheTopmostTargetAndGroupsGateIt) {
     EXPECT_TRUE(events->IsPointerOverGameObject());
     Click({10, 10});
     EXPECT_FALSE(events->IsPointerOverGameObject());
+}
+
+// A screen canvas kept under a moved, turned and scaled world object (a shop's screen inside
+// its set) still covers the screen and takes clicks where it is drawn.
+TEST_F(PointerTest, AScreenCanvasUnderAWorldObjectCoversTheScreen) {
+    GameObject* set = world.CreateObject("Set");
+    set->GetTransform().SetPosition({-40, 3, 120});
+    set->GetTransform().SetRotation(glm::angleAxis(glm::radians(135.0f), glm::vec3(0, 1, 0)));
+    set->GetTransform().SetLocalScale({2, 2, 2});
+    GameObject* screenObj = world.CreateObject("Screen");
+    screenObj->GetTransform().SetParent(&set->GetTransform(), false);
+    screenObj->AddComponent<Canvas>();
+    Image* img = Box(screenObj, "corner", {300, 200}, {100, 100});
+    auto* button = img->GetGameObject().AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    for (int frame = 0; frame < 2; ++frame) {  // placing again leaves it where it is
+        Canvas::ForceUpdateCanvases();
+        const Rect r = RectTransform::Of(img->GetGameObject()).WorldRect();
+        EXPECT_NEAR(r.x, 650, 1e-2f);
+        EXPECT_NEAR(r.y, 450, 1e-2f);
+        EXPECT_NEAR(r.width, 100, 1e-2f);
+        EXPECT_NEAR(r.height, 100, 1e-2f);
+    }
+    Click(Screen(700, 500));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(PointerTest, SortingOrderAndDisabledCanvases) {

@@ -21,6 +21,8 @@
 #include "game/customisation/salon/HairSalonUI.h"
 #include "game/framework/entity/Interactive.h"
 #include "game/framework/entity/Interactor.h"
+#include "game/ui/UIFade.h"
+#include "game/ui/UIGamePlayManager.h"
 #include "tests/game/customisation/ShopTestWorld.h"
 #include "tests/support/LogCapture.h"
 
@@ -265,6 +267,59 @@ TEST_F(Salon, AVisitSwapsThePlayerForTheChairModelAndLeavingRestoresTheSavedHair
     salon->OnSpawned(3);
     EXPECT_TRUE(refused.Contains("transfer refused"));
     EXPECT_TRUE(refused.Contains("not spawned"));
+}
+
+// A visit opens and closes whatever the HUD offers to fade with: nothing, a fade without an
+// image (dark-point work at once), or a real image (the switch waits for the dark point).
+TEST_F(Salon, AVisitOpensAndClosesWithAndWithoutAFadeImage) {
+    enum class Hud { None, FadeWithoutImage, FadeWithImage };
+    for (Hud kind : {Hud::None, Hud::FadeWithoutImage, Hud::FadeWithImage}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        engine::GameObject* hudObj = nullptr;
+        if (kind != Hud::None) {
+            hudObj = CreateObject("HUD");
+            auto* hud = hudObj->AddComponent<UIGamePlayManager>();
+            auto* fade = hudObj->AddComponent<UIFade>();
+            hud->uIFade = fade;
+            if (kind == Hud::FadeWithImage) fade->imgFade = CreateObject("Cover")->AddComponent<engine::Image>();
+        }
+        if (!salon) {
+            Hairs(2);
+            Open(0);
+        }
+        auto* playerObj = CreateObject("Player");
+        auto* interactor = playerObj->AddComponent<SalonInteractor>();
+        salon->OnInteract(interactor);
+        if (kind == Hud::FadeWithImage) {
+            EXPECT_TRUE(playerObj->ActiveSelf()) << "the switch waits for the dark point";
+            StepSeconds(1.2f);
+        }
+        EXPECT_FALSE(playerObj->ActiveSelf());
+        EXPECT_TRUE(ui->GetGameObject().ActiveInHierarchy());
+
+        ui->BtnOutHariSalon.button->onClick.Invoke();
+        if (kind == Hud::FadeWithImage) StepSeconds(1.2f);
+        EXPECT_TRUE(playerObj->ActiveSelf()) << "the player walks out";
+        EXPECT_FALSE(ui->GetGameObject().ActiveInHierarchy());
+        EXPECT_FALSE(salon->IsInteract());
+        StepSeconds(2);  // let a running fade clear before the next HUD
+        if (hudObj) engine::World::Destroy(hudObj);
+        engine::World::Destroy(playerObj);
+        StepFrames(1);
+    }
+}
+
+TEST_F(Salon, ThePaletteOnTheScreenPicksFromItsPicture) {
+    Hairs(1);
+    Open(0);
+    auto* picker = ui->GetGameObject().GetComponentInChildren<PickColorFromImage>(true);
+    ASSERT_NE(picker, nullptr) << "the salon screen carries the palette";
+    ASSERT_TRUE(picker->rectRootImage && picker->pickerTransform && picker->pickerColorImage);
+    const engine::Color picked = picker->StartColor({picker->rectRootImage->Width() * 0.5f, picker->rectRootImage->Height() * 0.5f});
+    EXPECT_EQ(picked.a, 1.f) << "the picture loaded";
+    EXPECT_GT(std::max({picked.r, picked.g, picked.b}) - std::min({picked.r, picked.g, picked.b}), 0.3f)
+        << "the middle of the palette is a saturated colour";
+    EXPECT_EQ(picker->pickerColorImage->color, picked) << "the preview shows the pick";
 }
 
 class Picker : public gridtown::testing::WorldFixture {

@@ -92,6 +92,28 @@ TEST_F(FlappyGameTest, TheCabinetOpensOnTheStartPromptWithTheBirdHovering) {
     EXPECT_TRUE(game->objectMoves.empty());
 }
 
+TEST_F(FlappyGameTest, TheSceneryScrollsLeftWrapsWithinATileAndStopsWithTime) {
+    auto* scenery = World().FindObjectOfType<BackGround>();
+    ASSERT_NE(scenery, nullptr);
+    engine::GameObject* tiles = scenery->background.Get();
+    ASSERT_NE(tiles, nullptr);
+    const float x0 = tiles->GetTransform().GetLocalPosition().x;
+    StepSeconds(1.0f);
+    const float x1 = tiles->GetTransform().GetLocalPosition().x;
+    EXPECT_NEAR(x0 - x1, scenery->speed, 0.1f);
+    const float period = scenery->tileWidth / scenery->speed;
+    for (int i = 0; i < 3; ++i) {
+        StepSeconds(period * 0.5f);
+        const float x = tiles->GetTransform().GetLocalPosition().x;
+        EXPECT_LE(x, 0.0f);
+        EXPECT_GT(x, -scenery->tileWidth);
+    }
+    engine::Time::SetTimeScale(0);
+    const float frozen = tiles->GetTransform().GetLocalPosition().x;
+    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(tiles->GetTransform().GetLocalPosition().x, frozen);
+}
+
 TEST_F(FlappyGameTest, TheAThatStartsPlayFlapsInTheSameFrame) {
     TouchControls::PressKey("q");
     StepFrames(1);

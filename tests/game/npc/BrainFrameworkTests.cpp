@@ -177,6 +177,26 @@ TEST_F(Brain, AfterHijackPicksByTheDriversDraw) {
     }
 }
 
+// A pick answers one theft: the mark is cleared, and an argument still on from an earlier theft
+// ends, so the next argue shows again.
+TEST_F(Brain, AfterHijackAnswersTheTheftOnceAndEndsALeftOverArgument) {
+    NPCBrainStateMachine* brain = MakeBrain(true, 0);
+    NPCTrafficDriver* driver = brain->GetComponent<NPCTrafficDriver>();
+    driver->PlayArgueState(true);
+    driver->IsCarHijacking = true;
+    std::vector<bool> argued;
+    driver->OnArgueEvt.Add(driver, std::function<void(bool)>([&](bool on) { argued.push_back(on); }));
+    AfterHijackTransition transition;
+    transition.Decision = std::make_shared<FixedDecision>(true);
+    transition.TrueStates = {a, b};
+    transition.FalseState = c;
+    EXPECT_TRUE(transition.Execute(*brain));
+    EXPECT_FALSE(driver->IsCarHijacking);
+    EXPECT_EQ(argued, std::vector<bool>{false});
+    driver->PlayArgueState(true);
+    EXPECT_EQ(argued, (std::vector<bool>{false, true})) << "the new argument is heard";
+}
+
 TEST_F(Brain, FallbackReturnsHomeAndClearsStationaryTime) {
     NPCBrainStateMachine* brain = MakeBrain();
     brain->StateStatus.StationaryTime = 7;

@@ -9,6 +9,7 @@
 #include <glm/geometric.hpp>
 
 #include "engine/core/GameObject.h"
+#include "game/npc/brain/CommandAction.h"
 #include "game/npc/brain/SequenceCommandQueue.h"
 #include "game/npc/hub/DestinationCommand.h"
 #include "game/npc/hub/DestinationWaypointCommand.h"
@@ -18,6 +19,7 @@
 #include "game/npc/hub/NPCCommandHub.h"
 #include "game/npc/hub/StaticActivityCommand.h"
 #include "tests/game/npc/CommandTestRig.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -394,3 +396,35 @@ TEST_F(Commands, LeaveThenWalkAdvanceOnePassAtATime) {
 }  // namespace
 
 GT_DEFINE_TYPE(ProbeInteractive, "HubTestProbeInteractive") {}
+
+namespace {
+
+// Remembers the deltas it was updated with.
+class DeltaCommand : public ICommand {
+public:
+    bool IsComplete() const override { return false; }
+    void EndCommand(ICommandSystem&) override {}
+    void UpdateCommand(ICommandSystem&, float delta) override { deltas.push_back(delta); }
+    std::vector<float> deltas;
+};
+
+TEST_F(Commands, TheBrainsCommandActionRunsTheSetCommandOncePerStep) {
+    Core::AI::Implementation::CommandAction action;
+    action.Execute(*npc.brain, 0.02f);  // nothing set: nothing to run
+    auto command = std::make_shared<DeltaCommand>();
+    npc.commands->SetCommand(command);
+    action.Execute(*npc.brain, 0.02f);
+    action.Execute(*npc.brain, 0.5f);
+    EXPECT_EQ(command->deltas, (std::vector<float>{0.02f, 0.5f}));
+
+    // A template without the command behaviour is told once, not every step.
+    engine::GameObject* bare = CreateObject("Bare");
+    auto* brain = bare->AddComponent<NPCBrainStateMachine>();
+    StepFrames(1);
+    gridtown::testing::LogCapture log;
+    for (int i = 0; i < 3; ++i) action.Execute(*brain, 0.02f);
+    EXPECT_EQ(log.Count(engine::LogLevel::Warning) + log.Count(engine::LogLevel::Error), 1u);
+    EXPECT_TRUE(log.Contains("NPCCommandBehaviour"));
+}
+
+}  // namespace

@@ -595,6 +595,44 @@ TEST_F(Drivers, APulledOutDriverTumblesApartThenStandsAsItsConfigSays) {
     EXPECT_FALSE(driver->IsDriving());
 }
 
+// With the game's driver config the driver that got up reacts to the theft as it drew: argue
+// facing the thief, flee or fight; one reaction per theft.
+TEST_F(Drivers, APulledOutDriverArguesFleesOrFightsAsItDrew) {
+    Seat(2);
+    auto driverConfig = engine::ContentDatabase::Get().LoadAsset<NPCConfig>("data/npc/TrafficDriver.json");
+    ASSERT_NE(driverConfig, nullptr);
+    constexpr int kArgue = 41, kFlee = 42, kFight = 43;
+    std::vector<int> seen;
+    for (int round = 0; round < 12 && seen.size() < 3; ++round) {
+        vehicles_test::Car car = vehicles_test::MakeCar(World(), {round * 8.0f, 0.3f, 0});
+        seating->OnVehicleSpawnCallback(car.seat);
+        NPCTrafficDriver* driver = DriverOf(car.seat);
+        ASSERT_NE(driver, nullptr);
+        driver->driverConfig = driverConfig;
+        std::vector<bool> argued;
+        const auto token = driver->OnArgueEvt.Add([&](bool on) { argued.push_back(on); });
+        auto* agent = driver->GetComponent<PedestrianAgent>();
+        auto* brain = agent->GetComponent<NPCBrainStateMachine>();
+        car.seat->ForceDriverOut(4242);
+        ASSERT_GE(StepUntil([&] { return agent->GetGameObject().ActiveSelf(); }, 10), 0);
+        const int drawn = driver->AfterHijackIndex;
+        StepFrames(2);
+        const int state = brain->CurrentState() ? brain->CurrentState()->runtimeID : -1;
+        EXPECT_EQ(state, (std::vector<int>{kArgue, kFlee, kFight})[size_t(drawn)]);
+        EXPECT_FALSE(driver->IsCarHijacking) << "the theft is answered once";
+        if (state == kArgue) {
+            // Shaken as it is, it argues on while the thief is near.
+            StepFrames(50);
+            EXPECT_EQ(brain->CurrentState()->runtimeID, kArgue);
+            EXPECT_TRUE(!argued.empty() && argued.back()) << "the argument shows";
+        }
+        if (std::find(seen.begin(), seen.end(), state) == seen.end()) seen.push_back(state);
+        driver->OnArgueEvt.Remove(token);
+        agent->GetGameObject().SetActive(false);
+    }
+    EXPECT_EQ(seen.size(), 3u) << "each of the three reactions came up";
+}
+
 // Bodies fall through the living: the layers keep them apart.
 using RagdollLayers = gridtown::testing::WorldFixture;
 TEST_F(RagdollLayers, BodiesNeverPushTheLiving) {

@@ -309,3 +309,28 @@ TEST_F(StressReaction, ThresholdsThatCannotWorkAreRefusedWithTheFieldNamed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long burst beside a walker: the strikes go on adding their band points, but the stress stops
+// at the threshold, so it is calm again 24 decay ticks after the last strike, not minutes later.
+TEST_F(StressReaction, StrikesAndThrowsStopAtTheThresholdSoCalmingIsBounded) {
+    CharacterReaction* npc = MakeNpc();
+    for (int shot = 0; shot < 20; ++shot) GameWorldEvent::OnBulletHitEvent.Raise({3, 0, 0});
+    EXPECT_EQ(npc->CurrentStress(), npc->MaxStressThreshold);
+    EXPECT_TRUE(npc->OnHighStress());
+    StepSeconds(24 * 3 + 0.1f);
+    EXPECT_FALSE(npc->OnHighStress());
+
+    npc->Reset();
+    npc->AddStressPoint(200);  // thrown into a ragdoll
+    EXPECT_EQ(npc->CurrentStress(), npc->MaxStressThreshold);
+    // Already above a lowered threshold: kept where it is, not raised.
+    npc->MaxStressThreshold = 50;
+    npc->AddStressPoint(10);
+    EXPECT_EQ(npc->CurrentStress(), 120);
+    npc->AddStressPoint(-30);
+    EXPECT_EQ(npc->CurrentStress(), 90) << "points taken away still count";
+}
+
+}  // namespace

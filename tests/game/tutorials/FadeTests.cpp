@@ -89,6 +89,9 @@ TEST_F(FadeTest, ControlsComeBackASecondAfterTheLastOfTwoCalls) {
 
 TEST_F(FadeTest, NoticeCardsShowInOrderAndTheLastSignalGivesEverythingBack) {
     gridtown::testing::EventTape tape;
+    // The library installs its own mission-info link at load: give it back afterwards.
+    const auto installedInfo = TutorialHooks::showMissionInfo;
+    const auto installedClock = TutorialHooks::startMissionClock;
     TutorialHooks::showMissionInfo = [&](bool show, const std::string& title, const std::string&) {
         tape.Record(show ? "card " + title : "card hidden");
     };
@@ -109,4 +112,6 @@ TEST_F(FadeTest, NoticeCardsShowInOrderAndTheLastSignalGivesEverythingBack) {
     TutorialHooks::startMissionClock = nullptr;
     trigger->TriggerSwap();  // without the hooks: skipped, logged
     EXPECT_TRUE(Logged("no story mission service; the mission clock does not start"));
+    TutorialHooks::showMissionInfo = installedInfo;
+    TutorialHooks::startMissionClock = installedClock;
 }

@@ -16,6 +16,7 @@
 #include "game/framework/items/ItemData.h"
 #include "game/framework/items/ResourceLibaryData.h"
 #include "game/framework/items/ShopItemManager.h"
+#include "game/npc/pedestrians/DestinationController.h"
 #include "game/tutorials/cutscenes/DestinationIntroController.h"
 #include "game/tutorials/cutscenes/DirectorIntroController.h"
 #include "game/tutorials/cutscenes/ShootingRangeDirectorDataFeeder.h"
@@ -211,6 +212,23 @@ TEST_F(IntroTimerTest, TheFlightMovesAlongThePathByTime) {
     track->UpdateTime(0.02f, {});  // the zero intro timer elapses: the flight starts
     for (int i = 0; i < 100; ++i) track->UpdateTime(0.02f, {});
     EXPECT_NEAR(track->trackDollyController->position, 2.5f, 0.05f);
+}
+
+TEST_F(IntroTimerTest, ATrackIntroHoldsItsDestinationsCrowdWhileItRuns) {
+    for (bool onSequence : {false, true}) {
+        SCOPED_TRACE(onSequence);
+        auto* crowd = CreateObject("Destination")->AddComponent<DestinationController>();
+        TrackIntroController* track = MakeTrack(0.1f, 0.2f, 0.1f, 3);
+        track->host = Ref<DestinationController>(crowd);
+        StepFrames(1);
+        track->PlayIntro(onSequence);
+        EXPECT_TRUE(crowd->OnUpdate()) << "the crowd stops following the player";
+        EXPECT_GT(FramesToEnd(track), 0);
+        EXPECT_FALSE(crowd->OnUpdate()) << "the crowd follows the player again";
+        track->PlayIntro(onSequence);
+        track->Reset();
+        EXPECT_FALSE(crowd->OnUpdate());
+    }
 }
 
 TEST_F(IntroTimerTest, InvalidIntrosAreNotRegistered) {

@@ -228,6 +228,30 @@ TEST_F(EntryTest, HandOverToACopyUnbindsTheFirstSeat) {
     EXPECT_EQ(rider.go->GetTransform().GetParent(), copy.sit);
 }
 
+// Getting out beside a pickup: the pickup's interaction ends while the rider walks out, and that
+// must not put the rider back in the seat.
+TEST_F(EntryTest, APickupInteractionDuringTheExitDoesNotSeatTheRiderAgain) {
+    rider.interactor->Interact(car.seat);
+    Frames(64);
+    rider.entry->OnEndInteraction();
+    ASSERT_TRUE(rider.entry->IsControlEntity());
+    car.seat->_currentInteractTime = 0;
+    car.seat->ReleaseControl(nullptr);
+    engine::GameObject* pickup = CreateObject("Pickup");
+    int pickupId = 0;
+    registry->RequestID(pickup, pickupId);
+    for (int step = 0; step < 3; ++step) {
+        rider.entry->OnInteractWithInteractive(pickupId);
+        rider.entry->OnEndInteraction();
+        Frames(20);
+    }
+    EXPECT_FALSE(rider.entry->IsControlEntity());
+    EXPECT_LT(DistanceTo(car.enter), 0.05f) << "walked out as usual";
+    car.seat->ProcessUpdate(2.1f);
+    EXPECT_EQ(rider.entry->CurrentSeatEntity(), nullptr);
+    EXPECT_EQ(rider.go->GetTransform().GetParent(), nullptr);
+}
+
 TEST_F(EntryTest, UnknownIdsAndObjectsWithoutASeatAreIgnored) {
     rider.entry->OnInteractWithInteractive(424242);
     engine::GameObject* crate = CreateObject("Crate");

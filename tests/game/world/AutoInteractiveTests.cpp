@@ -4,6 +4,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/ui/Button.h"
 #include "game/characters/CharacterInteractor.h"
+#include "game/framework/commands/CommandManager.h"
 #include "game/framework/UIEvent.h"
 #include "game/framework/entity/IAutoInteract.h"
 #include "game/services/IAds.h"
@@ -110,6 +111,36 @@ TEST_F(AutoInteractivePopupTest, ASecondRequestWhileOneShowsIsNotAnswered) {
     view->AcceptBtn->Press();
     EXPECT_EQ(activity->started, 1) << "the first request got the answer";
     EXPECT_EQ(answers, 0);
+}
+
+// The controls hide only while a popup really asks; a trigger nobody can answer stays armed.
+TEST_F(AutoInteractivePopupTest, OnlyAPopupThatTakesTheRequestHidesTheControls) {
+    auto* commands = CreateObject("Commands")->AddComponent<CommandManager>();
+    trigger->idInputPlayer = "onFootControls";
+    StepFrames(1);
+    auto* popup = World().FindObjectOfType<AutoInteractiveContext>();
+    ASSERT_NE(popup, nullptr);
+
+    popup->OnActive = true;  // another trigger's question is up
+    Enter();
+    EXPECT_TRUE(trigger->isEable);
+    EXPECT_EQ(commands->QueuedCount(), 0u);
+    popup->OnActive = false;
+
+    Enter();
+    EXPECT_TRUE(Asking());
+    EXPECT_EQ(commands->QueuedCount(), 1u) << "hidden while asked";
+    view->CloseBtn->Press();
+    EXPECT_EQ(commands->QueuedCount(), 2u) << "shown again on the answer";
+    EXPECT_TRUE(trigger->isEable);
+
+    engine::World::Destroy(&popup->GetGameObject());
+    StepFrames(1);
+    const size_t queued = commands->QueuedCount();
+    Enter();
+    EXPECT_TRUE(trigger->isEable) << "no popup listens: still armed";
+    EXPECT_EQ(commands->QueuedCount(), queued);
+    EXPECT_EQ(activity->started, 0);
 }
 
 }  // namespace

@@ -1,0 +1,3 @@
+#include "game/analytics/LogPlayerKill.h"
+
+GT_DEFINE_TYPE(LogPlayerKill, "LogPlayerKill") {}
