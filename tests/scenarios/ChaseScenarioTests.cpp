@@ -17,6 +17,7 @@
 #include "game/missions/story/RegisterMissionByZoneController.h"
 #include "game/missions/story/NodeInMissionDestinationManager.h"
 #include "game/missions/story/modules/EscapeCopController.h"
+#include "game/npc/police/PoliceObjectHandler.h"
 #include "game/missions/story/modules/FollowCarMissionController.h"
 #include "game/missions/story/modules/PathCarController.h"
 #include "game/missions/ui/StoryMissionOfferUI.h"
@@ -158,7 +159,10 @@ TEST_F(ChaseMissions, TheEscapeRunsDryAndEndsOnFoot) {
         for (int frame = 0; frame < 30 && route->CurrentIndex() == node; ++frame) StepFrames(1);
     }
     EXPECT_TRUE(escape->zone1 && escape->zone2 && escape->zone3 && escape->zone4);
-    EXPECT_TRUE(log.Contains("no police to place")) << "until the police library installs its placement";
+    EXPECT_FALSE(log.Contains("no police to place"));
+    auto* police = World().FindObjectOfType<PoliceObjectHandler>();
+    ASSERT_NE(police, nullptr);
+    EXPECT_FALSE(police->ActiveAutoDriveList().empty()) << "the police nodes put their cars on the route";
     ASSERT_EQ(route->currentPoint(), escape->pointOutOfGas.Get());
     PutCar(*car, route->currentPoint()->GetPosition(), car->GetTransform().GetRotation());
     StepFrames(3);

@@ -14,6 +14,7 @@
 #include "game/missions/story/NodeInMissionDestinationManager.h"
 #include "game/missions/story/StoryService.h"
 #include "game/missions/story/modules/EscapeCopHooks.h"
+#include "game/npc/police/PoliceObjectHandler.h"
 #include "game/vehicles/PlayerCarController.h"
 
 GT_DEFINE_TYPE(EscapeCopController, "EscapeCopController") {
@@ -99,25 +100,41 @@ void EscapeCopController::Update() {
     }
 }
 
+namespace {
+// The City's police; the hooks stand in for it where a test sets them.
+PoliceObjectHandler* ScenePolice() {
+    engine::World* world = engine::World::Current();
+    return world ? world->FindObjectOfType<PoliceObjectHandler>() : nullptr;
+}
+}  // namespace
+
 void EscapeCopController::Release(const Group& group, int k) {
     group.released = true;
-    if (!EscapeCopHooks::setPoliceAtPoint || !EscapeCopHooks::setPoliceCarAtPoint) {
+    PoliceObjectHandler* police = ScenePolice();
+    const bool hooked = EscapeCopHooks::setPoliceAtPoint && EscapeCopHooks::setPoliceCarAtPoint;
+    if (!hooked && !police) {
         GT_CLOG_WARNING("no police to place: group " << k + 1 << " stays empty");
         return;
     }
     for (const auto& at : group.officers)
         if (const engine::Transform* t = at.Get()) {
             GT_CLOG_DEBUG("officer at " << t->GetPosition().x << ", " << t->GetPosition().z);
-            EscapeCopHooks::setPoliceAtPoint(t->GetPosition(), t->GetRotation());
+            if (hooked) EscapeCopHooks::setPoliceAtPoint(t->GetPosition(), t->GetRotation());
+            else police->SetPoliceAtPoint(t->GetPosition(), t->GetRotation());
         }
     engine::Transform* target = character ? &character->GetTransform() : nullptr;
     for (const auto& at : group.cars)
-        if (const engine::Transform* t = at.Get()) EscapeCopHooks::setPoliceCarAtPoint(t->GetPosition(), t->GetRotation(), target);
+        if (const engine::Transform* t = at.Get()) {
+            if (hooked) EscapeCopHooks::setPoliceCarAtPoint(t->GetPosition(), t->GetRotation(), target);
+            else police->SetPoliceCarAtPoint(t->GetPosition(), t->GetRotation(), character);
+        }
 }
 
 void EscapeCopController::ClearPolice() {
     if (EscapeCopHooks::resetActiveList)
         EscapeCopHooks::resetActiveList();
+    else if (PoliceObjectHandler* police = ScenePolice())
+        police->ResetActiveList();
     else
         GT_CLOG_WARNING("no police to clear");
 }

@@ -9,8 +9,9 @@ namespace engine {
 class Transform;
 }
 
-// What the escape from the police needs of the police and of the tutorial director; the police
-// and tutorial libraries install these. Unset, the step is skipped with a log line.
+// What the escape from the police needs of the police and of the tutorial director. Unset, the
+// police steps use the scene's PoliceObjectHandler (tests set them to watch the calls) and the
+// dialogue step is skipped with a log line.
 struct EscapeCopHooks {
     // An officer placed at a position, facing a rotation.
     static inline std::function<void(const glm::vec3&, const glm::quat&)> setPoliceAtPoint;
