@@ -45,8 +45,9 @@ function(gridtown_test name dir)
   set(env "GRIDTOWN_CONTENT_DIR=${CMAKE_SOURCE_DIR}/content;ALSOFT_DRIVERS=null;SDL_AUDIODRIVER=dummy")
   if(ARG_EACH)
     include(GoogleTest)
+    # A whole-game scenario under the sanitizers takes up to about six minutes on a busy machine.
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-      TEST_PREFIX "${name}." PROPERTIES ENVIRONMENT "${env}")
+      TEST_PREFIX "${name}." PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
     return()
   endif()
   if(NOT ARG_SHARDS)
