@@ -26,11 +26,6 @@ GT_DEFINE_TYPE(TrafficVehicleAI, "TrafficVehicleAI") {
 }
 
 namespace {
-Character* LocalCharacter() {
-    EntityManager* registry = EntityManager::Instance();
-    return registry ? registry->LocalCharacter() : nullptr;
-}
-
 void DefaultPathRequest(const glm::vec3& start, const glm::vec3& end, std::vector<glm::vec3>& out) {
     out = engine::Navigation::FindPath(start, end).corners;
 }
@@ -58,7 +53,7 @@ void TrafficVehicleAI::ForceStopVehicle() {
 }
 
 bool TrafficVehicleAI::IsArrivedOnTarget() {
-    Character* player = LocalCharacter();
+    Character* player = EntityManager::Local();
     if (!player) return false;
     CharacterControlEntity* control = cachedPlayerControlEntity.Get();
     if (!control || &control->GetGameObject() != &player->GetGameObject()) {
@@ -87,7 +82,7 @@ void TrafficVehicleAI::RefreshPath(const glm::vec3& from, glm::vec3 to) {
 }
 
 void TrafficVehicleAI::ManualFixedUpdate() {
-    Character* player = LocalCharacter();
+    Character* player = EntityManager::Local();
     if (!player) return;
     VehicleController* vc = targetVehicle.Get();
     engine::Transform* body = vehicleTransform.Get();

@@ -26,6 +26,11 @@ public:
     engine::Ref<Character> character;
 
     static EntityManager* Instance();
+    // The registry's local character; null without a registry or before one is set.
+    static Character* Local() {
+        EntityManager* registry = Instance();
+        return registry ? registry->LocalCharacter() : nullptr;
+    }
 
     Character* LocalCharacter() const { return localCharacter_.Get(); }
     // Stores the character, then raises OnLocalCharacterEvt.

@@ -17,10 +17,6 @@ GT_DEFINE_TYPE(WorkoutInteractive, "WorkoutInteractive") {
 }
 
 namespace {
-Character* LocalCharacter() {
-    EntityManager* entities = EntityManager::Instance();
-    return entities ? entities->LocalCharacter() : nullptr;
-}
 void SetShown(const engine::Ref<engine::GameObject>& obj, bool shown) {
     if (engine::GameObject* go = obj.Get()) go->SetActive(shown);
 }
@@ -51,7 +47,7 @@ void WorkoutInteractive::OnDestroy() {
 }
 
 void WorkoutInteractive::OnInteract(Interactor* interactor) {
-    Character* local = LocalCharacter();
+    Character* local = EntityManager::Local();
     if (!interactor || !local || interactor->Entity() != local) return;
     UIWorkoutCanvas* canvas = workoutCanvas.Get();
     GT_CFAIL_IF(!canvas, "field workoutCanvas: not set; the gym cannot open");
@@ -69,7 +65,7 @@ void WorkoutInteractive::OnInteract(Interactor* interactor) {
 
 void WorkoutInteractive::ShowStreet(bool shown) {
     if (UIGamePlayManager* hud = UIGamePlayManager::Instance()) hud->EnableGameplayUI(shown);
-    if (Character* local = LocalCharacter()) local->GetGameObject().SetActive(shown);
+    if (Character* local = EntityManager::Local()) local->GetGameObject().SetActive(shown);
     SetShown(cameraView, !shown);
 }
 

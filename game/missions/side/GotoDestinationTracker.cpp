@@ -27,13 +27,6 @@ GT_DEFINE_TYPE(GotoDestinationTracker, "GotoDestinationTracker") {
         .Field("isHaveCar", &GotoDestinationTracker::isHaveCar);
 }
 
-namespace {
-Character* LocalCharacter() {
-    EntityManager* registry = EntityManager::Instance();
-    return registry ? registry->LocalCharacter() : nullptr;
-}
-}  // namespace
-
 void GotoDestinationTracker::Init(const MissionCore::TaskPtr& value) {
     auto task = std::dynamic_pointer_cast<MissionCore::MoveToTargetTask>(value);
     GT_CFAIL_IF(!task, "the go-to tracker was handed a task of another kind");
@@ -52,7 +45,7 @@ void GotoDestinationTracker::Init(const MissionCore::TaskPtr& value) {
             _hudController = marker->GetComponent<RenderHUDController>();
             marker->GetTransform().SetPosition(currentPoint);
         }
-    if (Character* local = LocalCharacter()) {
+    if (Character* local = EntityManager::Local()) {
         _characterControlEntity = local->GetGameObject().GetComponent<CharacterControlEntity>();
         _entityHealth = local->CharacterHealth();
     }
@@ -93,7 +86,7 @@ void GotoDestinationTracker::CustomUpdateFunction() {
     if (EntityHealth* health = _entityHealth.Get(); health && !health->IsAlive()) MissionFailed();
     distanceInteraction = onCar() ? disInteractiveInCar : disInteractiveOutCar;
     if (RenderHUDController* hud = _hudController.Get()) hud->CustomUpdate(onCar());
-    Character* local = LocalCharacter();
+    Character* local = EntityManager::Local();
     if (local && indexNode < static_cast<int>(listPointInMission.size()) &&
         glm::distance(local->GetTransform().GetPosition(), currentPoint) <= distanceInteraction) {
         ++indexNode;

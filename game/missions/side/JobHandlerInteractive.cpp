@@ -24,13 +24,6 @@ GT_DEFINE_TYPE(JobHandlerInteractive, "JobHandlerInteractive") {
         .Field("teleportData", &JobHandlerInteractive::teleportData);
 }
 
-namespace {
-Character* LocalCharacter() {
-    EntityManager* registry = EntityManager::Instance();
-    return registry ? registry->LocalCharacter() : nullptr;
-}
-}  // namespace
-
 void JobHandlerInteractive::Start() {
     if (UIJobCentreManager* board = UICanvas.Get()) {
         board->Init();
@@ -49,7 +42,7 @@ void JobHandlerInteractive::OnDestroy() {
 }
 
 void JobHandlerInteractive::OnInteract(Interactor* interactor) {
-    Character* local = LocalCharacter();
+    Character* local = EntityManager::Local();
     if (!interactor || !local || interactor->Entity() != local) return;
     ISystemOfMission* service = ISystemOfMission::Instance();
     if (service && service->currentMission()) {
@@ -81,7 +74,7 @@ void JobHandlerInteractive::OnInteract(Interactor* interactor) {
 
 void JobHandlerInteractive::ShowStreet(bool shown) {
     if (UIGamePlayManager* hud = UIGamePlayManager::Instance()) hud->GetGameObject().SetActive(shown);
-    if (Character* local = LocalCharacter()) local->GetGameObject().SetActive(shown);
+    if (Character* local = EntityManager::Local()) local->GetGameObject().SetActive(shown);
     if (engine::GameObject* camera = CameraView.Get()) camera->SetActive(!shown);
     if (engine::GameObject* sign = Sign.Get()) sign->SetActive(shown);
 }
@@ -132,7 +125,7 @@ void JobHandlerInteractive::OnRegisterMission(const std::string& missionId) {
 }
 
 void JobHandlerInteractive::TeleportPlayer() {
-    Character* local = LocalCharacter();
+    Character* local = EntityManager::Local();
     if (!teleportData || !local) {
         GT_CLOG_ERROR("no teleport data or no player; the job starts where the player stands");
         return;

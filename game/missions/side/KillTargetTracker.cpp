@@ -37,13 +37,6 @@ GT_DEFINE_TYPE(KillTargetTracker, "KillTargetTracker") {
         .Field("IsDrop", &KillTargetTracker::IsDrop);
 }
 
-namespace {
-Character* LocalCharacter() {
-    EntityManager* registry = EntityManager::Instance();
-    return registry ? registry->LocalCharacter() : nullptr;
-}
-}  // namespace
-
 void KillTargetTracker::Init(const MissionCore::TaskPtr& value) {
     auto task = std::dynamic_pointer_cast<MissionCore::KillTargetTask>(value);
     GT_CFAIL_IF(!task, "the kill tracker was handed a task of another kind");
@@ -51,7 +44,7 @@ void KillTargetTracker::Init(const MissionCore::TaskPtr& value) {
     if (!HUD.Empty())
         if (engine::GameObject* marker = engine::Instantiate(HUD, &GetTransform())) hud = &marker->GetTransform();
     _machineStatus.PatrolPositions = SharedArray<glm::vec3>::Make(task->patrolPoints);
-    if (Character* local = LocalCharacter()) playerHealth = local->CharacterHealth();
+    if (Character* local = EntityManager::Local()) playerHealth = local->CharacterHealth();
     if (PoliceManager* police = PoliceManager::Instance()) {
         policeKnown_ = true;
         policeWasActive_ = police->IsActive;
@@ -79,7 +72,7 @@ engine::Routine KillTargetTracker::SetupStateForBot(glm::vec3 spawnPoint) {
         PedestrianPoolingManager* pool = PedestrianPoolingManager::Instance();
         return pool && pool->IsInitialized();
     });
-    if (Character* local = LocalCharacter()) _machineStatus.AttackTarget = &local->GetTransform();
+    if (Character* local = EntityManager::Local()) _machineStatus.AttackTarget = &local->GetTransform();
     const BotProfiles& profile = _botProfiles[static_cast<size_t>(DrawProfile())];
     customSkinBot = profile.SkinBot;
     customSkinAvatar = profile.SkinAvatar;

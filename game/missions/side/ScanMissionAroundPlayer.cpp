@@ -32,11 +32,6 @@ bool TutorialDone() {
     return record && record->FinishGameplayTutorial;
 }
 
-Character* LocalCharacter() {
-    EntityManager* registry = EntityManager::Instance();
-    return registry ? registry->LocalCharacter() : nullptr;
-}
-
 bool Available(const engine::Ref<RegisterMission>& point) {
     const RegisterMission* p = point.Get();
     return p && p->canActive() && p->CanOffer();
@@ -59,7 +54,7 @@ engine::Routine ScanMissionAroundPlayer::StartUp() {
         ISystemOfMission* service = ISystemOfMission::Instance();
         return service && service->isLoaded() && TutorialDone();
     });
-    co_await engine::WaitUntil([] { return LocalCharacter() != nullptr; });
+    co_await engine::WaitUntil([] { return EntityManager::Local() != nullptr; });
     ISystemOfMission* service = ISystemOfMission::Instance();
     if (!service) co_return;
     service_ = service;
@@ -96,7 +91,7 @@ void ScanMissionAroundPlayer::FixedUpdate() {
     }
     if (!CanUpdate()) return;
     if (!playerHealth) {
-        Character* local = LocalCharacter();
+        Character* local = EntityManager::Local();
         if (!local) return;
         if (EntityHealth* health = local->CharacterHealth()) {
             playerHealth = health;
@@ -115,7 +110,7 @@ void ScanMissionAroundPlayer::FixedUpdate() {
 }
 
 void ScanMissionAroundPlayer::FindMissions() {
-    Character* local = LocalCharacter();
+    Character* local = EntityManager::Local();
     if (!local) return;
     const int n = engine::Physics::OverlapSphereNonAlloc(local->GetTransform().GetPosition(), radiusScan,
                                                          scannedColliders.data(), kBufferSize, layerMaskForScan,
