@@ -3,5 +3,4 @@
 GT_DEFINE_TYPE(gridtown::testing::TapeGame, "TapeGame") {
     t.Field("rate", &gridtown::testing::TapeGame::rate);
 }
-GT_DEFINE_TYPE(gridtown::testing::AnswerAds, "AnswerAds") {}
 GT_DEFINE_TYPE(gridtown::testing::PayHost, "TestPayHost") {}

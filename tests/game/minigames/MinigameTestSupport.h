@@ -14,6 +14,7 @@
 #include "game/minigames/host/IMinigameManager.h"
 #include "game/minigames/host/MinigameManager.h"
 #include "game/services/IAds.h"
+#include "tests/support/FakeAds.h"
 
 namespace gridtown::testing {
 
@@ -62,34 +63,14 @@ public:
     engine::Event<MinigameResult>& OnGameResultEvt() override { return result; }
 };
 
+using AnswerAds = FakeAds;
+
 // A host that keeps what it pays instead of crediting a profile.
 class PayHost : public MinigameManager {
     GT_TYPE(PayHost, MinigameManager)
 public:
     std::vector<float> paid;
     void GameOverEvt(float coin) override { paid.push_back(coin); }
-};
-
-class AnswerAds : public engine::Component, public IAds {
-    GT_TYPE(AnswerAds, engine::Component)
-public:
-    bool claim = true;
-    bool ready = true;
-    int shown = 0;
-    bool IsRemoveAds() const override { return false; }
-    void SetIsRemoveAds(bool) override {}
-    float GetBannerHeight() override { return 0; }
-    void ShowBanner(bool) override {}
-    void SetBannerPosition(BannerPosition) override {}
-    bool IsInterstitialReady() override { return false; }
-    void ShowInterstitial() override {}
-    bool IsRewardedAdReady() override { return ready; }
-    void ShowRewardedAd(OnRewardAdFinished done) override {
-        ++shown;
-        if (done) done(claim);
-    }
-    bool IsAppOpenAdsReady() override { return false; }
-    void ShowAppOpenAds() override {}
 };
 
 // The real content plus the test templates, in a temporary root.

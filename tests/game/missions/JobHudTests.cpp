@@ -15,26 +15,8 @@
 #include "game/services/ThirdPartyPlugin.h"
 #include "game/ui/ButtonSection.h"
 #include "tests/support/EventTape.h"
+#include "tests/support/FakeAds.h"
 #include "tests/support/WorldFixture.h"
-
-// Rewarded ads that are ready or not, on request.
-class ReadyAds : public engine::Component, public IAds {
-    GT_TYPE(ReadyAds, engine::Component)
-public:
-    bool ready = false;
-    bool IsRemoveAds() const override { return false; }
-    void SetIsRemoveAds(bool) override {}
-    float GetBannerHeight() override { return 0; }
-    void ShowBanner(bool) override {}
-    void SetBannerPosition(BannerPosition) override {}
-    bool IsInterstitialReady() override { return false; }
-    void ShowInterstitial() override {}
-    bool IsRewardedAdReady() override { return ready; }
-    void ShowRewardedAd(OnRewardAdFinished) override {}
-    bool IsAppOpenAdsReady() override { return false; }
-    void ShowAppOpenAds() override {}
-};
-GT_DEFINE_TYPE(ReadyAds, "ReadyAds") {}
 
 namespace gridtown::testing {
 namespace {
@@ -47,7 +29,9 @@ protected:
         WorldFixture::SetUp();
         engine::InstallTweens(World());
         engine::Time::SetTimeScale(1);
-        ads = CreateObject("Ads")->AddComponent<ReadyAds>();
+        ads = CreateObject("Ads")->AddComponent<FakeAds>();
+        ads->ready = false;
+        ads->answers = false;
         ThirdPartyPlugin::SetAds(ads);
         root = engine::Instantiate(engine::TemplateRef{"ui/JobHUD.json"});
         ASSERT_NE(root, nullptr);
@@ -76,7 +60,7 @@ protected:
     }
     void PressLeave() { board->BtnLeave.button->Press(); }
 
-    ReadyAds* ads = nullptr;
+    FakeAds* ads = nullptr;
     engine::GameObject* root = nullptr;
     UIJobNotificationManager* hud = nullptr;
     ButtonSection* board = nullptr;

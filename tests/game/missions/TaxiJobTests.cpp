@@ -20,33 +20,11 @@
 #include "game/vehicles/VehicleInteractive.h"
 #include "tests/game/missions/MissionTestUtil.h"
 #include "tests/support/EventTape.h"
+#include "tests/support/FakeAds.h"
 
 namespace {
 
 using MissionCore::IMissionForm;
-
-// Rewarded ads that answer the way the test says.
-class AnsweringAds : public engine::Component, public IAds {
-    GT_TYPE(AnsweringAds, engine::Component)
-public:
-    bool earn = false;
-    int shown = 0;
-    bool IsRemoveAds() const override { return false; }
-    void SetIsRemoveAds(bool) override {}
-    float GetBannerHeight() override { return 0; }
-    void ShowBanner(bool) override {}
-    void SetBannerPosition(BannerPosition) override {}
-    bool IsInterstitialReady() override { return false; }
-    void ShowInterstitial() override {}
-    bool IsRewardedAdReady() override { return true; }
-    void ShowRewardedAd(OnRewardAdFinished done) override {
-        ++shown;
-        done(earn);
-    }
-    bool IsAppOpenAdsReady() override { return false; }
-    void ShowAppOpenAds() override {}
-};
-GT_DEFINE_TYPE(AnsweringAds, "test.AnsweringAds") {}
 
 TEST(TaxiFares, EachTripPaysWholeUnitsAtThePriceWithinTheLimits) {
     EscortPersonWithVehicleTracker job;
@@ -258,8 +236,8 @@ TEST_F(TaxiTrackerTest, PayOutEndsTheJobWhateverTheAdDoes) {
             ASSERT_TRUE(service->RegisterMission("taxi_job"));
             NewJob();
         }
-        AnsweringAds* ads = c.service ? CreateObject("Ads")->AddComponent<AnsweringAds>() : nullptr;
-        if (ads) ads->earn = c.earn;
+        gridtown::testing::FakeAds* ads = c.service ? CreateObject("Ads")->AddComponent<gridtown::testing::FakeAds>() : nullptr;
+        if (ads) ads->claim = c.earn;
         ThirdPartyPlugin::SetAds(ads);
         int continuations = 0, wins = 0;
         job->OnWinMission.Add(job, [&] { ++wins; });

@@ -11,6 +11,7 @@
 #include "game/services/ThirdPartyPlugin.h"
 #include "game/world/AutoInteractive.h"
 #include "game/world/AutoInteractiveUI.h"
+#include "tests/support/FakeAds.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -22,32 +23,16 @@ public:
     void OnInteract(Interactor*) override { ++started; }
 };
 
-class InterstitialAds : public engine::Component, public IAds {
-    GT_TYPE(InterstitialAds, engine::Component)
-public:
-    int interstitials = 0;
-    bool IsRemoveAds() const override { return false; }
-    void SetIsRemoveAds(bool) override {}
-    float GetBannerHeight() override { return 0; }
-    void ShowBanner(bool) override {}
-    void SetBannerPosition(BannerPosition) override {}
-    bool IsInterstitialReady() override { return true; }
-    void ShowInterstitial() override { ++interstitials; }
-    bool IsRewardedAdReady() override { return false; }
-    void ShowRewardedAd(OnRewardAdFinished done) override { done(false); }
-    bool IsAppOpenAdsReady() override { return false; }
-    void ShowAppOpenAds() override {}
-};
-
 GT_DEFINE_TYPE(CountingActivity, "test.CountingActivity") {}
-GT_DEFINE_TYPE(InterstitialAds, "test.InterstitialAds") {}
 
 // A trigger that asks first, the scene's popup with its two buttons, and a walker.
 class AutoInteractivePopupTest : public gridtown::testing::WorldFixture {
 protected:
     void SetUp() override {
         WorldFixture::SetUp();
-        ads = CreateObject("Ads")->AddComponent<InterstitialAds>();
+        ads = CreateObject("Ads")->AddComponent<gridtown::testing::FakeAds>();
+        ads->interstitialReady = true;
+        ads->ready = false;
         ThirdPartyPlugin::SetAds(ads);
         engine::GameObject* viewObj = CreateObject("View");
         view = viewObj->AddComponent<AutoInteractiveUI>();
@@ -73,7 +58,7 @@ protected:
     void Enter() { trigger->OnTriggerEnter(*walkerCollider); }
     bool Asking() const { return view->GetGameObject().ActiveSelf(); }
 
-    InterstitialAds* ads = nullptr;
+    gridtown::testing::FakeAds* ads = nullptr;
     AutoInteractiveUI* view = nullptr;
     CountingActivity* activity = nullptr;
     AutoInteractive* trigger = nullptr;
