@@ -71,9 +71,14 @@ protected:
 };
 
 // The fight: registered with the tutorial closing the scene itself, two waves of pistol bots
-// come at the first spawn with the wave HUD counting them; killed through their health they
-// complete the mission, the scene stays until the tutorial closes it, and the bots go with it.
+// come at the first spawn with the wave HUD counting them and shoot at the player (left standing
+// until they hit); killed through their health they complete the mission, the scene stays until
+// the tutorial closes it, and the bots go with it.
 TEST_F(TutorialMissionScenario, TheSurvivalWavesBeatenCompleteAndTheSceneCloses) {
+    // The tutorial's raised health.
+    EntityHealth* playerHealth = Local()->CharacterHealth();
+    ASSERT_NE(playerHealth, nullptr);
+    playerHealth->SetMaxHP(10000);
     ASSERT_TRUE(service->RegisterMission("lets_suvirval_mission", true));
     WaitForScene(kSurvivalScene);
     EXPECT_EQ(TracedMission(), "lets_suvirval_mission");
@@ -90,8 +95,10 @@ TEST_F(TutorialMissionScenario, TheSurvivalWavesBeatenCompleteAndTheSceneCloses)
     float nearestSpawn = std::numeric_limits<float>::max();
     bool sawNotice = false, sawFirstCount = false, sawSecondCount = false;
     int armed = 0;
-    for (int frame = 0; frame < 60 * 90 && !service->allCompleted; ++frame) {
+    bool shot = false;
+    for (int frame = 0; frame < 60 * 120 && !service->allCompleted; ++frame) {
         StepFrames(1);
+        shot |= playerHealth->currentHP() < 10000;
         highestWave = std::max(highestWave, waves->WaveNumber());
         sawNotice |= hud->noticeText->GetText().rfind("Wave attack is coming in ", 0) == 0;
         sawFirstCount |= hud->NumberEnemyOfWave->GetText() == "2/2";
@@ -101,6 +108,7 @@ TEST_F(TutorialMissionScenario, TheSurvivalWavesBeatenCompleteAndTheSceneCloses)
             auto* character = bot ? bot->GetComponent<Character>() : nullptr;
             EntityHealth* health = character ? character->CharacterHealth() : nullptr;
             if (!bot || !bot->ActiveSelf() || !health || !health->IsAlive() || !health->HasStarted()) continue;
+            if (!shot && frame < 60 * 40) continue;
             nearestSpawn = std::min(nearestSpawn, glm::distance(bot->GetTransform().GetPosition(), firstSpawn));
             if (auto* inventory = character->InventoryController<CharacterInventory>())
                 armed += std::any_of(inventory->InventorySlots.begin(), inventory->InventorySlots.end(),
@@ -115,6 +123,8 @@ TEST_F(TutorialMissionScenario, TheSurvivalWavesBeatenCompleteAndTheSceneCloses)
     EXPECT_TRUE(sawNotice && sawFirstCount && sawSecondCount);
     EXPECT_LT(nearestSpawn, 25.f) << "the bots come within sight of the fight";
     EXPECT_EQ(armed, killed) << "every bot carries the pistol";
+    EXPECT_TRUE(shot) << "the bots never hit the player";
+    EXPECT_GT(playerHealth->currentHP(), 9000) << "a new player outlasts the fight";
 
     StepSeconds(1.5f);
     EXPECT_EQ(completed, std::vector<std::string>{"lets_suvirval_mission"});
