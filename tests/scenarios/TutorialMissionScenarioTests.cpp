@@ -14,6 +14,7 @@
 #include "game/characters/CharacterInventory.h"
 #include "game/characters/EntityHealth.h"
 #include "game/framework/entity/Character.h"
+#include "game/missions/story/MissionData.h"
 #include "game/missions/story/MissionSystem.h"
 #include "game/missions/story/NodeInMissionDestinationManager.h"
 #include "game/missions/story/StoryService.h"
@@ -79,6 +80,9 @@ TEST_F(TutorialMissionScenario, TheSurvivalWavesBeatenCompleteAndTheSceneCloses)
     EntityHealth* playerHealth = Local()->CharacterHealth();
     ASSERT_NE(playerHealth, nullptr);
     playerHealth->SetMaxHP(10000);
+    // Only the tutorial starts it: the player's mission list does not offer it.
+    for (const auto& data : service->GetAvaliableMissions())
+        EXPECT_TRUE(data->MissionId != "lets_suvirval_mission" && data->MissionId != "go_to_hideout_mission");
     ASSERT_TRUE(service->RegisterMission("lets_suvirval_mission", true));
     WaitForScene(kSurvivalScene);
     EXPECT_EQ(TracedMission(), "lets_suvirval_mission");
