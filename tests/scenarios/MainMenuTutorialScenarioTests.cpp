@@ -176,6 +176,7 @@ TEST_F(MainMenuTutorialScenario, LeadsThroughTheThreeShopsBuyingForRealAndPresse
     std::vector<std::string> lessons;
     std::string last;
     float lowest = start + 15000;
+    int lastStep = -1;
     int frame = 0;
     for (; frame < 6000; ++frame) {
         StepFrames(1);
@@ -188,6 +189,8 @@ TEST_F(MainMenuTutorialScenario, LeadsThroughTheThreeShopsBuyingForRealAndPresse
             lowest = std::min(lowest, f.coins);
         }
         EXPECT_FALSE(f.mainMenuDone) << "frame " << frame;
+        EXPECT_GE(f.step, lastStep) << "frame " << frame;
+        lastStep = f.step;
         if (f.lesson.empty() || f.lesson == last) {
             if (f.lesson.empty()) last.clear();
             continue;
@@ -195,8 +198,20 @@ TEST_F(MainMenuTutorialScenario, LeadsThroughTheThreeShopsBuyingForRealAndPresse
         last = f.lesson;
         lessons.push_back(f.lesson);
         at[f.lesson] = {f, Owned::Read()};
-        EXPECT_TRUE(TutorialSystem::Instance()->CanvasEnabled()) << f.lesson;
+        TutorialSystem* overlay = TutorialSystem::Instance();
+        EXPECT_TRUE(overlay->CanvasEnabled()) << f.lesson;
         StepFrames(2);
+        // The highlight sits on the control the lesson is about.
+        if (engine::RectTransform* target = overlay->GetRectansform(f.lesson)) {
+            glm::vec3 hl[4], on[4];
+            overlay->blackImage->GetWorldCorners(hl);
+            target->GetWorldCorners(on);
+            const glm::vec3 middle = (hl[0] + hl[2]) * 0.5f;
+            EXPECT_TRUE(middle.x >= on[0].x && middle.x <= on[2].x && middle.y >= on[0].y && middle.y <= on[2].y)
+                << f.lesson << " highlight at " << middle.x << "," << middle.y;
+        } else {
+            ADD_FAILURE() << "no control registered for " << f.lesson;
+        }
         ClickHighlight();
     }
     std::vector<std::string> expected = kWeaponLessons;

@@ -77,7 +77,10 @@ engine::Routine MainMenuTutorial::StartWhenReady() {
     tutorialSystem = engine::Ref<TutorialSystem>(TutorialSystem::Instance());
     co_await engine::WaitUntil([] { return AchievementRewardManager::Instance() != nullptr; });
     const MissionTutorialProgress* record = AchievementRewardManager::Instance()->SubMissionTutorialProgress();
-    if (record && record->FinishGameplayTutorial && !record->FinishMainMenuTutorial) co_await TutorialDirector();
+    if (!record || !record->FinishGameplayTutorial || record->FinishMainMenuTutorial) co_return;
+    // The menu's layout runs with the first frame; a highlight placed before it points at the corner.
+    co_await engine::WaitForEndOfFrame();
+    co_await TutorialDirector();
 }
 
 void MainMenuTutorial::OnDestroy() {
