@@ -17,15 +17,16 @@ void IngameAnalyticsHandler::Awake() {
     CutsceneAndTutorialManager::OnCutSceneCompleteBigStep.Add(
         this, &IngameAnalyticsHandler::CutsceneAndTutorialManager_OnCutSceneCompleteBigStep);
     HintModuleVer2::OnFinishHinted.Add(this, &IngameAnalyticsHandler::HintModuleVer2_OnFinishHinted);
-    MainMenuTutorial::OnMainMenuTutorialFinish.Add(this, &IngameAnalyticsHandler::MainMenuTutorial_OnMainMenuTutorialFinish);
+    MainMenuTutorial::OnMainMenuTutorialFinish.Add(
+        this, &IngameAnalyticsHandler::MainMenuTutorial_OnMainMenuTutorialFinish);
 }
 
 void IngameAnalyticsHandler::OnDestroy() {
     CutsceneAndTutorialManager::OnCutSceneCompleteBigStep.Remove(
         this, &IngameAnalyticsHandler::CutsceneAndTutorialManager_OnCutSceneCompleteBigStep);
     HintModuleVer2::OnFinishHinted.Remove(this, &IngameAnalyticsHandler::HintModuleVer2_OnFinishHinted);
-    MainMenuTutorial::OnMainMenuTutorialFinish.Remove(this,
-                                                     &IngameAnalyticsHandler::MainMenuTutorial_OnMainMenuTutorialFinish);
+    MainMenuTutorial::OnMainMenuTutorialFinish.Remove(
+        this, &IngameAnalyticsHandler::MainMenuTutorial_OnMainMenuTutorialFinish);
 }
 
 void IngameAnalyticsHandler::CutsceneAndTutorialManager_OnCutSceneCompleteBigStep(int step) {

@@ -44,7 +44,8 @@ struct TutorialFrame {
         TutorialFrame f;
         if (const engine::Value* t = v.Find("tutorial"); t && t->IsObject()) {
             if (const engine::Value* l = t->Find("lesson"); l && l->IsString()) f.lesson = l->AsString();
-            if (const engine::Value* d = t->Find("mainMenuDone"); d && d->IsBool()) f.mainMenuDone = d->AsBool();
+            if (const engine::Value* d = t->Find("mainMenuDone"); d && d->IsBool())
+                f.mainMenuDone = d->AsBool();
         }
         if (const engine::Value* m = v.Find("mainMenuTutorial"); m && m->IsObject())
             if (const engine::Value* s = m->Find("step"); s && !s->IsNull()) f.step = int(s->AsDouble());
@@ -62,10 +63,11 @@ const std::vector<std::string> kWeaponLessons = {"mm_open_weapon_shop", "mm_pick
                                                  "mm_equip_weapon", "mm_close_weapon_shop"};
 const std::vector<std::string> kClothesLessons = {"mm_open_clothes_shop", "mm_pick_clothes", "mm_buy_clothes",
                                                   "mm_wear_clothes", "mm_close_clothes_shop"};
-const std::vector<std::string> kGarageLessons = {
-    "mm_open_garage", "mm_buy_vehicle", "mm_customise_vehicle", "mm_pick_paint", "mm_buy_paint", "mm_fit_paint",
-    "mm_decal_mode",  "mm_pick_decal",  "mm_pick_decal_color",  "mm_buy_decal",  "mm_fit_decal", "mm_exit_customise",
-    "mm_play"};
+const std::vector<std::string> kGarageLessons = {"mm_open_garage", "mm_buy_vehicle", "mm_customise_vehicle",
+                                                 "mm_pick_paint",  "mm_buy_paint",   "mm_fit_paint",
+                                                 "mm_decal_mode",  "mm_pick_decal",  "mm_pick_decal_color",
+                                                 "mm_buy_decal",   "mm_fit_decal",   "mm_exit_customise",
+                                                 "mm_play"};
 
 // A player fresh from the gameplay tutorial boots into the main menu at 1280x720 and clicks each
 // highlight the overlay puts up.
@@ -87,7 +89,8 @@ protected:
         bootTape.clear();
         auto up = [&] {
             if (World().Scenes().ActiveSceneName() != scene) return false;
-            return scene == "MainMenu" ? World().FindObjectOfType<TopBar>() != nullptr : Inventory() != nullptr;
+            return scene == "MainMenu" ? World().FindObjectOfType<TopBar>() != nullptr
+                                       : Inventory() != nullptr;
         };
         for (int frame = 0; frame < 900 && !up(); ++frame) {
             StepFrames(1);
@@ -146,7 +149,8 @@ struct Owned {
         Owned o;
         ProgressManager* p = ProgressManager::Instance();
         if (!p) return o;
-        for (const char* id : {"ASSAULT_RIFLE", "SHIRT_STRIPED", "CAR_SPORT", "PAINT_BLUE", "DECAL_COLOR_RED"})
+        for (const char* id :
+             {"ASSAULT_RIFLE", "SHIRT_STRIPED", "CAR_SPORT", "PAINT_BLUE", "DECAL_COLOR_RED"})
             if (p->IsHaveItem(id) || p->ContainCarCustomize(id)) o.items.push_back(id);
         for (const PlayerCustomize& e : p->GetWeaponEquip()) o.weapons.push_back(e.Id);
         o.car = p->GetCurrentVehicleId().value_or("");
@@ -207,7 +211,8 @@ TEST_F(MainMenuTutorialScenario, LeadsThroughTheThreeShopsBuyingForRealAndPresse
             overlay->blackImage->GetWorldCorners(hl);
             target->GetWorldCorners(on);
             const glm::vec3 middle = (hl[0] + hl[2]) * 0.5f;
-            EXPECT_TRUE(middle.x >= on[0].x && middle.x <= on[2].x && middle.y >= on[0].y && middle.y <= on[2].y)
+            EXPECT_TRUE(middle.x >= on[0].x && middle.x <= on[2].x && middle.y >= on[0].y &&
+                        middle.y <= on[2].y)
                 << f.lesson << " highlight at " << middle.x << "," << middle.y;
         } else {
             ADD_FAILURE() << "no control registered for " << f.lesson;
@@ -228,17 +233,28 @@ TEST_F(MainMenuTutorialScenario, LeadsThroughTheThreeShopsBuyingForRealAndPresse
         int step;
     };
     const Row rows[] = {
-        {"mm_open_weapon_shop", "", "", 0, -1},           {"mm_pick_weapon", "Weapon", "", 0, -1},
-        {"mm_buy_weapon", "Weapon", "", 0, -1},           {"mm_equip_weapon", "Weapon", "", 800, -1},
-        {"mm_close_weapon_shop", "Weapon", "", 800, -1},  {"mm_open_clothes_shop", "", "", 800, 1},
-        {"mm_pick_clothes", "Clothes", "", 800, 1},       {"mm_buy_clothes", "Clothes", "", 800, 1},
-        {"mm_wear_clothes", "Clothes", "", 950, 1},       {"mm_close_clothes_shop", "Clothes", "", 950, 1},
-        {"mm_open_garage", "", "", 950, 2},               {"mm_buy_vehicle", "Vehicle", "", 950, 2},
-        {"mm_customise_vehicle", "Vehicle", "", 1850, 2}, {"mm_pick_paint", "", "basic", 1850, 2},
-        {"mm_buy_paint", "", "basic", 1850, 2},           {"mm_fit_paint", "", "basic", 2000, 2},
-        {"mm_decal_mode", "", "basic", 2000, 2},          {"mm_pick_decal", "", "decal", 2000, 2},
-        {"mm_pick_decal_color", "", "decalColor", 2000, 2}, {"mm_buy_decal", "", "decalColor", 2000, 2},
-        {"mm_fit_decal", "", "decalColor", 2200, 2},      {"mm_exit_customise", "", "decalColor", 2200, 2},
+        {"mm_open_weapon_shop", "", "", 0, -1},
+        {"mm_pick_weapon", "Weapon", "", 0, -1},
+        {"mm_buy_weapon", "Weapon", "", 0, -1},
+        {"mm_equip_weapon", "Weapon", "", 800, -1},
+        {"mm_close_weapon_shop", "Weapon", "", 800, -1},
+        {"mm_open_clothes_shop", "", "", 800, 1},
+        {"mm_pick_clothes", "Clothes", "", 800, 1},
+        {"mm_buy_clothes", "Clothes", "", 800, 1},
+        {"mm_wear_clothes", "Clothes", "", 950, 1},
+        {"mm_close_clothes_shop", "Clothes", "", 950, 1},
+        {"mm_open_garage", "", "", 950, 2},
+        {"mm_buy_vehicle", "Vehicle", "", 950, 2},
+        {"mm_customise_vehicle", "Vehicle", "", 1850, 2},
+        {"mm_pick_paint", "", "basic", 1850, 2},
+        {"mm_buy_paint", "", "basic", 1850, 2},
+        {"mm_fit_paint", "", "basic", 2000, 2},
+        {"mm_decal_mode", "", "basic", 2000, 2},
+        {"mm_pick_decal", "", "decal", 2000, 2},
+        {"mm_pick_decal_color", "", "decalColor", 2000, 2},
+        {"mm_buy_decal", "", "decalColor", 2000, 2},
+        {"mm_fit_decal", "", "decalColor", 2200, 2},
+        {"mm_exit_customise", "", "decalColor", 2200, 2},
         {"mm_play", "", "", 2200, 2},
     };
     for (const Row& r : rows) {
@@ -259,14 +275,15 @@ TEST_F(MainMenuTutorialScenario, LeadsThroughTheThreeShopsBuyingForRealAndPresse
     EXPECT_TRUE(afterClothes.shirtWorn);
     EXPECT_EQ(afterClothes.car, "CAR_COMPACT");
     const Owned& atPlay = at["mm_play"].owned;
-    EXPECT_EQ(atPlay.items,
-              (std::vector<std::string>{"ASSAULT_RIFLE", "SHIRT_STRIPED", "CAR_SPORT", "PAINT_BLUE", "DECAL_COLOR_RED"}));
+    EXPECT_EQ(atPlay.items, (std::vector<std::string>{"ASSAULT_RIFLE", "SHIRT_STRIPED", "CAR_SPORT",
+                                                      "PAINT_BLUE", "DECAL_COLOR_RED"}));
     EXPECT_EQ(atPlay.car, "CAR_SPORT");
     EXPECT_TRUE(atPlay.paintFitted && atPlay.decalFitted);
 
     // The play button took the player to the city, at a hideout, with the tutorial marked done.
     ASSERT_EQ(World().Scenes().ActiveSceneName(), "City");
-    for (int f = 0; f < 900 && !(Inventory() && !World().FindObjectOfType<SceneLoaderUI>()); ++f) StepFrames(1);
+    for (int f = 0; f < 900 && !(Inventory() && !World().FindObjectOfType<SceneLoaderUI>()); ++f)
+        StepFrames(1);
     StepSeconds(1);
     const TutorialFrame city = TutorialFrame::Read(World());
     EXPECT_TRUE(city.mainMenuDone);
@@ -280,7 +297,8 @@ TEST_F(MainMenuTutorialScenario, LeadsThroughTheThreeShopsBuyingForRealAndPresse
     const glm::vec3 at3 = player->GetTransform().GetPosition();
     const std::optional<glm::vec3> spawn = hideouts->NearestSpawn(at3);
     ASSERT_TRUE(spawn);
-    EXPECT_LT(glm::distance(glm::vec2(at3.x, at3.z), glm::vec2(spawn->x, spawn->z)), 1.5f) << "at the hideout spawn";
+    EXPECT_LT(glm::distance(glm::vec2(at3.x, at3.z), glm::vec2(spawn->x, spawn->z)), 1.5f)
+        << "at the hideout spawn";
 
     // A second run goes straight to the city: the tutorial is over and its coins stay given.
     Restart("City");

@@ -7,7 +7,8 @@
 namespace gridtown::testing {
 
 inline void SkipMainMenuTutorial(engine::World& world) {
-    if (MainMenuTutorial* tutorial = world.FindObjectOfType<MainMenuTutorial>(true)) engine::World::DestroyImmediate(tutorial);
+    if (MainMenuTutorial* tutorial = world.FindObjectOfType<MainMenuTutorial>(true))
+        engine::World::DestroyImmediate(tutorial);
 }
 
 }  // namespace gridtown::testing

@@ -13,8 +13,12 @@
 #include "game/framework/profile/ProgressManager.h"
 
 GT_DEFINE_TYPE(IButton, "IButton") {}
-GT_DEFINE_TYPE(DefaultButton, "DefaultButton") { t.Field("btn", &DefaultButton::btn); }
-GT_DEFINE_TYPE(ShopCommandButton, "ShopCommandButton") { t.Field("id", &ShopCommandButton::id); }
+GT_DEFINE_TYPE(DefaultButton, "DefaultButton") {
+    t.Field("btn", &DefaultButton::btn);
+}
+GT_DEFINE_TYPE(ShopCommandButton, "ShopCommandButton") {
+    t.Field("id", &ShopCommandButton::id);
+}
 GT_DEFINE_TYPE(ShopUICommandButton, "ShopUICommandButton") {
     t.Field("shopUIContext", &ShopUICommandButton::shopUIContext);
 }
@@ -44,11 +48,13 @@ namespace {
 const ShopItemData* Offer(const std::string& id, bool part) {
     const ShopItemData* offer = nullptr;
     if (part)
-        if (CarCustomizeItemManager* parts = CarCustomizeItemManager::Instance()) offer = parts->GetShopItem(id);
+        if (CarCustomizeItemManager* parts = CarCustomizeItemManager::Instance())
+            offer = parts->GetShopItem(id);
     if (!offer)
         if (ShopItemManager* shop = ShopItemManager::Instance()) offer = shop->GetShopItem(id);
     if (!offer || !offer->ItemData) {
-        GT_LOG_WARNING("MainMenuTutorial: no shop offer '" << id << "' in the catalogue; the step is skipped");
+        GT_LOG_WARNING("MainMenuTutorial: no shop offer '" << id
+                                                           << "' in the catalogue; the step is skipped");
         return nullptr;
     }
     return offer;
@@ -66,7 +72,9 @@ bool Buy(const std::string& id, bool part) {
     return purchased;
 }
 
-ShopUIContext* Shops(const engine::Ref<ShopUIContext>& ctx) { return ctx.Get(); }
+ShopUIContext* Shops(const engine::Ref<ShopUIContext>& ctx) {
+    return ctx.Get();
+}
 }  // namespace
 
 void ButtonBuyClothes::Run() {

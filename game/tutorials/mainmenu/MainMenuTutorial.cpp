@@ -71,12 +71,15 @@ void StoreProgress() {
 }
 }  // namespace
 
-void MainMenuTutorial::Start() { StartRoutine(StartWhenReady()); }
+void MainMenuTutorial::Start() {
+    StartRoutine(StartWhenReady());
+}
 
 engine::Routine MainMenuTutorial::StartWhenReady() {
     tutorialSystem = engine::Ref<TutorialSystem>(TutorialSystem::Instance());
     co_await engine::WaitUntil([] { return AchievementRewardManager::Instance() != nullptr; });
-    const MissionTutorialProgress* record = AchievementRewardManager::Instance()->SubMissionTutorialProgress();
+    const MissionTutorialProgress* record =
+        AchievementRewardManager::Instance()->SubMissionTutorialProgress();
     if (!record || !record->FinishGameplayTutorial || record->FinishMainMenuTutorial) co_return;
     // The menu's layout runs with the first frame; a highlight placed before it points at the corner.
     co_await engine::WaitForEndOfFrame();
@@ -102,11 +105,14 @@ void MainMenuTutorial::OnDestroy() {
     }
 }
 
-void MainMenuTutorial::TestTut() { StartRoutine(TutorialDirector()); }
+void MainMenuTutorial::TestTut() {
+    StartRoutine(TutorialDirector());
+}
 
 void MainMenuTutorial::PlaySoundClicked() const {
     if (idSoundClickBtn.empty()) return;
-    if (SoundManager* sound = SoundManager::Instance()) sound->PlaySound(idSoundClickBtn, 1, 0, 20, nullptr, 1);
+    if (SoundManager* sound = SoundManager::Instance())
+        sound->PlaySound(idSoundClickBtn, 1, 0, 20, nullptr, 1);
 }
 
 int MainMenuTutorial::StoredInt(const std::string& key) const {
@@ -124,7 +130,8 @@ engine::Routine MainMenuTutorial::TutorialDirector() {
     playPressed_ = false;
     const int step = StoredInt(keyStep);
     if (StoredInt(keyCurrency) <= 0) {
-        if (ProgressManager* progress = ProgressManager::Instance()) progress->UpdateCurrency("COIN_TYPE", kCoinGrant);
+        if (ProgressManager* progress = ProgressManager::Instance())
+            progress->UpdateCurrency("COIN_TYPE", kCoinGrant);
         engine::Prefs::SetInt(keyCurrency, 1);
         StoreProgress();
     }
@@ -220,7 +227,9 @@ bool MainMenuTutorial::GarageFlowUsable() const {
 
 engine::Routine MainMenuTutorial::StartTutorialVehicle() {
     if (!GarageFlowUsable()) co_return;
-    auto C = [this](size_t step, size_t index) { return VehicleTutorial[step].targetCommandBtns[index].get(); };
+    auto C = [this](size_t step, size_t index) {
+        return VehicleTutorial[step].targetCommandBtns[index].get();
+    };
     auto click = [this](const engine::Ref<engine::Button>& b) {
         if (engine::Button* button = b.Get()) button->onClick.Invoke();
     };

@@ -38,11 +38,11 @@ public:
 
     std::string idSoundClickBtn;
     std::string clickGarage, purchaseVehicle, startCustomizeVehicle, pickFavColor, purchaseFavColor,
-        clickSelectButton, switchDecalMode, pickDecalStyle, chooseDecalColorPallete, purchaseDecal, equipDecal,
-        exitCustomizeDecal, clickPlayButton;
+        clickSelectButton, switchDecalMode, pickDecalStyle, chooseDecalColorPallete, purchaseDecal,
+        equipDecal, exitCustomizeDecal, clickPlayButton;
     engine::Ref<engine::Button> backDecalButton, backShopCarButton, playModeButton;
-    engine::Ref<engine::Button> garageButton, purchaseButton, saveButton, startCustomizeButton, purchaseColorButton,
-        equipColorButton, switchDecalButton, purchaseDecalButton, equipDecalButton;
+    engine::Ref<engine::Button> garageButton, purchaseButton, saveButton, startCustomizeButton,
+        purchaseColorButton, equipColorButton, switchDecalButton, purchaseDecalButton, equipDecalButton;
     std::vector<TutorialStep> VehicleTutorial, WeaponTutorial, ClothesTutorial;
     engine::Ref<CarUIElement> carUIElement;
     engine::Ref<ShopUIElement> shopUIElement;

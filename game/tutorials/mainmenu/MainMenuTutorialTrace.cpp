@@ -22,6 +22,7 @@ engine::Value MainMenuTutorialValue() {
     return v;
 }
 
-[[maybe_unused]] const bool kRegistered = (FrameTrace::AddValue("mainMenuTutorial", MainMenuTutorialValue), true);
+[[maybe_unused]] const bool kRegistered =
+    (FrameTrace::AddValue("mainMenuTutorial", MainMenuTutorialValue), true);
 
 }  // namespace

@@ -29,7 +29,8 @@ protected:
         WorldFixture::SetUp();
         gridtown::testing::SeedTutorialRecord(false, true);
         auto* shop = CreateObject("Shop")->AddComponent<ShopItemManager>();
-        shop->resourceLibaryData = ContentDatabase::Get().LoadAsset<ResourceLibaryData>("data/catalogue/ShopLibrary.json");
+        shop->resourceLibaryData =
+            ContentDatabase::Get().LoadAsset<ResourceLibaryData>("data/catalogue/ShopLibrary.json");
         progress = CreateObject("Progress")->AddComponent<ProgressManager>();
         if (!progress->CurrentProfile().GetCurrency("COIN_TYPE"))
             progress->CurrentProfile().PlayerCurrencies().push_back(PlayerCurrency{"COIN_TYPE", 0});
@@ -60,12 +61,16 @@ protected:
         t->WeaponTutorial = {Step({Press(buttons[0])})};
         t->ClothesTutorial = {Step({Press(buttons[1])})};
         for (size_t i = 0; i < garageSteps; ++i)
-            t->VehicleTutorial.push_back(Step(std::vector<std::shared_ptr<IButton>>(i == 1 ? purchaseCommands : 1, Press(buttons[2]))));
+            t->VehicleTutorial.push_back(Step(
+                std::vector<std::shared_ptr<IButton>>(i == 1 ? purchaseCommands : 1, Press(buttons[2]))));
         t->playModeButton = Ref<Button>(buttons[3]);
         return t;
     }
     float Coins() { return progress->CurrentProfile().GetCurrency("COIN_TYPE")->Ammount; }
-    bool Done() { return store->SubMissionTutorialProgress() && store->SubMissionTutorialProgress()->FinishMainMenuTutorial; }
+    bool Done() {
+        return store->SubMissionTutorialProgress() &&
+               store->SubMissionTutorialProgress()->FinishMainMenuTutorial;
+    }
 
     ProgressManager* progress = nullptr;
     AchievementRewardManager* store = nullptr;
@@ -91,15 +96,28 @@ TEST_F(MainMenuTutorialTest, StoredProgressPicksTheFirstShopToRun) {
         return all;
     };
     const Case cases[] = {
-        {"absent", [] { Prefs::DeleteKey("keyUpdateStepTut"); }, with({"weapon", "clothes"}),
-         {"1_weapon_shop", "2_clothes_shop", "3_final"}, 3},
-        {"0", [] { Prefs::SetInt("keyUpdateStepTut", 0); }, with({"weapon", "clothes"}),
-         {"1_weapon_shop", "2_clothes_shop", "3_final"}, 3},
-        {"1", [] { Prefs::SetInt("keyUpdateStepTut", 1); }, with({"clothes"}), {"2_clothes_shop", "3_final"}, 3},
+        {"absent",
+         [] { Prefs::DeleteKey("keyUpdateStepTut"); },
+         with({"weapon", "clothes"}),
+         {"1_weapon_shop", "2_clothes_shop", "3_final"},
+         3},
+        {"0",
+         [] { Prefs::SetInt("keyUpdateStepTut", 0); },
+         with({"weapon", "clothes"}),
+         {"1_weapon_shop", "2_clothes_shop", "3_final"},
+         3},
+        {"1",
+         [] { Prefs::SetInt("keyUpdateStepTut", 1); },
+         with({"clothes"}),
+         {"2_clothes_shop", "3_final"},
+         3},
         {"2", [] { Prefs::SetInt("keyUpdateStepTut", 2); }, with({}), {"3_final"}, 3},
         {"3", [] { Prefs::SetInt("keyUpdateStepTut", 3); }, with({}), {"3_final"}, 3},
-        {"text", [] { Prefs::SetString("keyUpdateStepTut", "2"); }, with({"weapon", "clothes"}),
-         {"1_weapon_shop", "2_clothes_shop", "3_final"}, 3},
+        {"text",
+         [] { Prefs::SetString("keyUpdateStepTut", "2"); },
+         with({"weapon", "clothes"}),
+         {"1_weapon_shop", "2_clothes_shop", "3_final"},
+         3},
     };
     for (const Case& c : cases) {
         gridtown::testing::SeedTutorialRecord(false, true);
