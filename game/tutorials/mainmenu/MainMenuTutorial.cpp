@@ -172,12 +172,13 @@ void MainMenuTutorial::Finish() {
 }
 
 engine::Routine MainMenuTutorial::StartTutorialWeapon() {
-    ItemBtn = WeaponShopUIElement ? CellButton(WeaponShopUIElement->Cells(), 0) : nullptr;
+    ItemBtn = engine::Ref<engine::Button>(WeaponShopUIElement ? CellButton(WeaponShopUIElement->Cells(), 0)
+                                                              : nullptr);
     co_await ShowTutorial(WeaponTutorial);
 }
 
 engine::Routine MainMenuTutorial::StartTutorialClothes() {
-    ItemBtn = shopUIElement ? CellButton(shopUIElement->Cells(), 1) : nullptr;
+    ItemBtn = engine::Ref<engine::Button>(shopUIElement ? CellButton(shopUIElement->Cells(), 1) : nullptr);
     co_await ShowTutorial(ClothesTutorial);
 }
 
@@ -196,7 +197,7 @@ engine::Routine MainMenuTutorial::ShowTutorial(std::vector<TutorialStep>& steps)
         for (const std::shared_ptr<IButton>& command : steps[i].targetCommandBtns) {
             if (!command) continue;
             if (command->isRealBtn())
-                command->Run(ItemBtn);
+                command->Run(ItemBtn.Get());
             else
                 command->Run();
             PlaySoundClicked();

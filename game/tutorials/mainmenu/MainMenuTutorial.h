@@ -51,7 +51,7 @@ public:
     std::string keyStep = "keyUpdateStepTut";
 
     engine::Ref<TutorialSystem> tutorialSystem;
-    engine::Button* ItemBtn = nullptr;
+    engine::Ref<engine::Button> ItemBtn;
 
     static inline engine::Event<const std::string&> OnMainMenuTutorialFinish;
 

@@ -9,10 +9,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/framework/items/ShopItemManager.h"
 #include "game/framework/profile/AchievementRewardManager.h"
 #include "game/framework/profile/ProgressManager.h"
 #include "game/tutorials/mainmenu/MainMenuTutorial.h"
+#include "game/tutorials/overlay/TutorialSystem.h"
 #include "tests/support/BootToCity.h"
 #include "tests/support/EventTape.h"
 #include "tests/support/WorldFixture.h"
@@ -214,6 +217,44 @@ TEST_F(MainMenuTutorialTest, CommandsPressTheItemButtonAndSkipUnknownOffers) {
     EXPECT_EQ(Coins(), 1000 - 200);
     bat.Run();
     EXPECT_EQ(Coins(), 1000 - 200) << "owned: refused, nothing taken";
+}
+
+// Leaving the menu in the middle of a lesson: the overlay, which outlives the menu, goes off and
+// the tutorial stays unfinished for the next start.
+TEST_F(MainMenuTutorialTest, AMenuLeftMidLessonTurnsTheOverlayOff) {
+    GameObject* root = CreateObject("Overlay");
+    auto* canvas = root->AddComponent<Canvas>();
+    auto* overlay = root->AddComponent<TutorialSystem>();
+    overlay->canvas = Ref<Canvas>(canvas);
+    overlay->canvasGroup = Ref<CanvasGroup>(root->AddComponent<CanvasGroup>());
+    auto lesson = std::make_shared<TutorialSystemData>();
+    lesson->IDTutorial = "lesson";
+    lesson->type = TutorialSystemData::CLICK | TutorialSystemData::AT_HINT;
+    overlay->TutorialsData.push_back(lesson);
+    StepFrames(1);
+
+    MainMenuTutorial* t = Make();
+    StepFrames(3);
+    ASSERT_EQ(overlay->ActiveLessonId(), "lesson");
+    ASSERT_TRUE(overlay->CanvasEnabled());
+    World::Destroy(&t->GetGameObject());
+    StepFrames(2);
+    EXPECT_FALSE(overlay->CanvasEnabled());
+    EXPECT_EQ(overlay->ActiveLessonId(), "");
+    EXPECT_FALSE(Done());
+    EXPECT_TRUE(pressed.empty());
+}
+
+// PLAY may unload the menu at once: the tutorial still counts as done and is not run again.
+TEST_F(MainMenuTutorialTest, APlayPressThatUnloadsTheMenuStillFinishesTheTutorial) {
+    Prefs::SetInt("keyUpdateStepTut", 2);
+    MainMenuTutorial* t = Make();
+    buttons[3]->onClick.AddListener([t] { World::Destroy(&t->GetGameObject()); });
+    StepSeconds(10);
+    EXPECT_EQ(pressed.back(), "play");
+    EXPECT_EQ(Prefs::GetInt("keyUpdateStepTut"), 3);
+    EXPECT_TRUE(Done());
+    EXPECT_EQ(finished.entries, (std::vector<std::string>{"3_final"}));
 }
 
 }  // namespace
