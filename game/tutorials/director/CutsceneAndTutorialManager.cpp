@@ -15,6 +15,7 @@
 #include "game/characters/EntityHealth.h"
 #include "game/framework/CameraManager.h"
 #include "game/framework/SceneLoader.h"
+#include "game/framework/StoryMissionHooks.h"
 #include "game/framework/TeleportManager.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/Entity.h"
@@ -54,6 +55,14 @@ constexpr const char* kFightWeapon = "Heavy_Pistol";
 constexpr int kFightRounds = 300;
 
 MissionSystem* Missions() { return engine::SceneSingleton<MissionSystem>::Instance(); }
+
+// The HUD locks its tutorial-gated buttons only while a director is here to finish the tutorial.
+[[maybe_unused]] const bool kPresenceHook = (StoryMissionHooks::tutorialPresent =
+                                                 [] {
+                                                     return engine::SceneSingleton<CutsceneAndTutorialManager>::Instance() !=
+                                                            nullptr;
+                                                 },
+                                             true);
 }  // namespace
 
 bool CutsceneAndTutorialManager::BothTutorialsFinished() {
@@ -110,9 +119,12 @@ engine::Routine CutsceneAndTutorialManager::DirectorRoutine() {
     step1 = n <= 0 || n > 4;
     co_await engine::WaitUntil([this] {
         const CinematicManager* cinema = _cinematicManager.Get();
-        return !cinema || cinema->isLoaded;
+        return !cinema || cinema->isLoaded || cinema->loadFailed;
     });
-    if (!_cinematicManager) GT_CLOG_ERROR("no cutscene player; the chapters go on without their cutscenes");
+    if (!_cinematicManager)
+        GT_CLOG_ERROR("no cutscene player; the chapters go on without their cutscenes");
+    else if (!_cinematicManager->isLoaded)
+        GT_CLOG_ERROR("the cutscene scene did not load; the chapters go on without their cutscenes");
     if (EntityManager* registry = EntityManager::Instance(); registry && registry->LocalCharacter())
         characterPlayer = engine::Ref<Character>(registry->LocalCharacter());
     co_await engine::WaitUntil([this] {
