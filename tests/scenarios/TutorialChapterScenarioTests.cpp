@@ -25,6 +25,7 @@
 #include "game/tutorials/overlay/TutorialSystem.h"
 #include "game/tutorials/overlay/TutorialUIHealper.h"
 #include "game/tutorials/popup/PopupReceivedController.h"
+#include "game/vehicles/VehicleInteractive.h"
 #include "tests/support/BootToCity.h"
 
 namespace {
@@ -288,4 +289,37 @@ TEST_F(FightChapter, TheFightChapterRunsFromTheAccidentToTheMainMenu) {
     for (int i = 0; i < 60 * 10 && !World().Scenes().GetSceneByName("Mainmenu_Garage"); ++i) StepFrames(1);
     EXPECT_NE(World().Scenes().GetSceneByName("Mainmenu_Garage"), nullptr);
     EXPECT_EQ(World().Scenes().GetSceneByName("City"), nullptr);
+}
+
+// Seated when the accident starts: the car is hidden while it plays, then the player is thrown
+// out and the car is gone.
+TEST_F(TutorialChapters, ASeatedPlayerIsThrownOutAfterTheAccidentAndTheCarIsGone) {
+    engine::GameObject* parked = nullptr;
+    for (VehicleInteractive* v : World().FindObjectsOfType<VehicleInteractive>())
+        if (v->GetGameObject().GetName() == "ParkedCar_Spawn") parked = &v->GetGameObject();
+    ASSERT_NE(parked, nullptr);
+    engine::Ref<engine::GameObject> car(parked);
+    // The intro hides the player; the test seats them in the car meanwhile.
+    Local()->GetGameObject().SetActive(true);
+    ASSERT_TRUE(EnterVehicle(*parked));
+    ASSERT_EQ(Read().cutscene, 0) << "still in the intro";
+
+    bool hiddenDuringAccident = false, shownInAccident = false;
+    for (int frame = 0; frame < 60 * 40 && car; ++frame) {
+        const TutorialFrame f = Read();
+        if (f.cutscene == 1) {
+            hiddenDuringAccident |= !car->ActiveSelf();
+            shownInAccident |= car->ActiveSelf();
+        }
+        StepFrames(1);
+    }
+    EXPECT_TRUE(hiddenDuringAccident);
+    EXPECT_FALSE(shownInAccident);
+    EXPECT_FALSE(car) << "the car is destroyed after the accident";
+    ASSERT_NE(Local(), nullptr);
+    EXPECT_TRUE(Local()->GetGameObject().ActiveInHierarchy());
+    EXPECT_NE(Step().input, "CAR");
+    for (int frame = 0; frame < 60 * 5 && Read().lesson != "shoot_all_enemy"; ++frame) StepFrames(1);
+    EXPECT_EQ(Read().lesson, "shoot_all_enemy");
+    EXPECT_EQ(Read().weapon, "Heavy_Pistol");
 }
