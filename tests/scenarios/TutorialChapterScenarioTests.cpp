@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "game/player/FrameTrace.h"
 #include "game/tutorials/cutscenes/CinematicManager.h"
 #include "game/tutorials/cutscenes/CutSceneManager.h"
+#include "game/tutorials/cutscenes/SubUIController.h"
 #include "game/tutorials/director/CutsceneAndTutorialManager.h"
 #include "game/tutorials/director/TutorialManager.h"
 #include "game/tutorials/overlay/TutorialSystem.h"
@@ -40,6 +43,7 @@ struct TutorialFrame {
     int rounds = 0;      // magazine and reserve of the weapon in hand
     bool city = false, cutsceneScene = false, mainMenu = false;
     bool hudShown = false, playerShown = false;
+    std::string line;  // the subtitle on show
 
     // What the tape keeps: the scene, or the section or lesson on show.
     std::string Label() const {
@@ -72,8 +76,10 @@ protected:
         if (const TutorialSystem* overlay = TutorialSystem::Instance()) f.lesson = overlay->ActiveLessonId();
         if (engine::Prefs::Current().TypeOf("codeStep") == engine::PreferenceStore::Type::Int)
             f.codeStep = engine::Prefs::GetInt("codeStep");
-        if (CinematicManager* cinema = CinematicManager::Instance(); cinema && cinema->isPlaying())
+        if (CinematicManager* cinema = CinematicManager::Instance(); cinema && cinema->isPlaying()) {
             f.cutscene = cinema->cutSceneManager->currentIndex;
+            if (const SubUIController* view = cinema->cutSceneManager->_subUIController.Get()) f.line = view->ShownLine();
+        }
         if (Character* local = Local()) {
             f.playerShown = local->GetGameObject().ActiveInHierarchy();
             if (EntityHealth* hp = local->CharacterHealth()) {
@@ -233,6 +239,8 @@ TEST_F(FightChapter, TheFightChapterRunsFromTheAccidentToTheMainMenu) {
     auto token = CutsceneAndTutorialManager::OnCutSceneCompleteBigStep.Add([&](int n) { reported.push_back(n); });
 
     bool armed = false, sawPopup = false, restored = false;
+    std::set<int> spoken;
+    std::map<int, int> cutsceneFrames;
     int frames = 0;
     for (; frames < 60 * 120; ++frames) {
         const TutorialFrame f = Read();
@@ -268,6 +276,8 @@ TEST_F(FightChapter, TheFightChapterRunsFromTheAccidentToTheMainMenu) {
             EXPECT_LE(f.rounds, 300);
         }
         if (popup->mainContent && popup->mainContent->ActiveInHierarchy()) sawPopup = true;
+        if (f.cutscene >= 1 && !f.line.empty()) spoken.insert(f.cutscene);
+        if (f.cutscene >= 1) ++cutsceneFrames[f.cutscene];
         if (!f.lesson.empty() && !TutorialSystem::Instance()->markAsFinished) {
             ClickLesson();
             continue;
@@ -280,6 +290,9 @@ TEST_F(FightChapter, TheFightChapterRunsFromTheAccidentToTheMainMenu) {
     EXPECT_EQ(tape, (std::vector<std::string>{"cutscene 1", "lesson shoot_all_enemy", "cutscene 2",
                                               "lesson go_to_hideout", "menu"}));
     EXPECT_TRUE(sawPopup) << "the coins were counted up";
+    EXPECT_EQ(spoken, (std::set<int>{1, 2})) << "both cutscenes show their logs";
+    // Each section plays its own 10 s, not the muted ones before it.
+    for (const auto& [section, count] : cutsceneFrames) EXPECT_LE(count, 50 * 11) << section;
     EXPECT_TRUE(restored);
     EXPECT_EQ(reported, (std::vector<int>{4}));
     EXPECT_EQ(engine::Prefs::GetInt("codeStep"), 4);

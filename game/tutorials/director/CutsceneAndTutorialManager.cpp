@@ -231,7 +231,7 @@ engine::Routine CutsceneAndTutorialManager::DestroyAllEnemyChapter() {
     }
     EquipFightWeapon();
     if (trafficHolder) trafficHolder->SetActive(false);
-    if (MissionSystem* ms = Missions()) ms->RegisterMission(idSurival, true);
+    RegisterStoryMission(idSurival, true);
     if (TutorialNewPlayerSteps* steps = _tutorialNewPlayerSteps.Get())
         steps->StepShootAllEnemy([this](bool v) { OnCallback(v); });
     if (PoliceManager* police = PoliceManager::Instance()) police->IsActive = false;
@@ -252,7 +252,7 @@ engine::Routine CutsceneAndTutorialManager::DestroyAllEnemyChapter() {
     isPlaying = false;
     SetActiveObjsOnCutscenePlaying(true);
     if (trafficHolder) trafficHolder->SetActive(true);
-    if (MissionSystem* ms = Missions()) ms->RegisterMission(idGotoHideOut);
+    RegisterStoryMission(idGotoHideOut, false);
     if (TutorialNewPlayerSteps* steps = _tutorialNewPlayerSteps.Get())
         steps->StepGotoHideOut([this](bool v) { OnCallback(v); });
     if (PoliceManager* police = PoliceManager::Instance()) police->IsActive = false;
@@ -264,6 +264,12 @@ engine::Routine CutsceneAndTutorialManager::DestroyAllEnemyChapter() {
         police->IsActive = true;
     }
     if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadMainmenuScene();
+}
+
+void CutsceneAndTutorialManager::RegisterStoryMission(const std::string& id, bool closesSceneItself) {
+    MissionSystem* ms = Missions();
+    if (!ms || !ms->RegisterMission(id, closesSceneItself))
+        GT_CLOG_WARNING("story mission '" << id << "' could not be registered; its step waits for the goal alone");
 }
 
 void CutsceneAndTutorialManager::FinishStep(int stepId) {
