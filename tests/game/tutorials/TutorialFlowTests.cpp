@@ -417,6 +417,11 @@ TEST_F(DirectorTest, TheStoredStepDecidesTheIntroAndHealthComesBackAfter) {
         TearDown();
         SetUp();
     }
+    // Progress stored as text reads as absent.
+    Prefs::SetString("codeStep", "4");
+    EXPECT_EQ(director->GetIndexBigStep(), 0);
+    Play();
+    EXPECT_EQ(reported, (std::vector<int>{1, 4}));
 }
 
 // A cutscene scene that does not load: logged, and the chapters go on without their cutscenes.
