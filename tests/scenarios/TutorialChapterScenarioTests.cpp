@@ -237,6 +237,12 @@ TEST_F(FightChapter, TheFightChapterRunsFromTheAccidentToTheMainMenu) {
     popup->timeWaitToClosePopup = 0.2f;
     std::vector<int> reported;
     auto token = CutsceneAndTutorialManager::OnCutSceneCompleteBigStep.Add([&](int n) { reported.push_back(n); });
+    // On foot: the player stays where the accident found them and no car is destroyed.
+    std::vector<engine::Ref<engine::GameObject>> cars;
+    for (VehicleInteractive* v : World().FindObjectsOfType<VehicleInteractive>())
+        if (v->GetGameObject().GetName().rfind("ParkedCar", 0) == 0) cars.emplace_back(&v->GetGameObject());
+    ASSERT_FALSE(cars.empty());
+    const glm::vec3 standing = Local()->GetTransform().GetPosition();
 
     bool armed = false, sawPopup = false, restored = false;
     std::set<int> spoken;
@@ -263,6 +269,8 @@ TEST_F(FightChapter, TheFightChapterRunsFromTheAccidentToTheMainMenu) {
         if (f.lesson == "shoot_all_enemy" && !armed) {
             // The fight's inventory: bare hands and the pistol with 300 rounds, in hand.
             armed = true;
+            EXPECT_LT(glm::distance(Local()->GetTransform().GetPosition(), standing), 0.5f);
+            for (const auto& car : cars) EXPECT_TRUE(car) << "no car is destroyed for a player on foot";
             EXPECT_EQ(f.weapon, "Heavy_Pistol");
             EXPECT_EQ(f.rounds, 300);
             std::vector<std::string> held;
