@@ -57,12 +57,8 @@ constexpr int kFightRounds = 300;
 MissionSystem* Missions() { return engine::SceneSingleton<MissionSystem>::Instance(); }
 
 // The HUD locks its tutorial-gated buttons only while a director is here to finish the tutorial.
-[[maybe_unused]] const bool kPresenceHook = (StoryMissionHooks::tutorialPresent =
-                                                 [] {
-                                                     return engine::SceneSingleton<CutsceneAndTutorialManager>::Instance() !=
-                                                            nullptr;
-                                                 },
-                                             true);
+bool TutorialPresent() { return engine::SceneSingleton<CutsceneAndTutorialManager>::Instance() != nullptr; }
+[[maybe_unused]] const bool kPresenceHook = (StoryMissionHooks::tutorialPresent = TutorialPresent, true);
 }  // namespace
 
 bool CutsceneAndTutorialManager::BothTutorialsFinished() {
