@@ -20,6 +20,7 @@
 #include "game/framework/profile/AchievementRewardManager.h"
 #include "game/missions/story/MissionSystem.h"
 #include "game/tutorials/cutscenes/CinematicManager.h"
+#include "game/tutorials/cutscenes/SubData.h"
 #include "game/tutorials/director/CutsceneAndTutorialManager.h"
 #include "game/tutorials/hints/HintModule.h"
 #include "game/tutorials/hints/HintModuleVer2.h"
@@ -433,4 +434,27 @@ TEST_F(DirectorTest, ACutsceneSceneThatFailsToLoadLeavesTheChaptersWithoutCutsce
     EXPECT_TRUE(Logged("the cutscene scene did not load; the chapters go on without their cutscenes"));
     EXPECT_TRUE(director->statusTutorial());
     EXPECT_EQ(reported, (std::vector<int>{1, 4}));
+}
+
+// Set-up keeps the first log of an id and the last track index of an id, and runs once.
+TEST_F(DirectorTest, SetUpKeepsTheFirstLogAndTheLastTrackOfAnIdOnce) {
+    auto log = [](const std::string& id) {
+        auto l = std::make_shared<SubData>();
+        l->ID = id;
+        return l;
+    };
+    const auto first = log("AccidentLog");
+    director->listLogData = {first, log("AccidentLog"), log("IntroLog")};
+    director->listIdTrackCutscene = {{"q4b", 1}, {"q4b", 5}};
+    director->SetupTutorial();
+    StepFrames(3);
+    ASSERT_TRUE(director->SetupDone());
+    EXPECT_EQ(director->listLog.at("AccidentLog"), first);
+    EXPECT_EQ(director->listLog.size(), 2u);
+    EXPECT_EQ(director->idTrackMapping.at("q4b"), 5);
+    EXPECT_FALSE(director->TryPlayingLog("NoSuchLog"));
+    director->listIdTrackCutscene.push_back({"q4c", 2});
+    director->SetupTutorial();
+    StepFrames(3);
+    EXPECT_EQ(director->idTrackMapping.count("q4c"), 0u) << "a second set-up does nothing";
 }
