@@ -416,6 +416,39 @@ TEST_F(Police, StreetOfficersJoinWithinRangeOnceEach) {
     EXPECT_EQ(ped->OnRemoveRequestEvt().Count(), baseline) << "the handler ran and let go";
 }
 
+TEST_F(Police, StreetOfficerJoinTable) {
+    Make();
+    PlayerAway();
+    const glm::vec3 at = player->GetTransform().GetPosition();
+    struct Row {
+        const char* name;
+        int points;
+        float dx;
+        int street, cap;
+        bool join;
+    };
+    // Points 10/30/130/180/230 land in LOW..WANTED; every response sees 30 m.
+    const Row rows[] = {
+        {"LOW", 10, 0, 0, 4, false},          {"MEDIUM", 30, 0, 0, 4, false},
+        {"HIGH", 130, 0, 0, 4, true},         {"EXTREME", 180, 0, 0, 4, true},
+        {"WANTED", 230, 0, 0, 4, true},       {"at the vision distance", 230, 30, 0, 4, true},
+        {"past it", 230, 30.05f, 0, 4, false}, {"one below the cap", 230, 0, 3, 4, true},
+        {"at the cap", 230, 0, 4, 4, false},  {"no street officers wanted", 230, 0, 0, 0, false},
+    };
+    for (const Row& row : rows) {
+        police->ResetCurrentRating(player);
+        police->AddPoint(row.points);
+        police->stats.MaxPolicePedWanted = row.cap;
+        handler->street.clear();
+        for (int i = 0; i < row.street; ++i) handler->street.emplace_back(CreateObject("walker"));
+        EXPECT_EQ(police->ShouldPolicePedJoinToBattlefield(at + glm::vec3(0, 0, row.dx)), row.join) << row.name;
+    }
+    handler->street.clear();
+    engine::World::Destroy(&player->GetGameObject());
+    StepFrames(1);
+    EXPECT_FALSE(police->ShouldPolicePedJoinToBattlefield(at)) << "without a player";
+}
+
 TEST_F(Police, AReusedOfficerCarriesOnlyItsCurrentAssignment) {
     Make();
     Character* cop = Person("Cop", {0, 0, 0}, Role::POLICE);
