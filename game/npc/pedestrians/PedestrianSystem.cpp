@@ -297,9 +297,12 @@ void PedestrianSystem::Spawn(AgentData& record, PedestrianPoolingManager& pool) 
         // An officer stands his ground instead of fleeing from gunfire.
         if (CharacterReaction* reaction = agent->GetComponent<CharacterReaction>()) reaction->SetEnabled(false);
         if (PoliceManager* police = PoliceManager::Instance()) police->LoadPreEquipWeapon(*character);
-        if (brain)
+        if (brain) {
             if (EntityManager* registry = EntityManager::Instance())
                 brain->StateStatus.DesignedEnemyAttack = registry->LocalCharacterId();
+            // The chase's cover search and obstacle check cast into it, as a wave officer's do.
+            brain->StateStatus.RaycastHits = SharedArray<engine::RaycastHit>::Make(std::vector<engine::RaycastHit>(5));
+        }
     } else if (character) {
         // The path's own kind of walker: armed groups get their weapons here, after the reset.
         for (const PedestrianSystemPath& path : paths)
