@@ -11,6 +11,7 @@
 #include "game/framework/UIEvent.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
+#include "game/characters/EntityHealth.h"
 #include "game/characters/NPCGraphicData.h"
 #include "game/npc/NPCBrainStateMachine.h"
 #include "game/npc/NPCConfig.h"
@@ -447,6 +448,37 @@ TEST_F(Police, StreetOfficerJoinTable) {
     engine::World::Destroy(&player->GetGameObject());
     StepFrames(1);
     EXPECT_FALSE(police->ShouldPolicePedJoinToBattlefield(at)) << "without a player";
+}
+
+// A lower cap trims street officers from the end of the list; each one let go is woken and
+// killed by its removal handler. A full removal lets the rest go.
+TEST_F(Police, StreetOfficersAboveTheCapAreTrimmedFromTheEnd) {
+    Make();
+    police->AddPoint(230);
+    std::vector<Character*> cops;
+    for (int i = 0; i < 3; ++i) {
+        Character* cop = Person("Cop" + std::to_string(i), {static_cast<float>(i), 0, 0}, Role::POLICE);
+        auto* health = cop->GetGameObject().AddComponent<EntityHealth>();
+        health->SetMaxHP(100);
+        health->ResetCurrentHP();
+        cop->GetGameObject().AddComponent<NPCBrainStateMachine>()->SetEnabled(false);
+        police->AssignPolicePedToBattlefield(cop->GetGameObject());
+        cops.push_back(cop);
+    }
+    ASSERT_EQ(handler->street.size(), 3u);
+    police->stats.MaxPolicePedWanted = 1;
+    police->RemoveCarAndPolice(false);
+    ASSERT_EQ(handler->street.size(), 1u);
+    EXPECT_EQ(handler->street[0].Get(), &cops[0]->GetGameObject());
+    EXPECT_TRUE(cops[0]->GetGameObject().GetComponent<EntityHealth>()->IsAlive());
+    for (int i : {1, 2}) {
+        EXPECT_FALSE(cops[i]->GetGameObject().GetComponent<EntityHealth>()->IsAlive()) << i;
+        EXPECT_TRUE(cops[i]->GetGameObject().GetComponent<NPCBrainStateMachine>()->IsEnabled()) << i;
+        EXPECT_FALSE(police->IsTracked(cops[i]->id)) << i;
+    }
+    police->RemoveCarAndPolice(true);
+    EXPECT_TRUE(handler->street.empty());
+    EXPECT_FALSE(cops[0]->GetGameObject().GetComponent<EntityHealth>()->IsAlive());
 }
 
 TEST_F(Police, AReusedOfficerCarriesOnlyItsCurrentAssignment) {
