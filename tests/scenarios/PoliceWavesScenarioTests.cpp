@@ -264,8 +264,11 @@ TEST_F(PoliceWaves, StreetOfficersJoinAtFiveStarsUpToTheCapAndTheRespawnReleases
     ASSERT_EQ(Trace("wanted").AsString(), "WANTED");
     const int cap = police->stats.MaxPolicePedWanted;
     EXPECT_EQ(cap, 4);
+    // Four rifles at close range: the player is kept alive so only the respawn below ends it.
+    EntityHealth* health = Local()->CharacterHealth();
     size_t peak = 0;
     for (int i = 0; i < 60 * 4; ++i) {
+        health->ResetCurrentHP();
         StepFrames(1);
         peak = std::max(peak, Positions("policeStreet").size());
     }
@@ -289,7 +292,6 @@ TEST_F(PoliceWaves, StreetOfficersJoinAtFiveStarsUpToTheCapAndTheRespawnReleases
             waveOfficerNear = true;
     EXPECT_EQ(pools->IsPoliceAround(Local()->GetGameObject()), waveOfficerNear) << "street officers do not count";
 
-    EntityHealth* health = Local()->CharacterHealth();
     const int deadId = Local()->id;
     health->KillInstantly();
     for (int i = 0; i < 900 && !(Local() && Local()->id != deadId); ++i) StepFrames(1);
@@ -298,6 +300,11 @@ TEST_F(PoliceWaves, StreetOfficersJoinAtFiveStarsUpToTheCapAndTheRespawnReleases
     EXPECT_EQ(Trace("wanted").AsString(), "NONE");
     EXPECT_TRUE(Positions("policeStreet").empty());
     EXPECT_TRUE(pools->ActivePolicePedList().empty());
+    for (engine::GameObject* officer : joined) {
+        const auto* brain = officer->GetComponent<NPCBrainStateMachine>();
+        EXPECT_TRUE(!officer->ActiveInHierarchy() || !brain->CurrentState() || brain->CurrentState()->runtimeID != 45)
+            << "no longer chasing";
+    }
 }
 
 }  // namespace
