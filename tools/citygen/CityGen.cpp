@@ -133,6 +133,17 @@ struct Node {
     }
 };
 
+// A scene file: its objects, one per line.
+std::string SceneText(std::vector<Node>& objects) {
+    std::string out = "{\"objects\": [\n";
+    for (size_t i = 0; i < objects.size(); ++i) {
+        out += "  ";
+        objects[i].Write(out, 2);
+        out += i + 1 < objects.size() ? ",\n" : "\n";
+    }
+    return out + "]}\n";
+}
+
 Node Named(std::string name, std::string layer = "") {
     Node n;
     n.name = std::move(name);
@@ -1417,15 +1428,6 @@ std::vector<GeneratedFile> StoryMissionFiles(const CityPlan& plan) {
     chain.components.push_back(chainComponent);
     places.Add(std::move(chain));
 
-    auto scene = [](std::vector<Node>& objects) {
-        std::string out = "{\"objects\": [\n";
-        for (size_t i = 0; i < objects.size(); ++i) {
-            out += "  ";
-            objects[i].Write(out, 2);
-            out += i + 1 < objects.size() ? ",\n" : "\n";
-        }
-        return out + "]}\n";
-    };
     // The car waits at the kerb 11 m behind the start; its marker stands on the sidewalk beside it.
     std::vector<Node> rob;
     {
@@ -1497,7 +1499,7 @@ std::vector<GeneratedFile> StoryMissionFiles(const CityPlan& plan) {
     }
     std::string placesText = "{\"root\": ";
     places.Write(placesText, 0);
-    return {{kStoryMissionPlaces, placesText + "}\n"}, {kMissionRobCarScene, scene(rob)}, {kMissionGoToScene, scene(go)}};
+    return {{kStoryMissionPlaces, placesText + "}\n"}, {kMissionRobCarScene, SceneText(rob)}, {kMissionGoToScene, SceneText(go)}};
 }
 
 
@@ -1533,15 +1535,6 @@ std::vector<GeneratedFile> StoryModuleFiles(const CityPlan& plan) {
     const double escapeZ = midZ + 20;
     places.Add(MissionZone("escape_cop_mission", farWalk, escapeZ));
 
-    auto scene = [](std::vector<Node>& objects) {
-        std::string out = "{\"objects\": [\n";
-        for (size_t i = 0; i < objects.size(); ++i) {
-            out += "  ";
-            objects[i].Write(out, 2);
-            out += i + 1 < objects.size() ? ",\n" : "\n";
-        }
-        return out + "]}\n";
-    };
     auto points = [](Node& parent, const char* prefix, const std::vector<std::pair<double, double>>& at) {
         Value refs = Value::MakeArray();
         for (size_t i = 0; i < at.size(); ++i) {
@@ -1789,12 +1782,12 @@ std::vector<GeneratedFile> StoryModuleFiles(const CityPlan& plan) {
     std::string placesText = "{\"root\": ";
     places.Write(placesText, 0);
     return {{kStoryModulePlaces, placesText + "}\n"},
-            {kMissionWaveDefenceScene, scene(defence)},
-            {kMissionWaveHoldoutScene, scene(holdout)},
-            {kMissionTakeDownScene, scene(takeDown)},
-            {kMissionEscortScene, scene(escort)},
-            {kMissionFollowCarScene, scene(follow)},
-            {kMissionEscapeCopScene, scene(escape)}};
+            {kMissionWaveDefenceScene, SceneText(defence)},
+            {kMissionWaveHoldoutScene, SceneText(holdout)},
+            {kMissionTakeDownScene, SceneText(takeDown)},
+            {kMissionEscortScene, SceneText(escort)},
+            {kMissionFollowCarScene, SceneText(follow)},
+            {kMissionEscapeCopScene, SceneText(escape)}};
 }
 
 // The tutorial's two story missions, by the first hideout's spawn point, where a new player
@@ -1813,15 +1806,6 @@ std::vector<GeneratedFile> TutorialMissionFiles(const CityPlan& plan) {
     const double x0 = L::StreetCenter(blockOf(fx)), x1 = L::StreetCenter(blockOf(fx) + 1);
     const double street = fx - x0 < x1 - fx ? x0 : x1;
 
-    auto scene = [](std::vector<Node>& objects) {
-        std::string out = "{\"objects\": [\n";
-        for (size_t i = 0; i < objects.size(); ++i) {
-            out += "  ";
-            objects[i].Write(out, 2);
-            out += i + 1 < objects.size() ? ",\n" : "\n";
-        }
-        return out + "]}\n";
-    };
 
     // The bots come from both ways along the sidewalk and up the street, within their sight.
     std::vector<Node> survival;
@@ -1911,7 +1895,7 @@ std::vector<GeneratedFile> TutorialMissionFiles(const CityPlan& plan) {
         marker.Add(std::move(big));
         route.push_back(std::move(marker));
     }
-    return {{kMissionLetsSurvivalScene, scene(survival)}, {kMissionGoToHideoutScene, scene(route)}};
+    return {{kMissionLetsSurvivalScene, SceneText(survival)}, {kMissionGoToHideoutScene, SceneText(route)}};
 }
 
 // The side missions' points at the MissionPoints spots, nearest the first start first: go-to,
