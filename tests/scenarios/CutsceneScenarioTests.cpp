@@ -31,11 +31,17 @@ protected:
     }
 };
 
+// The city loads the tutorial's cutscenes only until the gameplay tutorial is done.
+class TutorialCutsceneScenario : public CutsceneScenario {
+protected:
+    TutorialCutsceneScenario() { newProfile = true; }
+};
+
 }  // namespace
 
 // A new player's city holds the tutorial's cutscenes; each section plays with its subtitles and
 // stops on its own end, also when its last line is skipped.
-TEST_F(CutsceneScenario, TheCityPlaysTheTutorialCutscenesWithSubtitles) {
+TEST_F(TutorialCutsceneScenario, TheCityPlaysTheTutorialCutscenesWithSubtitles) {
     ASSERT_TRUE(SceneLoaded("Cutscene"));
     CinematicManager* cinematic = CinematicManager::Instance();
     ASSERT_NE(cinematic, nullptr);

@@ -103,7 +103,10 @@ TEST_F(HintScenario, ThePhoneHintsAreWalkedThroughOnceByClicksOnTheHighlights) {
     EXPECT_TRUE(INavigationHint::Instance()->IsFinishVehicleNavigation());
 }
 
-class NewPlayerScenario : public gridtown::testing::BootToCity {};
+class NewPlayerScenario : public gridtown::testing::BootToCity {
+protected:
+    NewPlayerScenario() { newProfile = true; }
+};
 
 TEST_F(NewPlayerScenario, ANewPlayerStaysAtTheFirstSpawnWithHideoutsOffAndNoHint) {
     EXPECT_LT(glm::distance(Local()->GetTransform().GetPosition(), glm::vec3(-83, 0.15f, 117)), 1.0f);
@@ -150,6 +153,7 @@ TEST_F(NewPlayerScenario, SkippingHandsTheStarterKitOnceAndFinishesBothTutorials
 // A new profile started with the developer switch: the City's tutorial manager skips at once.
 class SkipSwitchScenario : public gridtown::testing::BootToCity {
 protected:
+    SkipSwitchScenario() { newProfile = true; }
     void SetUp() override {
         TutorialManager::SetDeveloperSkip(true);
         BootToCity::SetUp();

@@ -2,6 +2,11 @@
 // The real boot scene (services, profile, loading panel) into the city, stepped frame by frame
 // through the touch controls and read back through the frame trace. Restart() quits the game and
 // boots it again over the same preference store, as a second run of the game would.
+//
+// The city plays the new-player tutorial for a brand-new profile, so by default the fixture boots
+// a returning player past both tutorials (see SeedTutorialRecord) who starts at the nearest
+// hideout. A fixture about the first run sets newProfile in its constructor; one whose script or
+// places assume the city's player spawn sets atPlayerSpawn.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -12,7 +17,6 @@
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentScenes.h"
-#include "engine/core/Clock.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -21,30 +25,13 @@
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
 #include "game/framework/SceneLoaderUI.h"
+#include "game/player/PlayerSpawner.h"
 #include "game/vehicles/VehicleInteractive.h"
 #include "tests/support/TraceFrame.h"
+#include "tests/support/TutorialSeed.h"
 #include "tests/support/WorldFixture.h"
 
 namespace gridtown::testing {
-
-// The tutorial record an earlier run would have stored; call before Boot().
-inline void SeedTutorialRecord(bool mainMenuDone, bool gameplayDone) {
-    engine::Prefs::SetString("MissionTutorialProgress",
-                             std::string("{\"FinishMainMenuTutorial\":") + (mainMenuDone ? "true" : "false") +
-                                 ",\"FinishGameplayTutorial\":" + (gameplayDone ? "true" : "false") +
-                                 ",\"FinishMissions\":[]}");
-    // A player past both tutorials has seen the city's one-time hints too; a test about the
-    // hints deletes these keys.
-    if (mainMenuDone && gameplayDone)
-        for (const char* key : {"hint_healing", "hint_call_vehicle", "vehicle_navigation"}) engine::Prefs::SetInt(key, 1);
-    // A finished profile has claimed today's daily reward, so the board stays shut unless a
-    // test clears this.
-    if (gameplayDone)
-        engine::Prefs::SetString("daily_reward", "{\"hasInited\":true,\"lastRecordTime\":\"" +
-                                                     engine::Clock::Now().ToIso8601() +
-                                                     "\",\"claimableMask\":1,\"claimedMask\":1,\"maxBit\":127,"
-                                                     "\"unlockedDay\":1,\"maxDayRecord\":7}");
-}
 
 class BootToCity : public WorldFixture {
 protected:
@@ -58,6 +45,8 @@ protected:
     }
 
     void Boot() {
+        // A test's own seed (set before Boot) and a restart's stored record stay as they are.
+        if (!newProfile && !engine::Prefs::HasKey("MissionTutorialProgress")) SeedTutorialRecord(true, true);
         engine::PhysicsWorld::Install(World());
         auto* input = World().AddSystem(std::make_unique<engine::InputSystem>());
         // A script plays from the first boot frame, as the game's --input does.
@@ -73,7 +62,20 @@ protected:
         }
         ASSERT_EQ(World().Scenes().ActiveSceneName(), "City");
         ASSERT_NE(Local(), nullptr) << "no player after the boot";
+        if (atPlayerSpawn) BackToPlayerSpawn();
         StepSeconds(1.0f);  // settle on the ground
+    }
+    // Undoes the returning player's move to a hideout: back where the spawner created the
+    // character, as on a first run.
+    void BackToPlayerSpawn() {
+        PlayerSpawner* spawner = PlayerSpawner::Instance();
+        ASSERT_NE(spawner, nullptr);
+        Character* local = Local();
+        const glm::vec3 at = spawner->savePointPlayer.PointSpawn;
+        if (CharacterController* motor = local->MoveController())
+            motor->SetPositionAndRotation(at, glm::quat(1, 0, 0, 0));
+        else
+            local->GetTransform().SetPositionAndRotation(at, glm::quat(1, 0, 0, 0));
     }
     // Quit (the quit handlers save), then a new game over the same stored preferences.
     void Restart() {
@@ -119,6 +121,8 @@ protected:
     }
 
     bool sawLoading = false;
+    bool newProfile = false;     // boot a brand-new profile (the tutorial's first run); set before SetUp
+    bool atPlayerSpawn = false;  // a returning player starts at the city's player spawn; set before SetUp
     std::string inputScript;  // under content/, set before SetUp
     std::string bootScene = "Boot";  // a demo boot scene, set before SetUp
 };
