@@ -4,9 +4,10 @@
 // boots it again over the same preference store, as a second run of the game would.
 //
 // The city plays the new-player tutorial for a brand-new profile, so by default the fixture boots
-// a returning player past both tutorials (see SeedTutorialRecord) who starts at the nearest
-// hideout. A fixture about the first run sets newProfile in its constructor; one whose script or
-// places assume the city's player spawn sets atPlayerSpawn.
+// a returning player past both tutorials (see SeedTutorialRecord). The city moves a returning
+// player to the nearest hideout, whose spawn is the first start point, so scripts written from
+// the player spawn still start there. A fixture about the first run sets newProfile in its
+// constructor.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -25,7 +26,6 @@
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
 #include "game/framework/SceneLoaderUI.h"
-#include "game/player/PlayerSpawner.h"
 #include "game/vehicles/VehicleInteractive.h"
 #include "tests/support/TraceFrame.h"
 #include "tests/support/TutorialSeed.h"
@@ -62,20 +62,7 @@ protected:
         }
         ASSERT_EQ(World().Scenes().ActiveSceneName(), "City");
         ASSERT_NE(Local(), nullptr) << "no player after the boot";
-        if (atPlayerSpawn) BackToPlayerSpawn();
         StepSeconds(1.0f);  // settle on the ground
-    }
-    // Undoes the returning player's move to a hideout: back where the spawner created the
-    // character, as on a first run.
-    void BackToPlayerSpawn() {
-        PlayerSpawner* spawner = PlayerSpawner::Instance();
-        ASSERT_NE(spawner, nullptr);
-        Character* local = Local();
-        const glm::vec3 at = spawner->savePointPlayer.PointSpawn;
-        if (CharacterController* motor = local->MoveController())
-            motor->SetPositionAndRotation(at, glm::quat(1, 0, 0, 0));
-        else
-            local->GetTransform().SetPositionAndRotation(at, glm::quat(1, 0, 0, 0));
     }
     // Quit (the quit handlers save), then a new game over the same stored preferences.
     void Restart() {
@@ -121,8 +108,7 @@ protected:
     }
 
     bool sawLoading = false;
-    bool newProfile = false;     // boot a brand-new profile (the tutorial's first run); set before SetUp
-    bool atPlayerSpawn = false;  // a returning player starts at the city's player spawn; set before SetUp
+    bool newProfile = false;  // boot a brand-new profile (the tutorial's first run); set before SetUp
     std::string inputScript;  // under content/, set before SetUp
     std::string bootScene = "Boot";  // a demo boot scene, set before SetUp
 };
