@@ -42,6 +42,7 @@
 #include "engine/ui/CanvasSystem.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
+#include "game/npc/police/IPoliceObjectHandler.h"
 #include "game/npc/police/PoliceManager.h"
 #include "game/player/PlayerSpawner.h"
 #include "game/world/hideouts/HideoutManager.h"
@@ -171,6 +172,11 @@ int main(int argc, char** argv) {
     std::vector<double> frameMs;
     std::string systems, spawned, removed;
     double rss = 0, peak = 0, wall = 0, simulated = 0;
+    // What the chase put in play: waves called, the most cars, wave officers and street officers
+    // at once, and the player's respawns (each one clears the police), so a wanted run that meets
+    // no police shows it.
+    int waves = 0, respawns = 0, playerId = 0;
+    size_t carsPeak = 0, officersPeak = 0, streetPeak = 0;
     int exitCode = 0;
     {
         engine::World world({.seed = 1, .fixedDeltaTime = 0.02f, .headless = true});
@@ -200,6 +206,19 @@ int main(int argc, char** argv) {
             if (inCity && wanted)
                 if (PoliceManager* police = PoliceManager::Instance(); police && police->CurrentRating() != CrimeRating::WANTED)
                     police->TestWanted();
+            if (PoliceManager* police = inCity ? PoliceManager::Instance() : nullptr) {
+                waves = police->WavesCalled();
+                if (IPoliceObjectHandler* pools = police->Handler()) {
+                    carsPeak = std::max(carsPeak, static_cast<size_t>(pools->ActiveVehicleCount()));
+                    officersPeak = std::max(officersPeak, pools->ActivePoliceList().size());
+                    streetPeak = std::max(streetPeak, pools->ActivePolicePedList().size());
+                }
+                if (EntityManager* registry = EntityManager::Instance()) {
+                    const int id = registry->LocalCharacterId();
+                    if (id > 0 && playerId > 0 && id != playerId) ++respawns;
+                    if (id > 0) playerId = id;
+                }
+            }
             if (!inCity && active && active->Name() == "City") {
                 inCity = true;
                 for (const std::string& name : without) {
@@ -244,10 +263,12 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("bench_city: frames=%zu wanted=%d agents=%s without=%s sim_ms_p50=%.3f sim_ms_p99=%.3f realtime_factor=%.2f "
-                "rss_mb=%.1f rss_peak_mb=%.1f\n",
+                "rss_mb=%.1f rss_peak_mb=%.1f police_waves=%d police_cars_peak=%zu police_officers_peak=%zu "
+                "police_street_peak=%zu respawns=%d\n",
                 frameMs.size(), wanted ? 1 : 0, spawned.empty() ? "none" : spawned.c_str(),
                 removed.empty() ? "none" : removed.c_str(), Percentile(frameMs, 0.5),
-                Percentile(frameMs, 0.99), wall > 0 ? simulated / wall : 0.0, rss, peak);
+                Percentile(frameMs, 0.99), wall > 0 ? simulated / wall : 0.0, rss, peak, waves, carsPeak, officersPeak,
+                streetPeak, respawns);
     std::printf("systems: %s\n", systems.c_str());
     return exitCode;
 }

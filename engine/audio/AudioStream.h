@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -12,6 +13,11 @@ public:
     virtual int Frequency() const = 0;
     // Fills exactly `frames` interleaved frames.
     virtual void Read(int16_t* out, int frames) = 0;
+    // Moves on by `frames` that nobody hears (no device voice); the state ends as Read leaves it.
+    virtual void Skip(int frames) {
+        std::vector<int16_t> discard(static_cast<size_t>(frames) * static_cast<size_t>(Channels()));
+        Read(discard.data(), frames);
+    }
 };
 
 }  // namespace engine

@@ -128,9 +128,14 @@ bool TickStream(AudioBackend& out, detail::AudioVoice& v, VoiceParams p, float d
         v.cursor -= want;
     }
     if (want <= 0) return true;
+    if (!v.handle) {
+        // Nobody hears it: keep the stream's clock and state, skip making the samples.
+        stream.Skip(want);
+        return true;
+    }
     scratch.resize(static_cast<size_t>(want) * channels);
     stream.Read(scratch.data(), want);
-    if (v.handle) out.Queue(v.handle, scratch.data(), want);
+    out.Queue(v.handle, scratch.data(), want);
     return true;
 }
 

@@ -65,6 +65,17 @@ float EngineSoundGenerator::NextNoise() {
 }
 
 void EngineSoundGenerator::Read(int16_t* out, int frames) {
+    Render<true>(out, frames);
+}
+
+void EngineSoundGenerator::Skip(int frames) {
+    Render<false>(nullptr, frames);
+}
+
+// One loop for both: skipping moves the glides, the phase, the limiter and the noise exactly as
+// rendering does, so a voice that starts sounding later carries on from the same state.
+template <bool kSamples>
+void EngineSoundGenerator::Render(int16_t* out, int frames) {
     const int channels = Channels();
     const float dt = 1.0f / static_cast<float>(frequency_);
     const float rpmStep = 1 - std::exp(-dt / kRpmGlide);
@@ -90,6 +101,9 @@ void EngineSoundGenerator::Read(int16_t* out, int frames) {
         const float f = FiringFrequency(rpm_);
         phase_ += static_cast<double>(f) * dt;
         if (phase_ >= 1024) phase_ -= 1024;  // keeps precision; whole cycles change no harmonic
+        // Combustion noise: low-passed, louder under load, pulsed with each firing.
+        noiseState_ += (NextNoise() - noiseState_) * 0.35f;
+        if constexpr (!kSamples) continue;
         const double angle = 2 * std::numbers::pi * phase_;
 
         float tone = kRumble * static_cast<float>(std::sin(angle * 0.5));
@@ -100,8 +114,6 @@ void EngineSoundGenerator::Read(int16_t* out, int frames) {
         }
         tone /= norm;
 
-        // Combustion noise: low-passed, louder under load, pulsed with each firing.
-        noiseState_ += (NextNoise() - noiseState_) * 0.35f;
         const float pulse = 0.5f + 0.5f * static_cast<float>(std::cos(angle));
         const float noise = noiseState_ * (0.04f + 0.16f * load_) * pulse;
 

@@ -29,6 +29,7 @@ public:
 
     int Frequency() const override { return frequency_; }
     void Read(int16_t* out, int frames) override;
+    void Skip(int frames) override;
 
     // Sanitised (negatives, NaN and a limit below zero fall back to safe values).
     void SetSettings(const Settings& s);
@@ -45,6 +46,8 @@ public:
 
 private:
     float NextNoise();
+    template <bool kSamples>
+    void Render(int16_t* out, int frames);
 
     int frequency_;
     Settings settings_;

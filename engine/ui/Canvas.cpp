@@ -53,19 +53,34 @@ struct VisitState {
     int stencilDepth = 0;  // stencil masks above; nested ones clip inside the outer shapes
 };
 
+// The UI types are told apart by their registered type chain: a few pointer compares, where a
+// dynamic_cast across the shared libraries compares type names, eight lookups per object visited
+// twice a frame. Every UI class registers its own type with its real base.
+template <class T>
+T* As(Component* c) {
+    return c->GetType().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+}
+template <class T>
+T* First(const std::vector<Component*>& comps) {
+    for (Component* c : comps)
+        if (T* t = As<T>(c)) return t;
+    return nullptr;
+}
+
 void Visit(Transform& t, VisitState s, std::vector<Layer>& layers, bool isRoot) {
     GameObject& go = t.GetGameObject();
     if (!go.ActiveInHierarchy()) return;
-    RectTransform* rt = go.GetComponent<RectTransform>();
+    const std::vector<Component*> comps = go.GetComponents<Component>();
+    RectTransform* rt = First<RectTransform>(comps);
     if (rt) {
-        for (ContentSizeFitter* f : go.GetComponents<ContentSizeFitter>())
-            if (f->IsEnabled()) f->Fit();
+        for (Component* c : comps)
+            if (auto* f = As<ContentSizeFitter>(c); f && f->IsEnabled()) f->Fit();
         if (!isRoot) rt->SyncTransform();
-        for (LayoutGroup* g : go.GetComponents<LayoutGroup>())
-            if (g->IsEnabled()) g->SetLayout();
+        for (Component* c : comps)
+            if (auto* g = As<LayoutGroup>(c); g && g->IsEnabled()) g->SetLayout();
     }
     if (!isRoot) {
-        if (Canvas* c = go.GetComponent<Canvas>()) {
+        if (Canvas* c = First<Canvas>(comps)) {
             if (!c->IsEnabled()) return;
             c->scaleFactor = s.canvas ? s.canvas->scaleFactor : 1;
             s.canvas = c;
@@ -75,8 +90,9 @@ void Visit(Transform& t, VisitState s, std::vector<Layer>& layers, bool isRoot) 
             }
         }
     }
-    for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
-        if (!g->IsEnabled()) continue;
+    for (Component* comp : comps) {
+        auto* g = As<CanvasGroup>(comp);
+        if (!g || !g->IsEnabled()) continue;
         if (g->ignoreParentGroups) {
             s.alpha = 1;
             s.blocks = true;
@@ -84,15 +100,16 @@ void Visit(Transform& t, VisitState s, std::vector<Layer>& layers, bool isRoot) 
         s.alpha *= g->alpha;
         s.blocks = s.blocks && g->blocksRaycasts;
     }
-    Mask* mask = go.GetComponent<Mask>();
+    Mask* mask = First<Mask>(comps);
     if (mask && !mask->IsEnabled()) mask = nullptr;
-    RectMask2D* rectMask = go.GetComponent<RectMask2D>();
+    RectMask2D* rectMask = First<RectMask2D>(comps);
     if (rectMask && !rectMask->IsEnabled()) rectMask = nullptr;
     const bool stencilMask = mask && mask->useStencil;
     const size_t layer = s.layer;
     std::vector<CanvasEntry> clears;
-    for (Graphic* g : go.GetComponents<Graphic>()) {
-        if (!g->IsEnabled()) continue;
+    for (Component* comp : comps) {
+        auto* g = As<Graphic>(comp);
+        if (!g || !g->IsEnabled()) continue;
         CanvasEntry e;
         e.graphic = g;
         e.canvas = s.canvas;

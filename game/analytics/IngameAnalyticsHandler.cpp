@@ -3,6 +3,7 @@
 #include "game/services/ThirdPartyPlugin.h"
 #include "game/tutorials/director/CutsceneAndTutorialManager.h"
 #include "game/tutorials/hints/HintModuleVer2.h"
+#include "game/tutorials/mainmenu/MainMenuTutorial.h"
 
 GT_DEFINE_TYPE(IngameAnalyticsHandler, "IngameAnalyticsHandler") {}
 
@@ -16,12 +17,16 @@ void IngameAnalyticsHandler::Awake() {
     CutsceneAndTutorialManager::OnCutSceneCompleteBigStep.Add(
         this, &IngameAnalyticsHandler::CutsceneAndTutorialManager_OnCutSceneCompleteBigStep);
     HintModuleVer2::OnFinishHinted.Add(this, &IngameAnalyticsHandler::HintModuleVer2_OnFinishHinted);
+    MainMenuTutorial::OnMainMenuTutorialFinish.Add(
+        this, &IngameAnalyticsHandler::MainMenuTutorial_OnMainMenuTutorialFinish);
 }
 
 void IngameAnalyticsHandler::OnDestroy() {
     CutsceneAndTutorialManager::OnCutSceneCompleteBigStep.Remove(
         this, &IngameAnalyticsHandler::CutsceneAndTutorialManager_OnCutSceneCompleteBigStep);
     HintModuleVer2::OnFinishHinted.Remove(this, &IngameAnalyticsHandler::HintModuleVer2_OnFinishHinted);
+    MainMenuTutorial::OnMainMenuTutorialFinish.Remove(
+        this, &IngameAnalyticsHandler::MainMenuTutorial_OnMainMenuTutorialFinish);
 }
 
 void IngameAnalyticsHandler::CutsceneAndTutorialManager_OnCutSceneCompleteBigStep(int step) {

@@ -3,7 +3,8 @@
 
 #include "engine/core/Component.h"
 
-// Sends the tutorial chapters and feature hints the player finishes, in every scene it lives in.
+// Sends the tutorial chapters, feature hints and shop-tutorial shops the player finishes, in every
+// scene it lives in.
 class IngameAnalyticsHandler : public engine::Component {
     GT_TYPE(IngameAnalyticsHandler, engine::Component)
 public:

@@ -145,7 +145,9 @@ TEST(CityGen, AnotherSeedGivesAnotherCityOnTheSameStreets) {
                              a[i].address == citygen::kMissionWaveDefenceScene ||
                              a[i].address == citygen::kMissionWaveHoldoutScene ||
                              a[i].address == citygen::kMissionTakeDownScene || a[i].address == citygen::kMissionEscortScene ||
-                             a[i].address == citygen::kMissionFollowCarScene || a[i].address == citygen::kMissionEscapeCopScene;
+                             a[i].address == citygen::kMissionFollowCarScene || a[i].address == citygen::kMissionEscapeCopScene ||
+                             a[i].address == citygen::kMissionLetsSurvivalScene ||
+                             a[i].address == citygen::kMissionGoToHideoutScene;
         // The map picture shows the seed's buildings.
         const bool byBuildings = a[i].address == citygen::kMapPicture;
         // The crowds and the shop window stand at the seed's shop fronts; two seeds may share some.

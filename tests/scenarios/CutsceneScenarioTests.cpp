@@ -14,6 +14,7 @@
 #include "game/tutorials/cutscenes/CutSceneManager.h"
 #include "game/tutorials/cutscenes/CutsceneDemoKeys.h"
 #include "game/tutorials/cutscenes/SubUIController.h"
+#include "game/tutorials/director/CutsceneAndTutorialManager.h"
 #include "game/ui/CameraFade.h"
 #include "game/ui/UIGamePlayManager.h"
 #include "game/world/AudioListenerFollow.h"
@@ -24,6 +25,7 @@ namespace {
 
 class CutsceneScenario : public gridtown::testing::BootToCity {
 protected:
+    CutsceneScenario() { newProfile = true; }  // the cutscene scene loads for an unfinished tutorial
     bool SceneLoaded(const std::string& name) { return World().Scenes().GetSceneByName(name) != nullptr; }
     CameraFade* Fade() {
         engine::Camera* cam = CameraManager::Instance() ? CameraManager::Instance()->mainCam() : nullptr;
@@ -31,17 +33,15 @@ protected:
     }
 };
 
-// The city loads the tutorial's cutscenes only until the gameplay tutorial is done.
-class TutorialCutsceneScenario : public CutsceneScenario {
-protected:
-    TutorialCutsceneScenario() { newProfile = true; }
-};
-
 }  // namespace
 
 // A new player's city holds the tutorial's cutscenes; each section plays with its subtitles and
 // stops on its own end, also when its last line is skipped.
-TEST_F(TutorialCutsceneScenario, TheCityPlaysTheTutorialCutscenesWithSubtitles) {
+TEST_F(CutsceneScenario, TheCityPlaysTheTutorialCutscenesWithSubtitles) {
+    // The tutorial director stands aside after its intro: the sections are played by hand here.
+    auto* director = World().FindObjectOfType<CutsceneAndTutorialManager>();
+    ASSERT_NE(director, nullptr);
+    director->StopAllRoutines();
     ASSERT_TRUE(SceneLoaded("Cutscene"));
     CinematicManager* cinematic = CinematicManager::Instance();
     ASSERT_NE(cinematic, nullptr);

@@ -19,6 +19,7 @@
 #include "game/ui/TopBar.h"
 #include "game/ui/UIGamePlayManager.h"
 #include "game/ui/UIMenuManager.h"
+#include "tests/support/SkipMainMenuTutorial.h"
 #include "tests/support/BootToCity.h"
 
 namespace {
@@ -211,6 +212,7 @@ protected:
         gridtown::testing::SeedTutorialRecord(false, true);
         ASSERT_NE(World().Scenes().LoadScene("Boot"), nullptr);
         for (int frame = 0; frame < 600 && !World().FindObjectOfType<TopBar>(); ++frame) StepFrames(1);
+        gridtown::testing::SkipMainMenuTutorial(World());
         StepFrames(2);
     }
 };

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "game/characters/EntityHealth.h"
 #include "game/framework/entity/Character.h"
 #include "game/npc/NPCBrainStateMachine.h"
+#include "game/npc/brain/AIState.h"
+#include "game/npc/pedestrians/PedestrianAgent.h"
+#include "game/npc/pedestrians/PedestrianSystem.h"
 #include "game/npc/police/PoliceManager.h"
 #include "game/npc/police/PoliceObjectHandler.h"
 #include "game/npc/police/PoliceResponse.h"
@@ -225,6 +229,83 @@ TEST_F(PoliceWaves, InACarThreeCarsComeFromOnePoint) {
     EXPECT_EQ(Count(), 1);
     for (const glm::vec3& c : cars) EXPECT_LT(glm::distance(glm::vec2(c.x, c.z), glm::vec2(cars[0].x, cars[0].z)), 0.01f);
     for (const auto& ref : Pools()->VehicleInUse()) EXPECT_TRUE(ref->vehicleInteractive->IsHavingDriver());
+}
+
+// Officers on the beat near a five-star player join the chase, four at most, with the player as
+// their enemy; they do not count as wave officers near him; the respawn lets them go.
+TEST_F(PoliceWaves, StreetOfficersJoinAtFiveStarsUpToTheCapAndTheRespawnReleasesThem) {
+    PoliceManager* police = PoliceManager::Instance();
+    PedestrianSystem* people = PedestrianSystem::Instance();
+    PoliceObjectHandler* pools = Pools();
+    ASSERT_TRUE(police && people && pools);
+    // No wave is out yet, so every officer on foot is a street officer. Stand where most beats meet.
+    std::vector<glm::vec3> beats;
+    for (const auto& record : people->agentData)
+        if (police->IsPolice(record.AgentTypeID)) beats.push_back(record.AgentLastPos);
+    ASSERT_GE(beats.size(), 5u) << "the city has hardly any street officers";
+    glm::vec3 best = beats[0];
+    size_t most = 0;
+    for (const glm::vec3& b : beats) {
+        const size_t n = std::count_if(beats.begin(), beats.end(), [&](const glm::vec3& o) { return glm::distance(o, b) < 35; });
+        if (n > most) most = n, best = b;
+    }
+    Local()->MoveController()->SetPositionAndRotation(best + glm::vec3(0, 0.1f, 0), Local()->GetTransform().GetRotation());
+    StepSeconds(1.0f);
+    size_t near = 0;
+    for (PedestrianAgent* agent : World().FindObjectsOfType<PedestrianAgent>())
+        if (agent->GetGameObject().ActiveInHierarchy() && agent->GetCharacter() &&
+            agent->GetCharacter()->Role() == Entity::EntityRole::POLICE &&
+            glm::distance(agent->GetTransform().GetPosition(), Local()->GetTransform().GetPosition()) < 40)
+            ++near;
+    ASSERT_GE(near, 5u) << "street officers within 40 m of the busiest beat";
+    EXPECT_TRUE(Positions("policeStreet").empty());
+
+    police->TestWanted();
+    StepFrames(1);
+    ASSERT_EQ(Trace("wanted").AsString(), "WANTED");
+    const int cap = police->stats.MaxPolicePedWanted;
+    EXPECT_EQ(cap, 4);
+    // Four rifles at close range: the player is kept alive so only the respawn below ends it.
+    EntityHealth* health = Local()->CharacterHealth();
+    size_t peak = 0;
+    for (int i = 0; i < 60 * 4; ++i) {
+        health->ResetCurrentHP();
+        StepFrames(1);
+        peak = std::max(peak, Positions("policeStreet").size());
+    }
+    EXPECT_EQ(peak, static_cast<size_t>(cap));
+    EXPECT_EQ(Positions("policeStreet").size(), static_cast<size_t>(cap));
+    std::vector<engine::GameObject*> joined;
+    for (const auto& ref : pools->ActivePolicePedList()) {
+        ASSERT_TRUE(ref);
+        joined.push_back(ref.Get());
+        const auto* brain = ref->GetComponent<NPCBrainStateMachine>();
+        ASSERT_NE(brain, nullptr);
+        EXPECT_EQ(brain->StateStatus.DesignedEnemyAttack, Local()->id);
+        ASSERT_TRUE(brain->CurrentState());
+        EXPECT_EQ(brain->CurrentState()->runtimeID, 45) << "chasing";
+        EXPECT_EQ(brain->StateStatus.AttackTarget.Get(), &Local()->GetTransform()) << "after the player";
+    }
+    bool waveOfficerNear = false;
+    for (const auto& ref : pools->ActivePoliceList())
+        if (ref && glm::distance(ref->GetTransform().GetPosition(), Local()->GetTransform().GetPosition()) <=
+                       police->stats.MaxVisionDistance)
+            waveOfficerNear = true;
+    EXPECT_EQ(pools->IsPoliceAround(Local()->GetGameObject()), waveOfficerNear) << "street officers do not count";
+
+    const int deadId = Local()->id;
+    health->KillInstantly();
+    for (int i = 0; i < 900 && !(Local() && Local()->id != deadId); ++i) StepFrames(1);
+    ASSERT_TRUE(Local() && Local()->id != deadId) << "no respawn";
+    StepFrames(1);
+    EXPECT_EQ(Trace("wanted").AsString(), "NONE");
+    EXPECT_TRUE(Positions("policeStreet").empty());
+    EXPECT_TRUE(pools->ActivePolicePedList().empty());
+    for (engine::GameObject* officer : joined) {
+        const auto* brain = officer->GetComponent<NPCBrainStateMachine>();
+        EXPECT_TRUE(!officer->ActiveInHierarchy() || !brain->CurrentState() || brain->CurrentState()->runtimeID != 45)
+            << "no longer chasing";
+    }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@
 #include "game/ui/TopBar.h"
 #include "game/ui/UIMenuManager.h"
 #include "tests/support/BootToCity.h"
+#include "tests/support/SkipMainMenuTutorial.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -71,6 +72,7 @@ protected:
         for (int frame = 0; frame < 600 && !World().FindObjectOfType<TopBar>(); ++frame) StepFrames(1);
         // The loading panel covers the menu until it has faded out.
         for (int frame = 0; frame < 600 && World().FindObjectOfType<SceneLoaderUI>(); ++frame) StepFrames(1);
+        gridtown::testing::SkipMainMenuTutorial(World());
         StepFrames(2);
         menu = World().FindObjectOfType<UIMenuManager>();
         ASSERT_NE(menu, nullptr);

@@ -24,6 +24,7 @@
 #include "tests/support/LogCapture.h"
 #include "game/customisation/ItemUIElementData.h"
 #include "game/framework/items/CarCustomizeItemManager.h"
+#include "tests/support/SkipMainMenuTutorial.h"
 #include "tests/support/WorldFixture.h"
 
 namespace fs = std::filesystem;
@@ -49,6 +50,7 @@ protected:
         ASSERT_NE(World().Scenes().LoadScene("Boot"), nullptr);
         for (int frame = 0; frame < 600 && !World().FindObjectOfType<TopBar>(); ++frame) StepFrames(1);
         for (int frame = 0; frame < 600 && World().FindObjectOfType<SceneLoaderUI>(); ++frame) StepFrames(1);
+        gridtown::testing::SkipMainMenuTutorial(World());
         StepFrames(2);
         context = World().FindObjectOfType<VehicleDecalContext>(true);
         ASSERT_TRUE(context && context->ShopVehicleDecal() && context->carTexturePainter);

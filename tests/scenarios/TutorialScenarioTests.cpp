@@ -57,7 +57,8 @@ TEST_F(HintScenario, ThePhoneHintsAreWalkedThroughOnceByClicksOnTheHighlights) {
     TutorialSystem* overlay = TutorialSystem::Instance();
     ASSERT_NE(overlay, nullptr) << "the overlay comes from the boot scene";
     ASSERT_NE(INavigationHint::Instance(), nullptr);
-    EXPECT_EQ(ITutorialManager::Instance(), nullptr) << "no director in the city yet";
+    ASSERT_NE(ITutorialManager::Instance(), nullptr);
+    EXPECT_TRUE(ITutorialManager::Instance()->HasPlayerFinishTutorial());
     std::vector<std::string> lessons;
     std::string shown;
     for (int frame = 0; frame < 600 && !INavigationHint::Instance()->IsFinishVehicleNavigation(); ++frame) {
@@ -108,45 +109,31 @@ protected:
     NewPlayerScenario() { newProfile = true; }
 };
 
-TEST_F(NewPlayerScenario, ANewPlayerStaysAtTheFirstSpawnWithHideoutsOffAndNoHint) {
-    EXPECT_LT(glm::distance(Local()->GetTransform().GetPosition(), glm::vec3(-83, 0.15f, 117)), 1.0f);
+// A new profile plays the gameplay tutorial: no hideout and no hint while it runs, and the
+// pre-game routine waits for it.
+TEST_F(NewPlayerScenario, ANewPlayerPlaysTheTutorialWithHideoutsOffAndNoHint) {
+    auto* manager = World().FindObjectOfType<TutorialManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(ITutorialManager::Instance(), manager);
+    EXPECT_TRUE(manager->isActived());
+    EXPECT_FALSE(manager->HasPlayerFinishTutorial());
     auto* hideouts = HideoutManager::Instance();
     ASSERT_NE(hideouts, nullptr);
     for (const auto& h : hideouts->hideoutPoints) EXPECT_FALSE(h->GetGameObject().ActiveSelf());
     StepSeconds(3);
-    EXPECT_TRUE(TutorialSystem::Instance()->ActiveLessonId().empty());
-    EXPECT_EQ(INavigationHint::Instance(), nullptr) << "no hint can run here, so none is waited for";
+    EXPECT_TRUE(TutorialSystem::Instance()->ActiveLessonId().empty()) << "the intro cutscene, no lesson";
     auto* events = World().FindObjectOfType<IngameEventAuthor>();
     ASSERT_NE(events, nullptr);
-    EXPECT_TRUE(events->PreGameDone());
-}
+    EXPECT_FALSE(events->PreGameDone()) << "the pre-game routine waits for the tutorial";
 
-TEST_F(NewPlayerScenario, SkippingHandsTheStarterKitOnceAndFinishesBothTutorials) {
-    auto* manager = World().FindObjectOfType<TutorialManager>();
-    ASSERT_NE(manager, nullptr);
+    // The first trigger decided: a later skip request neither skips nor hands out the kit.
+    const size_t owned = ProgressManager::Instance()->CurrentProfile().inventories.size();
     manager->TriggerTutorialByType(2);
     EXPECT_FALSE(manager->isActived());
     StepSeconds(1);
     const MissionTutorialProgress* record = AchievementRewardManager::Instance()->SubMissionTutorialProgress();
-    EXPECT_TRUE(record->FinishGameplayTutorial);
-    EXPECT_TRUE(record->FinishMainMenuTutorial);
-    EXPECT_NE(engine::Prefs::GetString("MissionTutorialProgress").find("\"FinishGameplayTutorial\":true"), std::string::npos);
-    const PlayerProfile& profile = ProgressManager::Instance()->CurrentProfile();
-    for (const char* id : {"ASSAULT_RIFLE", "BASEBALL_BAT", "SHIRT_BASIC", "CAR_COMPACT"})
-        EXPECT_NE(std::find(profile.inventories.begin(), profile.inventories.end(), id), profile.inventories.end()) << id;
-    const CharacterInventory* inventory = Local()->InventoryController();
-    ASSERT_NE(inventory, nullptr);
-    const auto rifle = std::find_if(inventory->InventorySlots.begin(), inventory->InventorySlots.end(),
-                                    [](const InventorySlot& slot) { return slot.Id == "ASSAULT_RIFLE"; });
-    ASSERT_NE(rifle, inventory->InventorySlots.end());
-    EXPECT_EQ(rifle->CurrentAttack + rifle->TotalAttack, TutorialManager::kStarterRounds);
-    EXPECT_LT(glm::distance(Local()->GetTransform().GetPosition(), manager->posFirstSpawn), 1.0f);
-
-    // A later trigger neither plays nor skips again.
-    const size_t owned = profile.inventories.size();
-    manager->TriggerTutorial();
-    EXPECT_TRUE(manager->isActived());
-    StepSeconds(1);
+    EXPECT_FALSE(record->FinishGameplayTutorial);
+    EXPECT_FALSE(record->FinishMainMenuTutorial);
     EXPECT_EQ(ProgressManager::Instance()->CurrentProfile().inventories.size(), owned);
 }
 
@@ -185,9 +172,22 @@ TEST_F(SkipSwitchScenario, ANewProfileStartsPastBothTutorialsWithTheStarterKit) 
     EXPECT_TRUE(tutorial->Find("gameplayDone")->AsBool());
     EXPECT_TRUE(tutorial->Find("mainMenuDone")->AsBool());
     const PlayerProfile& profile = ProgressManager::Instance()->CurrentProfile();
-    for (const char* id : {"ASSAULT_RIFLE", "BASEBALL_BAT", "CAR_COMPACT"})
+    for (const char* id : {"ASSAULT_RIFLE", "BASEBALL_BAT", "SHIRT_BASIC", "CAR_COMPACT"})
         EXPECT_NE(std::find(profile.inventories.begin(), profile.inventories.end(), id), profile.inventories.end()) << id;
+    const CharacterInventory* inventory = Local()->InventoryController();
+    ASSERT_NE(inventory, nullptr);
+    const auto rifle = std::find_if(inventory->InventorySlots.begin(), inventory->InventorySlots.end(),
+                                    [](const InventorySlot& slot) { return slot.Id == "ASSAULT_RIFLE"; });
+    ASSERT_NE(rifle, inventory->InventorySlots.end());
+    EXPECT_EQ(rifle->CurrentAttack + rifle->TotalAttack, TutorialManager::kStarterRounds);
     EXPECT_LT(glm::distance(Local()->GetTransform().GetPosition(), manager->posFirstSpawn), 1.0f);
+
+    // A later trigger neither plays nor skips again.
+    const size_t owned = profile.inventories.size();
+    manager->TriggerTutorial();
+    EXPECT_TRUE(manager->isActived());
+    StepSeconds(1);
+    EXPECT_EQ(ProgressManager::Instance()->CurrentProfile().inventories.size(), owned);
     auto* events = World().FindObjectOfType<IngameEventAuthor>();
     ASSERT_NE(events, nullptr);
     StepSeconds(3);

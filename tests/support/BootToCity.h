@@ -108,7 +108,7 @@ protected:
     }
 
     bool sawLoading = false;
-    bool newProfile = false;  // boot a brand-new profile (the tutorial's first run); set before SetUp
+    bool newProfile = false;  // a brand-new profile boots (set in the fixture's constructor)
     std::string inputScript;  // under content/, set before SetUp
     std::string bootScene = "Boot";  // a demo boot scene, set before SetUp
 };

@@ -1797,6 +1797,123 @@ std::vector<GeneratedFile> StoryModuleFiles(const CityPlan& plan) {
             {kMissionEscapeCopScene, scene(escape)}};
 }
 
+// The tutorial's two story missions, by the first hideout's spawn point, where a new player
+// starts and the tutorial's crash happens: the fight there against two short waves of pistol bots,
+// then the route from there to the nearest hideout.
+std::vector<GeneratedFile> TutorialMissionFiles(const CityPlan& plan) {
+    const PointGroupPlan* hideouts = FindGroup(plan, "HideoutSpots");
+    if (!hideouts || hideouts->points.empty()) return {};
+    // The hideout template keeps its spawn point 6 m east of its door.
+    constexpr double kHideoutSpawnOffset = 6;
+    const double fx = hideouts->points[0].x + kHideoutSpawnOffset, fz = hideouts->points[0].z;
+    auto blockOf = [](double v) {
+        const int k = static_cast<int>(std::floor((v + L::HalfExtent() - L::kStreetWidth * 0.5) / L::Pitch()));
+        return std::clamp(k, 0, L::kBlocks - 1);
+    };
+    const double x0 = L::StreetCenter(blockOf(fx)), x1 = L::StreetCenter(blockOf(fx) + 1);
+    const double street = fx - x0 < x1 - fx ? x0 : x1;
+
+    auto scene = [](std::vector<Node>& objects) {
+        std::string out = "{\"objects\": [\n";
+        for (size_t i = 0; i < objects.size(); ++i) {
+            out += "  ";
+            objects[i].Write(out, 2);
+            out += i + 1 < objects.size() ? ",\n" : "\n";
+        }
+        return out + "]}\n";
+    };
+
+    // The bots come from both ways along the sidewalk and up the street, within their sight.
+    std::vector<Node> survival;
+    {
+        Node root = Named("LetsSurvival");
+        root.At(Round2(fx), 0, Round2(fz));
+        Value spawns = Value::MakeArray();
+        const std::pair<double, double> at[] = {{fx, fz + 18}, {fx, fz - 18}, {street, fz + 12}, {street, fz - 12}};
+        for (size_t i = 0; i < std::size(at); ++i) {
+            char id[32];
+            std::snprintf(id, sizeof id, "spawn_%02zu", i);
+            Node p = Named(id);
+            p.id = id;
+            // Children sit relative to the fight's place.
+            p.At(Round2(at[i].first - fx), 0, Round2(at[i].second - fz));
+            root.Add(std::move(p));
+            spawns.Push(Ref(id));
+        }
+        Value waves = Value::MakeArray();
+        for (const char* w : {"tutorial_wave_1", "tutorial_wave_2"})
+            waves.Push(std::string("data/missions/story/TutorialWaves.json#") + w);
+        Value controller = Component("EnemyWavesController",
+                                     Fields({{"_botsManager", Ref("waveBots")}, {"timeBetweenOfWaves", 3},
+                                             {"listOfEnemyWaves", waves}, {"isStart", true}, {"isRepeat", false}}));
+        controller.Set("id", "waves");
+        root.components.push_back(controller);
+        Value looks = Value::MakeArray();
+        for (const char* skin : {"ManRed", "ManGrey", "ManGreen"}) looks.Push(std::string("data/npc/skins/") + skin + ".json");
+        Value bots = Component("BotsManager", Fields({{"timeDelaySpawn", 1}, {"graphicDatas", looks},
+                                                      {"config", "data/missions/story/TutorialPistolBot.json#Config"},
+                                                      {"listOfPointsSpawnBot", spawns}, {"botHpMultiply", 0.5}}));
+        bots.Set("id", "waveBots");
+        root.components.push_back(bots);
+        root.components.push_back(Component("WapperDefendMission", Fields({{"_enemyWavesController", Ref("waves")}})));
+        survival.push_back(std::move(root));
+        Node hud = Named("MissionHud");
+        hud.id = "hud";
+        hud.tmpl = "ui/WaveDefenceHUD.json";
+        survival.push_back(std::move(hud));
+        Node ui = Named("WaveHudBindings");
+        Value elements = Value::MakeArray();
+        for (const char* id : {"hud/descriptionPanel", "hud/missionName", "hud/missionDescription"}) elements.Push(Ref(id));
+        ui.components.push_back(Component(
+            "ActivitiesUIManager",
+            Fields({{"_enemyWavesController", Ref("waves")}, {"missionName", Ref("hud/missionName")},
+                    {"missionDescription", Ref("hud/missionDescription")}, {"noticeText", Ref("hud/notice")},
+                    {"elements", elements}, {"NumberEnemyOfWave", Ref("hud/enemies")}, {"Clock", Ref("hud/clock")},
+                    {"btnCloseDescription", Ref("hud/closeDescription")}})));
+        survival.push_back(std::move(ui));
+    }
+
+    // The hideout nearest the fight, the first of equals, as the hideout manager picks it.
+    const PointPlan* nearest = nullptr;
+    double best = 0;
+    for (const PointPlan& h : hideouts->points) {
+        const double d = std::hypot(h.x - fx, h.z - fz);
+        if (!nearest || d < best) {
+            nearest = &h;
+            best = d;
+        }
+    }
+    std::vector<Node> route;
+    {
+        Node root = Named("RouteToHideout");
+        Node end = Named("Node_00");
+        end.id = "node_00";
+        end.At(Round2(nearest->x), 0, Round2(nearest->z));
+        root.Add(std::move(end));
+        Value nodes = Value::MakeArray();
+        nodes.Push(Ref("node_00"));
+        root.components.push_back(Component(
+            "NodeInMissionDestinationManager",
+            Fields({{"HUD", Ref("routeMarker")}, {"litterHUD", Ref("smallMarker")}, {"bigHUD", Ref("bigMarker")},
+                    {"disInteractiveInCar", 6}, {"disInteractiveOutCar", 2.5}, {"listNodeToCome", nodes}})));
+        route.push_back(std::move(root));
+        Node marker = Named("RouteMarker");
+        marker.id = "routeMarker";
+        Node small = Named("Small");
+        small.id = "smallMarker";
+        small.At(0, 1.5, 0).Scale(0.5, 3, 0.5);
+        small.Shape("Cube", "LampGlow");
+        marker.Add(std::move(small));
+        Node big = Named("Big");
+        big.id = "bigMarker";
+        big.At(0, 3, 0).Scale(2, 6, 2);
+        big.Shape("Cube", "LampGlow");
+        marker.Add(std::move(big));
+        route.push_back(std::move(marker));
+    }
+    return {{kMissionLetsSurvivalScene, scene(survival)}, {kMissionGoToHideoutScene, scene(route)}};
+}
+
 // The side missions' points at the MissionPoints spots, nearest the first start first: go-to,
 // kill target and survival in turn. A go-to point's route is three sidewalk points, each 60 to
 // 200 m from the one before; a kill point's target stands on a sidewalk 30 to 45 m off and walks
@@ -2067,6 +2184,7 @@ std::vector<GeneratedFile> GenerateCity(uint64_t seed) {
     for (GeneratedFile& f : SideMissionFiles(plan)) files.push_back(std::move(f));
     files.push_back({kWeaponChestEvent, WeaponChestEventFile()});
     for (GeneratedFile& f : NavZoneFiles()) files.push_back(std::move(f));
+    for (GeneratedFile& f : TutorialMissionFiles(plan)) files.push_back(std::move(f));
     return files;
 }
 

@@ -52,6 +52,9 @@ inline constexpr const char* kMissionTakeDownScene = "scenes/Mission_TakeDown.js
 inline constexpr const char* kMissionEscortScene = "scenes/Mission_Escort.json";
 inline constexpr const char* kMissionFollowCarScene = "scenes/Mission_FollowCar.json";
 inline constexpr const char* kMissionEscapeCopScene = "scenes/Mission_EscapeCop.json";
+// The tutorial's fight by the first hideout and its route on to the nearest hideout.
+inline constexpr const char* kMissionLetsSurvivalScene = "scenes/Mission_LetsSurvival.json";
+inline constexpr const char* kMissionGoToHideoutScene = "scenes/Mission_GoToHideout.json";
 
 // The side missions' points in the city, and the mission asset each point offers.
 inline constexpr const char* kSideMissionPoints = "templates/city/SideMissionPoints.json";

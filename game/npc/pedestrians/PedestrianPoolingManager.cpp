@@ -22,6 +22,7 @@
 #include "game/npc/pedestrians/PedestrianSystem.h"
 #include "game/npc/police/IPoliceObjectHandler.h"
 #include "game/npc/police/PoliceManager.h"
+#include "game/npc/stress/CharacterReaction.h"
 
 GT_DEFINE_TYPE(PedestrianPoolingManager, "PedestrianPoolingManager") {
     t.Field("pedestrianDataPool", &PedestrianPoolingManager::pedestrianDataPool)
@@ -161,6 +162,12 @@ void PedestrianPoolingManager::Finish(PedestrianAgent& agent) {
     if (BotMovementController* move = agent.GetGameObject().GetComponent<BotMovementController>()) move->Stop(true);
     // A rush action may have left the stop distance at 0; the next owner expects the template's.
     agent.RestoreStopDistance();
+    // A street officer's agent is handed out again as a plain person: callers that want an
+    // officer set the role after this, and only street officers go without a stress reaction.
+    if (Character* character = agent.GetCharacter();
+        character && character->Role() == Entity::EntityRole::POLICE)
+        character->SetRole(Entity::EntityRole::CIVILIAN);
+    if (CharacterReaction* reaction = agent.GetGameObject().GetComponent<CharacterReaction>()) reaction->SetEnabled(true);
 }
 
 PedestrianAgent* PedestrianPoolingManager::GetAvailableAgent(const PedestrianAgentData& agentData) {

@@ -25,6 +25,7 @@
 #include "game/npc/pedestrians/PedestrianPoolingManager.h"
 #include "game/npc/police/IPoliceObjectHandler.h"
 #include "game/npc/police/PoliceManager.h"
+#include "game/npc/stress/CharacterReaction.h"
 #include "game/vehicles/GraphicTransformInterpolator.h"
 
 GT_DEFINE_TYPE(PedestrianSystemPath, "PedestrianSystem.Path") {
@@ -293,10 +294,15 @@ void PedestrianSystem::Spawn(AgentData& record, PedestrianPoolingManager& pool) 
     if (character && IsPoliceSkin(record.AgentTypeID)) {
         character->SetRole(Entity::EntityRole::POLICE);
         agent->ResetState();
+        // An officer stands his ground instead of fleeing from gunfire.
+        if (CharacterReaction* reaction = agent->GetComponent<CharacterReaction>()) reaction->SetEnabled(false);
         if (PoliceManager* police = PoliceManager::Instance()) police->LoadPreEquipWeapon(*character);
-        if (brain)
+        if (brain) {
             if (EntityManager* registry = EntityManager::Instance())
                 brain->StateStatus.DesignedEnemyAttack = registry->LocalCharacterId();
+            // The chase's cover search and obstacle check cast into it, as a wave officer's do.
+            brain->StateStatus.RaycastHits = SharedArray<engine::RaycastHit>::Make(std::vector<engine::RaycastHit>(5));
+        }
     } else if (character) {
         // The path's own kind of walker: armed groups get their weapons here, after the reset.
         for (const PedestrianSystemPath& path : paths)

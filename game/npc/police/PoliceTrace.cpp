@@ -3,7 +3,7 @@
 //   "policeOfficers": [[x, y, z]...] wave officers in play, "policeCars": [[x, y, z]...] cars in
 //   use, "policeCount": the active police count, "navZone": the loaded zone's scene|null,
 //   "policeCar": [x, y, z] of the first police car in use|null, "policeArrived": whether it has
-//   reached the player|null
+//   reached the player|null, "policeStreet": [[x, y, z]...] street officers in the chase
 #include "engine/core/GameObject.h"
 #include "engine/core/Value.h"
 #include "game/npc/NavmeshNavigationManager.h"
@@ -59,6 +59,16 @@ engine::Value OfficersValue() {
     return list;
 }
 
+engine::Value StreetValue() {
+    PoliceObjectHandler* pools = Pools();
+    if (!pools) return engine::Value();
+    engine::Value list = engine::Value::MakeArray();
+    for (const auto& ref : pools->ActivePolicePedList())
+        if (const engine::GameObject* officer = ref.Get(); officer && officer->ActiveInHierarchy())
+            list.Push(Position(officer->GetTransform().GetPosition()));
+    return list;
+}
+
 engine::Value CarsValue() {
     PoliceObjectHandler* pools = Pools();
     if (!pools) return engine::Value();
@@ -103,6 +113,6 @@ engine::Value ZoneValue() {
      FrameTrace::AddValue("sharedVision", SharedVisionValue), FrameTrace::AddValue("hotspot", HotspotValue), FrameTrace::AddValue("policeOfficers", OfficersValue),
      FrameTrace::AddValue("policeCars", CarsValue), FrameTrace::AddValue("policeCount", CountValue),
      FrameTrace::AddValue("navZone", ZoneValue), FrameTrace::AddValue("policeCar", FirstCarValue),
-     FrameTrace::AddValue("policeArrived", ArrivedValue), true);
+     FrameTrace::AddValue("policeArrived", ArrivedValue), FrameTrace::AddValue("policeStreet", StreetValue), true);
 
 }  // namespace

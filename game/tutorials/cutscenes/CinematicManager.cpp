@@ -36,18 +36,9 @@ void CinematicManager::Start() {
         const CinematicManager* cinema = Instance();
         return cinema && cinema->isPlaying();
     };
-    StartRoutine(StartRoutineBody());
 }
 
-// The scene choice needs the tutorial record, which the store loads at its own start.
-engine::Routine CinematicManager::StartRoutineBody() {
-    co_await engine::WaitUntil([] {
-        AchievementRewardManager* store = AchievementRewardManager::Instance();
-        return store && store->IsInitialized();
-    });
-    Init();
-}
-
+// The tutorial director calls this at its set-up, once the tutorial record is known.
 void CinematicManager::Init() {
     isLoaded = false;
     LoadScene();
@@ -55,11 +46,18 @@ void CinematicManager::Init() {
 
 void CinematicManager::LoadScene() {
     if (sceneCutscene.empty()) return;
+    // One cutscene scene per gameplay scene: a second Init must not stack another copy.
+    if (loadStarted_) {
+        if (loadedOnce_) isLoaded = true;
+        return;
+    }
     AchievementRewardManager* store = AchievementRewardManager::Instance();
     const MissionTutorialProgress* record = store ? store->SubMissionTutorialProgress() : nullptr;
     if (record && record->FinishGameplayTutorial) return;
     engine::World* world = engine::World::Current();
     if (!world) return;
+    loadStarted_ = true;
+    loadFailed = false;
     auto op = world->Scenes().LoadSceneAsync(sceneCutscene, engine::LoadSceneMode::Additive);
     StartRoutine(LoadRoutine(op));
 }
@@ -69,9 +67,11 @@ engine::Routine CinematicManager::LoadRoutine(std::shared_ptr<engine::AsyncOpera
     if (!op || op->Failed() || !op->GetScene()) {
         GT_CLOG_ERROR("cutscene scene '" << sceneCutscene << "' did not load"
                                          << (op && !op->Error().empty() ? ": " + op->Error() : std::string()));
+        loadFailed = true;
         co_return;
     }
     GT_CLOG_INFO("Successfully loaded Scene.");
+    loadedOnce_ = true;
     isLoaded = true;
     StartRoutine(ReadyRoutine());
 }

@@ -20,6 +20,7 @@ public:
     std::string sceneCutscene;
     engine::Ref<CutSceneManager> cutSceneManager;
     bool isLoaded = false;
+    bool loadFailed = false;  // the cutscene scene did not load: callers go on without cutscenes
     engine::RoutineHandle playingCutscene;
 
     static CinematicManager* Instance();
@@ -37,9 +38,11 @@ protected:
     void Start() override;
 
 private:
-    engine::Routine StartRoutineBody();
     engine::Routine LoadRoutine(std::shared_ptr<engine::AsyncOperation> op);
     engine::Routine ReadyRoutine();
     engine::Routine HandViewRoutine(engine::Ref<SubUIController> view);
     engine::Routine PlayRoutine(int index);
+
+    bool loadStarted_ = false;
+    bool loadedOnce_ = false;
 };

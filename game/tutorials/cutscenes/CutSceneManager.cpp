@@ -64,6 +64,16 @@ void CutSceneManager::ManualPlayCutScene(int index) {
         if (n != index) MuteTrack(n);
     currentIndex = index;
     SecActiveObjsOfCutscene(true);
+    if (director && it != tracks.end()) {
+        // Sections lie end to end and a stopped director stands at 0: start a later section at
+        // its own beginning instead of sitting through the muted ones before it.
+        const double start = director->RootTrackStart(it->second.index);
+        if (director->Time() < start) {
+            if (!director->IsPlaying() && !director->IsPaused()) director->Play();
+            director->Pause();
+            director->SetTime(start);
+        }
+    }
     if (director) director->Play();
     isPlayingCutscene = true;
 }

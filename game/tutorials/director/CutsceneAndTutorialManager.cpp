@@ -15,6 +15,7 @@
 #include "game/characters/EntityHealth.h"
 #include "game/framework/CameraManager.h"
 #include "game/framework/SceneLoader.h"
+#include "game/framework/StoryMissionHooks.h"
 #include "game/framework/TeleportManager.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/Entity.h"
@@ -54,6 +55,10 @@ constexpr const char* kFightWeapon = "Heavy_Pistol";
 constexpr int kFightRounds = 300;
 
 MissionSystem* Missions() { return engine::SceneSingleton<MissionSystem>::Instance(); }
+
+// The HUD locks its tutorial-gated buttons only while a director is here to finish the tutorial.
+bool TutorialPresent() { return engine::SceneSingleton<CutsceneAndTutorialManager>::Instance() != nullptr; }
+[[maybe_unused]] const bool kPresenceHook = (StoryMissionHooks::tutorialPresent = TutorialPresent, true);
 }  // namespace
 
 bool CutsceneAndTutorialManager::BothTutorialsFinished() {
@@ -110,9 +115,12 @@ engine::Routine CutsceneAndTutorialManager::DirectorRoutine() {
     step1 = n <= 0 || n > 4;
     co_await engine::WaitUntil([this] {
         const CinematicManager* cinema = _cinematicManager.Get();
-        return !cinema || cinema->isLoaded;
+        return !cinema || cinema->isLoaded || cinema->loadFailed;
     });
-    if (!_cinematicManager) GT_CLOG_ERROR("no cutscene player; the chapters go on without their cutscenes");
+    if (!_cinematicManager)
+        GT_CLOG_ERROR("no cutscene player; the chapters go on without their cutscenes");
+    else if (!_cinematicManager->isLoaded)
+        GT_CLOG_ERROR("the cutscene scene did not load; the chapters go on without their cutscenes");
     if (EntityManager* registry = EntityManager::Instance(); registry && registry->LocalCharacter())
         characterPlayer = engine::Ref<Character>(registry->LocalCharacter());
     co_await engine::WaitUntil([this] {
@@ -219,7 +227,7 @@ engine::Routine CutsceneAndTutorialManager::DestroyAllEnemyChapter() {
     }
     EquipFightWeapon();
     if (trafficHolder) trafficHolder->SetActive(false);
-    if (MissionSystem* ms = Missions()) ms->RegisterMission(idSurival, true);
+    RegisterStoryMission(idSurival, true);
     if (TutorialNewPlayerSteps* steps = _tutorialNewPlayerSteps.Get())
         steps->StepShootAllEnemy([this](bool v) { OnCallback(v); });
     if (PoliceManager* police = PoliceManager::Instance()) police->IsActive = false;
@@ -240,7 +248,7 @@ engine::Routine CutsceneAndTutorialManager::DestroyAllEnemyChapter() {
     isPlaying = false;
     SetActiveObjsOnCutscenePlaying(true);
     if (trafficHolder) trafficHolder->SetActive(true);
-    if (MissionSystem* ms = Missions()) ms->RegisterMission(idGotoHideOut);
+    RegisterStoryMission(idGotoHideOut, false);
     if (TutorialNewPlayerSteps* steps = _tutorialNewPlayerSteps.Get())
         steps->StepGotoHideOut([this](bool v) { OnCallback(v); });
     if (PoliceManager* police = PoliceManager::Instance()) police->IsActive = false;
@@ -252,6 +260,12 @@ engine::Routine CutsceneAndTutorialManager::DestroyAllEnemyChapter() {
         police->IsActive = true;
     }
     if (SceneLoader* loader = SceneLoader::Instance()) loader->LoadMainmenuScene();
+}
+
+void CutsceneAndTutorialManager::RegisterStoryMission(const std::string& id, bool closesSceneItself) {
+    MissionSystem* ms = Missions();
+    if (!ms || !ms->RegisterMission(id, closesSceneItself))
+        GT_CLOG_WARNING("story mission '" << id << "' could not be registered; its step waits for the goal alone");
 }
 
 void CutsceneAndTutorialManager::FinishStep(int stepId) {

@@ -90,6 +90,7 @@ private:
     void OnCallback(bool value) { SetCurrentStatus(value); }
     bool CutscenePlaying() const;
     void EquipFightWeapon();
+    void RegisterStoryMission(const std::string& id, bool closesSceneItself);
 
     engine::RoutineHandle setup_;
     bool setupDone_ = false;

@@ -116,6 +116,26 @@ TEST(EngineSoundGenerator, RevolutionsGlideWithoutJumps) {
     EXPECT_NEAR(g.CurrentRPM(), 6000, 5);
 }
 
+// Frames nobody hears are skipped, not made; what follows must sound as if they had been made,
+// through a glide, the limiter and a settings change.
+TEST(EngineSoundGenerator, SkippedFramesLeaveTheSameStateAsReadOnes) {
+    EngineSoundGenerator made(kRate, 7), skipped(kRate, 7);
+    const EngineSoundGenerator::Settings steps[] = {At(900, 0), At(7000, 1), At(3000, 0.4f)};
+    std::vector<int16_t> block(777), a(512), b(512);
+    for (const auto& s : steps) {
+        made.SetSettings(s);
+        skipped.SetSettings(s);
+        made.Read(block.data(), static_cast<int>(block.size()));
+        skipped.Skip(static_cast<int>(block.size()));
+        EXPECT_EQ(skipped.CurrentRPM(), made.CurrentRPM());
+        EXPECT_EQ(skipped.CurrentLoad(), made.CurrentLoad());
+        EXPECT_EQ(skipped.FramesRendered(), made.FramesRendered());
+        made.Read(a.data(), 512);
+        skipped.Read(b.data(), 512);
+        EXPECT_EQ(a, b);
+    }
+}
+
 TEST(EngineSoundGenerator, BadInputFallsBackToSilenceOrLimits) {
     EngineSoundGenerator g(kRate);
     EngineSoundGenerator::Settings s;

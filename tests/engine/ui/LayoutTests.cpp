@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
@@ -7,6 +8,18 @@
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "tests/engine/ui/UiTestUtil.h"
+
+namespace engine::testing {
+namespace {
+// Graphics the engine does not know: one registers its own type, one only inherits Image's.
+class TintedImage : public Image {
+    GT_TYPE(TintedImage, Image)
+};
+class PlainImage : public Image {};
+}  // namespace
+}  // namespace engine::testing
+
+GT_DEFINE_TYPE(engine::testing::TintedImage, "TestTintedImage") {}
 
 namespace engine::testing {
 namespace {
@@ -189,6 +202,28 @@ TEST_F(LayoutTest, CustomLayoutGroupPlacesChildren) {
     ExpectRect(r(0), 350, 330, 20, 20, "first");
     ExpectRect(r(2), 370, 310, 20, 20, "third, the ignored one skipped");
     EXPECT_NEAR(g->PreferredWidth(), 40, 1e-3f);
+}
+
+// The canvas pass tells the UI components apart by their registered types: graphics derived
+// outside the engine, with or without their own type, draw in component order, groups and
+// disabled components count as before.
+TEST_F(LayoutTest, GraphicsOfEveryKindAreCollectedInComponentOrder) {
+    GameObject& go = Child(canvasObject, "mixed", {0, 0}, {10, 10}).GetGameObject();
+    auto* tinted = go.AddComponent<TintedImage>();
+    go.AddComponent<CanvasGroup>()->alpha = 0.5f;
+    auto* plain = go.AddComponent<PlainImage>();
+    auto* off = go.AddComponent<Image>();
+    off->SetEnabled(false);
+    auto* image = go.AddComponent<Image>();
+    Canvas::ForceUpdateCanvases();
+    std::vector<const Graphic*> drawn;
+    for (const CanvasEntry& e : detail::CanvasEntries()) {
+        if (&e.graphic->GetGameObject() != &go) continue;
+        drawn.push_back(e.graphic.Get());
+        EXPECT_FLOAT_EQ(e.alpha, 0.5f);
+        EXPECT_EQ(e.canvas.Get(), canvas);
+    }
+    EXPECT_EQ(drawn, (std::vector<const Graphic*>{tinted, plain, image}));
 }
 
 }  // namespace

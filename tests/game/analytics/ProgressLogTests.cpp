@@ -13,6 +13,7 @@
 #include "game/missions/side/MissionManager.h"
 #include "game/tutorials/director/CutsceneAndTutorialManager.h"
 #include "game/tutorials/hints/HintModuleVer2.h"
+#include "game/tutorials/mainmenu/MainMenuTutorial.h"
 #include "tests/game/analytics/AnalyticsFixture.h"
 
 namespace {
@@ -180,14 +181,22 @@ TEST_F(MinigameLogs, AResultNamesTheGameThatRaisedItNotTheHostsCurrentGame) {
 }
 
 TEST_F(ProgressLogs, TutorialChaptersOneToFourAndEveryHintAreSentWithTheirText) {
-    Add<IngameAnalyticsHandler>("IngameAnalyticsHandler");
+    auto* handler = Add<IngameAnalyticsHandler>("IngameAnalyticsHandler");
     Settle();
     for (int step = 0; step <= 5; ++step) CutsceneAndTutorialManager::OnCutSceneCompleteBigStep.Raise(step);
     HintModuleVer2::OnFinishHinted.Raise("healing_tutorial");
+    MainMenuTutorial::OnMainMenuTutorialFinish.Raise("1_weapon_shop");
     EXPECT_EQ(Sent(), (Names{"finish_ingame_tutorial:1_follow_ruvizu_out_of_gym",
                              "finish_ingame_tutorial:2_follow_ruvizu_by_vehicle", "finish_ingame_tutorial:3_escape_police",
-                             "finish_ingame_tutorial:4_destroy_enemy", "finish_hint:healing_tutorial"}));
+                             "finish_ingame_tutorial:4_destroy_enemy", "finish_hint:healing_tutorial",
+                             "finish_mainmenu_tutorial:1_weapon_shop"}));
     EXPECT_EQ(TakeTriggers(), 0);
+
+    engine::World::Destroy(&handler->GetGameObject());
+    StepFrames(1);
+    MainMenuTutorial::OnMainMenuTutorialFinish.Raise("3_final");
+    HintModuleVer2::OnFinishHinted.Raise("healing_tutorial");
+    EXPECT_TRUE(Sent().empty()) << "the subscriptions end with the component";
 }
 
 }  // namespace

@@ -37,6 +37,9 @@
 #include "game/npc/pedestrians/PedestrianPathConfig.h"
 #include "game/npc/pedestrians/PedestrianPoolingManager.h"
 #include "game/npc/pedestrians/PedestrianSystem.h"
+#include "game/npc/police/PoliceManager.h"
+#include "game/npc/police/PoliceObjectHandler.h"
+#include "game/npc/stress/CharacterReaction.h"
 #include "game/render_tools/PredefineCullableObject.h"
 #include "game/vehicles/GraphicTransformInterpolator.h"
 #include "tests/support/LogCapture.h"
@@ -79,14 +82,15 @@ protected:
 
     // The system and its pool, started; `paths` are the points of each path in slot order.
     void Build(const std::vector<std::vector<glm::vec3>>& paths, int initSize = 20, bool withSkins = true) {
-        std::vector<std::shared_ptr<NPCGraphicData>> skins;
-        if (withSkins) skins = {Skin("Pedestrian_Man")};
+        std::vector<std::shared_ptr<NPCGraphicData>> skins = skinsOverride;
+        if (withSkins && skins.empty()) skins = {Skin("Pedestrian_Man")};
         engine::GameObject* host = CreateObject("Pedestrians");
         {
             engine::CreationBatch batch(World());
             pool = host->AddComponent<PedestrianPoolingManager>();
             pool->pedestrianDataPool = library;
             pool->states = {patrol, flee};
+            pool->states.insert(pool->states.end(), extraStates.begin(), extraStates.end());
             pool->fallbackToInitStateList = {flee};
             pool->agentTemplate = engine::TemplateRef{"templates/npc/PedestrianAgent.json"};
             pool->initSize = initSize;
@@ -114,6 +118,8 @@ protected:
     }
 
     EntityManager* registry = nullptr;
+    std::vector<std::shared_ptr<NPCGraphicData>> skinsOverride;
+    std::vector<std::shared_ptr<Core::AI::AIState>> extraStates;
     std::shared_ptr<Core::AI::AIState> patrol, flee;
     std::shared_ptr<NPCGraphicDataLibrary> library;
     std::shared_ptr<NPCConfig> walker;
@@ -343,6 +349,51 @@ TEST_F(Pedestrians, PoolSkipsAgentsInUseAndRestoresTheStopDistance) {
     move->stopDist = 0;
     fresh->ResetState();
     EXPECT_EQ(move->stopDist, templateStop);
+}
+
+// A path point drawn with the police skin walks the beat as an officer: police role, the street
+// behaviour's state, no stress reaction, the player as enemy. Its agent, handed out again for a
+// plain person, is a civilian with a reaction again.
+TEST_F(Pedestrians, StreetOfficersSpawnAsPoliceAndTheirAgentsComeBackAsCivilians) {
+    engine::GameObject* me = CreateObject("Player");
+    Character* player = me->AddComponent<Character>();
+    player->Initialize();
+    registry->SetLocalCharacter(player);
+    engine::GameObject* host = CreateObject("Police");
+    auto* handler = host->AddComponent<PoliceObjectHandler>();
+    handler->data = engine::LoadAsset<NPCGraphicData>("data/npc/PoliceOfficer.json");
+    handler->policePedBehavior = engine::LoadAsset<NPCConfig>("data/npc/police/PoliceOfficers.json#Street");
+    host->AddComponent<PoliceManager>();
+    ASSERT_TRUE(handler->data && handler->policePedBehavior && handler->policePedBehavior->InitState);
+    const int beat = handler->policePedBehavior->InitState->runtimeID;
+    skinsOverride = {handler->data};
+    extraStates = {handler->policePedBehavior->InitState};
+    Build({{{2, 0.15f, 0}}}, 1);
+    ASSERT_EQ(system->agentData.size(), 1u);
+    const Record& record = system->agentData[0];
+    EXPECT_EQ(record.AgentTypeID, handler->data->RuntimeID);
+    EXPECT_EQ(record.InitStateID, beat);
+    EXPECT_EQ(record.LastStateID, beat);
+
+    Stream();
+    PedestrianAgent* officer = AgentOf(record);
+    ASSERT_NE(officer, nullptr);
+    EXPECT_EQ(officer->GetCharacter()->Role(), Entity::EntityRole::POLICE);
+    EXPECT_FALSE(officer->GetComponent<CharacterReaction>()->IsEnabled());
+    ASSERT_NE(officer->BrainState(), nullptr);
+    EXPECT_EQ(officer->BrainState()->StateStatus.DesignedEnemyAttack, player->id);
+    ASSERT_NE(officer->BrainState()->CurrentState(), nullptr);
+    EXPECT_EQ(officer->BrainState()->CurrentState()->runtimeID, beat);
+
+    target->SetPosition({500, 0, 0});
+    Stream();
+    ASSERT_FALSE(officer->GetGameObject().ActiveSelf());
+    Record plain;
+    plain.AgentTypeID = Skin("Pedestrian_Man")->RuntimeID;
+    plain.InitStateID = plain.LastStateID = kPatrol;
+    ASSERT_EQ(pool->GetAvailableAgent(plain), officer);
+    EXPECT_EQ(officer->GetCharacter()->Role(), Entity::EntityRole::CIVILIAN);
+    EXPECT_TRUE(officer->GetComponent<CharacterReaction>()->IsEnabled());
 }
 
 TEST_F(Pedestrians, PoolAnswersBeforeItsStartAndByUnknownIds) {

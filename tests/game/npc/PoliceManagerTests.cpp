@@ -11,6 +11,7 @@
 #include "game/framework/UIEvent.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
+#include "game/characters/EntityHealth.h"
 #include "game/characters/NPCGraphicData.h"
 #include "game/npc/NPCBrainStateMachine.h"
 #include "game/npc/NPCConfig.h"
@@ -414,6 +415,70 @@ TEST_F(Police, StreetOfficersJoinWithinRangeOnceEach) {
     ped->RemoveCharacter();
     EXPECT_TRUE(handler->street.empty());
     EXPECT_EQ(ped->OnRemoveRequestEvt().Count(), baseline) << "the handler ran and let go";
+}
+
+TEST_F(Police, StreetOfficerJoinTable) {
+    Make();
+    PlayerAway();
+    const glm::vec3 at = player->GetTransform().GetPosition();
+    struct Row {
+        const char* name;
+        int points;
+        float dx;
+        int street, cap;
+        bool join;
+    };
+    // Points 10/30/130/180/230 land in LOW..WANTED; every response sees 30 m.
+    const Row rows[] = {
+        {"LOW", 10, 0, 0, 4, false},          {"MEDIUM", 30, 0, 0, 4, false},
+        {"HIGH", 130, 0, 0, 4, true},         {"EXTREME", 180, 0, 0, 4, true},
+        {"WANTED", 230, 0, 0, 4, true},       {"at the vision distance", 230, 30, 0, 4, true},
+        {"past it", 230, 30.05f, 0, 4, false}, {"one below the cap", 230, 0, 3, 4, true},
+        {"at the cap", 230, 0, 4, 4, false},  {"no street officers wanted", 230, 0, 0, 0, false},
+    };
+    for (const Row& row : rows) {
+        police->ResetCurrentRating(player);
+        police->AddPoint(row.points);
+        police->stats.MaxPolicePedWanted = row.cap;
+        handler->street.clear();
+        for (int i = 0; i < row.street; ++i) handler->street.emplace_back(CreateObject("walker"));
+        EXPECT_EQ(police->ShouldPolicePedJoinToBattlefield(at + glm::vec3(0, 0, row.dx)), row.join) << row.name;
+    }
+    handler->street.clear();
+    engine::World::Destroy(&player->GetGameObject());
+    StepFrames(1);
+    EXPECT_FALSE(police->ShouldPolicePedJoinToBattlefield(at)) << "without a player";
+}
+
+// A lower cap trims street officers from the end of the list; each one let go is woken and
+// killed by its removal handler. A full removal lets the rest go.
+TEST_F(Police, StreetOfficersAboveTheCapAreTrimmedFromTheEnd) {
+    Make();
+    police->AddPoint(230);
+    std::vector<Character*> cops;
+    for (int i = 0; i < 3; ++i) {
+        Character* cop = Person("Cop" + std::to_string(i), {static_cast<float>(i), 0, 0}, Role::POLICE);
+        auto* health = cop->GetGameObject().AddComponent<EntityHealth>();
+        health->SetMaxHP(100);
+        health->ResetCurrentHP();
+        cop->GetGameObject().AddComponent<NPCBrainStateMachine>()->SetEnabled(false);
+        police->AssignPolicePedToBattlefield(cop->GetGameObject());
+        cops.push_back(cop);
+    }
+    ASSERT_EQ(handler->street.size(), 3u);
+    police->stats.MaxPolicePedWanted = 1;
+    police->RemoveCarAndPolice(false);
+    ASSERT_EQ(handler->street.size(), 1u);
+    EXPECT_EQ(handler->street[0].Get(), &cops[0]->GetGameObject());
+    EXPECT_TRUE(cops[0]->GetGameObject().GetComponent<EntityHealth>()->IsAlive());
+    for (int i : {1, 2}) {
+        EXPECT_FALSE(cops[i]->GetGameObject().GetComponent<EntityHealth>()->IsAlive()) << i;
+        EXPECT_TRUE(cops[i]->GetGameObject().GetComponent<NPCBrainStateMachine>()->IsEnabled()) << i;
+        EXPECT_FALSE(police->IsTracked(cops[i]->id)) << i;
+    }
+    police->RemoveCarAndPolice(true);
+    EXPECT_TRUE(handler->street.empty());
+    EXPECT_FALSE(cops[0]->GetGameObject().GetComponent<EntityHealth>()->IsAlive());
 }
 
 TEST_F(Police, AReusedOfficerCarriesOnlyItsCurrentAssignment) {

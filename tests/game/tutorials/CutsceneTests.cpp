@@ -17,12 +17,16 @@ using namespace engine;
 
 namespace {
 
-// A timeline of `sections` root tracks of 2 s each, end to end, each ending on "StopCutScene".
+// A timeline of `sections` root tracks of 2 s each, end to end, each with content over its span
+// and ending on "StopCutScene".
 std::shared_ptr<TimelineAsset> Sections(int sections) {
     auto tl = std::make_shared<TimelineAsset>();
     tl->duration = 2.0 * sections;
     for (int i = 0; i < sections; ++i) {
         TimelineGroup g;
+        auto shown = std::make_unique<ActivationTrack>();
+        shown->clips.push_back({2.0 * i, 2.0 * i + 2});
+        g.tracks.push_back(std::move(shown));
         auto sig = std::make_unique<SignalTrack>();
         sig->signals.push_back({2.0 * i + 2, "StopCutScene"});
         g.tracks.push_back(std::move(sig));
@@ -171,6 +175,22 @@ TEST_F(CutsceneTest, BadTrackRecordsAreSkippedOrReported) {
     EXPECT_TRUE(Logged("turnOnOffObjs[1] names root track 0"));
     EXPECT_EQ(manager->tracks.count(0), 0u);
     EXPECT_EQ(manager->tracks.count(1), 1u);
+}
+
+// The director stops after each chapter's cutscene; the next section starts at its own
+// beginning, not after the muted sections before it.
+TEST_F(CutsceneTest, AfterAStopTheNextSectionStartsAtItsBeginning) {
+    manager->ManualPlayCutScene(0);
+    StepSeconds(2.1f);
+    ASSERT_FALSE(manager->isPlayingCutscene);
+    manager->ManualStopCutScene();
+    manager->ManualPlayCutScene(2);
+    EXPECT_DOUBLE_EQ(player->Time(), 4.0);
+    StepSeconds(1.0f);
+    EXPECT_TRUE(manager->isPlayingCutscene);
+    StepSeconds(1.1f);
+    EXPECT_FALSE(manager->isPlayingCutscene) << "ends on its own signal at 6 s";
+    EXPECT_EQ(manager->currentIndex, 2);
 }
 
 TEST_F(CutsceneTest, APlayRequestWhileACutscenePlaysIsIgnored) {

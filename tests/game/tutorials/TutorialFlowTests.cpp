@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -11,11 +12,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/characters/EntityHealth.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
 #include "game/framework/profile/AchievementRewardManager.h"
+#include "game/missions/story/MissionSystem.h"
+#include "game/tutorials/cutscenes/CinematicManager.h"
+#include "game/tutorials/cutscenes/SubData.h"
 #include "game/tutorials/director/CutsceneAndTutorialManager.h"
 #include "game/tutorials/hints/HintModule.h"
 #include "game/tutorials/hints/HintModuleVer2.h"
@@ -320,3 +325,136 @@ TEST_F(PlainWorld, OldHintModuleKeepsTheLaterIdAndLeavesTheLastHintShown) {
 }
 
 }  // namespace
+
+namespace {
+
+// A director with no cutscene player over a small world: the store, a player with 500 health,
+// the step library with both mission lessons, a story mission service whose goal is already met
+// and the traffic root.
+class DirectorTest : public FlowTest {
+protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        reported.clear();
+        controls.clear();
+        Prefs::DeleteKey("codeStep");
+        gridtown::testing::SeedTutorialRecord(false, false);
+        CreateObject("Store")->AddComponent<AchievementRewardManager>()->bridgeKey = "MissionTutorialProgress";
+        GameObject* p = CreateObject("Player");
+        {
+            CreationBatch batch(World());
+            health = p->AddComponent<EntityHealth>();
+            auto* c = p->AddComponent<Character>();
+            c->_health = Ref<IObjectHealth>(static_cast<IObjectHealth*>(health));
+        }
+        health->SetMaxHP(500);
+        CreateObject("Registry")->AddComponent<EntityManager>()->SetLocalCharacter(p->GetComponent<Character>());
+        missions = CreateObject("Missions")->AddComponent<MissionSystem>();
+        traffic = CreateObject("TrafficHolder");
+        AddLesson("shoot_all_enemy");
+        AddLesson("go_to_hideout");
+        for (const char* id : {"click_move", "sprint", "jump"}) {
+            GameObject* control = CreateObject(id);
+            control->SetActive(false);
+            overlay->RegisterElement(id, control->AddComponent<RectTransform>());
+            controls.push_back(control);
+        }
+        MakeSteps();
+        director = CreateObject("Director")->AddComponent<CutsceneAndTutorialManager>();
+        director->listIdTrackCutscene = {{"intro", 0}, {"q4b", 1}, {"q4c", 2}};
+        token = CutsceneAndTutorialManager::OnCutSceneCompleteBigStep.Add([this](int n) { reported.push_back(n); });
+    }
+    void TearDown() override {
+        CutsceneAndTutorialManager::OnCutSceneCompleteBigStep.Remove(token);
+        Prefs::DeleteKey("codeStep");
+        FlowTest::TearDown();
+    }
+    // Sets up, plays, and meets each mission's goal as soon as its step waits for it.
+    void Play() {
+        director->SetupTutorial();
+        StepFrames(3);
+        ASSERT_TRUE(director->SetupDone());
+        director->PlayTutorial();
+        EXPECT_EQ(health->MaxHP, CutsceneAndTutorialManager::kTutorialMaxHP);
+        EXPECT_EQ(health->currentHP(), CutsceneAndTutorialManager::kTutorialMaxHP);
+        for (int frame = 0; frame < 50 * 20 && !director->statusTutorial(); ++frame) {
+            missions->allCompleted = true;
+            StepFrames(1);
+        }
+    }
+    EntityHealth* health = nullptr;
+    MissionSystem* missions = nullptr;
+    GameObject* traffic = nullptr;
+    CutsceneAndTutorialManager* director = nullptr;
+    std::vector<GameObject*> controls;
+    std::vector<int> reported;
+    Event<int>::Token token;
+};
+
+}  // namespace
+
+// The stored big step decides the intro; the controls come on only when it is skipped, and the
+// health limit is 10000 while the chapters run and the cached one after.
+TEST_F(DirectorTest, TheStoredStepDecidesTheIntroAndHealthComesBackAfter) {
+    struct Case {
+        std::optional<int> stored;
+        std::vector<int> reported;
+        bool controlsOn;
+    };
+    const Case cases[] = {{std::nullopt, {1, 4}, false}, {2, {4}, true}, {-3, {1, 4}, false}, {9, {1, 4}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "none");
+        if (c.stored) Prefs::SetInt("codeStep", *c.stored);
+        EXPECT_EQ(director->GetIndexBigStep(), c.stored.value_or(0));
+        Play();
+        EXPECT_TRUE(director->statusTutorial());
+        EXPECT_EQ(reported, c.reported);
+        EXPECT_EQ(Prefs::GetInt("codeStep"), 4);
+        EXPECT_EQ(health->MaxHP, 500);
+        EXPECT_EQ(health->currentHP(), 500);
+        EXPECT_TRUE(traffic->ActiveSelf()) << "the traffic is back for the way to the hideout";
+        for (GameObject* control : controls) EXPECT_EQ(control->ActiveSelf(), c.controlsOn) << control->GetName();
+        // A fresh director for the next case, over the same world.
+        TearDown();
+        SetUp();
+    }
+    // Progress stored as text reads as absent.
+    Prefs::SetString("codeStep", "4");
+    EXPECT_EQ(director->GetIndexBigStep(), 0);
+    Play();
+    EXPECT_EQ(reported, (std::vector<int>{1, 4}));
+}
+
+// A cutscene scene that does not load: logged, and the chapters go on without their cutscenes.
+TEST_F(DirectorTest, ACutsceneSceneThatFailsToLoadLeavesTheChaptersWithoutCutscenes) {
+    auto* cinema = CreateObject("Cinematics")->AddComponent<CinematicManager>();
+    cinema->sceneCutscene = "NoSuchCutsceneScene";
+    director->_cinematicManager = Ref<CinematicManager>(cinema);
+    Play();
+    EXPECT_TRUE(Logged("the cutscene scene did not load; the chapters go on without their cutscenes"));
+    EXPECT_TRUE(director->statusTutorial());
+    EXPECT_EQ(reported, (std::vector<int>{1, 4}));
+}
+
+// Set-up keeps the first log of an id and the last track index of an id, and runs once.
+TEST_F(DirectorTest, SetUpKeepsTheFirstLogAndTheLastTrackOfAnIdOnce) {
+    auto log = [](const std::string& id) {
+        auto l = std::make_shared<SubData>();
+        l->ID = id;
+        return l;
+    };
+    const auto first = log("AccidentLog");
+    director->listLogData = {first, log("AccidentLog"), log("IntroLog")};
+    director->listIdTrackCutscene = {{"q4b", 1}, {"q4b", 5}};
+    director->SetupTutorial();
+    StepFrames(3);
+    ASSERT_TRUE(director->SetupDone());
+    EXPECT_EQ(director->listLog.at("AccidentLog"), first);
+    EXPECT_EQ(director->listLog.size(), 2u);
+    EXPECT_EQ(director->idTrackMapping.at("q4b"), 5);
+    EXPECT_FALSE(director->TryPlayingLog("NoSuchLog"));
+    director->listIdTrackCutscene.push_back({"q4c", 2});
+    director->SetupTutorial();
+    StepFrames(3);
+    EXPECT_EQ(director->idTrackMapping.count("q4c"), 0u) << "a second set-up does nothing";
+}
