@@ -1,6 +1,9 @@
 // The whole city, headless: the real boot (Boot, loading, City), the player walking
 // content/input/WalkRoute.json, and extra agents on top. Prints the per-frame simulation time
-// (p50/p99), each system's and component phase's share of a frame, and the memory.
+// (p50/p99), each system's and component phase's share of a frame, and the memory. The player is
+// a returning one (both tutorials done, as tests/support/TutorialSeed.h stores it), so the run is
+// free play rather than the new-player tutorial, and starts at the city's player spawn, where a
+// first run starts too.
 //
 //   bench_city [--frames N] [--agents N | --agents KIND=N[,KIND=N...]] [--without NAME[,NAME...]]
 //              [--input FILE] [--wanted]
@@ -20,7 +23,9 @@
 #include <string>
 #include <vector>
 
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/vec2.hpp>
 
 #include "app/setup/GameSetup.h"
 #include "app/setup/RunStats.h"
@@ -35,9 +40,13 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/CanvasSystem.h"
+#include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
 #include "game/npc/police/IPoliceObjectHandler.h"
 #include "game/npc/police/PoliceManager.h"
+#include "game/player/PlayerSpawner.h"
+#include "game/world/hideouts/HideoutManager.h"
+#include "tests/support/TutorialSeed.h"
 
 namespace {
 
@@ -158,6 +167,7 @@ int main(int argc, char** argv) {
     }
     engine::SetPersistentDataPath(dataDir);
     engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
+    gridtown::testing::SeedTutorialRecord(true, true);
 
     std::vector<double> frameMs;
     std::string systems, spawned, removed;
@@ -184,6 +194,7 @@ int main(int argc, char** argv) {
         }
         engine::InstallUi(world);
         bool inCity = false;
+        bool placed = false;
         const auto start = std::chrono::steady_clock::now();
         auto last = start;
         exitCode = application.Run([&](int64_t) {
@@ -227,6 +238,18 @@ int main(int argc, char** argv) {
                 world.SetProfiling(true);
                 last = std::chrono::steady_clock::now();
             }
+            // A returning player starts at the nearest hideout; the route is walked from the
+            // player spawn, the same start as before the tutorial.
+            if (inCity && !placed)
+                if (Character* local = EntityManager::Instance() ? EntityManager::Instance()->LocalCharacter() : nullptr) {
+                    placed = true;
+                    if (PlayerSpawner* spawner = PlayerSpawner::Instance()) {
+                        const glm::vec3 spawn = spawner->savePointPlayer.PointSpawn;
+                        const glm::vec3 at = local->GetTransform().GetPosition();
+                        if (glm::distance(glm::vec2(at.x, at.z), glm::vec2(spawn.x, spawn.z)) > 0.1f)
+                            HideoutManager::PlaceCharacter(*local, spawn, glm::quat(1, 0, 0, 0));
+                    }
+                }
         });
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         simulated = engine::Time::UnscaledTime();

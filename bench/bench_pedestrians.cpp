@@ -36,6 +36,7 @@
 #include "game/npc/pedestrians/PedestrianAgent.h"
 #include "game/npc/pedestrians/PedestrianSystem.h"
 #include "game/player/PlayerPedestrianHooks.h"
+#include "tests/support/TutorialSeed.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ struct City {
         if (!mkdtemp(dataDir)) return;
         engine::SetPersistentDataPath(dataDir);
         engine::Prefs::Install(engine::PreferenceStore::OpenInMemory());
+        gridtown::testing::SeedTutorialRecord(true, true);  // free play, not the new-player tutorial
         world = std::make_unique<engine::World>(engine::WorldConfig{.seed = 1, .fixedDeltaTime = 0.02f, .headless = true});
         gridtown::InstallGameSystems(*world);
         if (!world->Scenes().LoadScene("Boot")) return;

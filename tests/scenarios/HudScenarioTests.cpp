@@ -20,6 +20,7 @@
 #include "game/ui/UIGamePlayManager.h"
 #include "game/vehicles/VehicleInteractive.h"
 #include "tests/support/TraceFrame.h"
+#include "tests/support/TutorialSeed.h"
 #include "tests/support/WorldFixture.h"
 
 namespace {
@@ -80,6 +81,7 @@ protected:
         engine::InstallTweens(World());
         World().AddSystem(std::make_unique<engine::InputSystem>());
         engine::Time::SetTimeScale(1);
+        gridtown::testing::SeedTutorialRecord(true, true);  // free play, not the first run's tutorial
         ASSERT_NE(World().Scenes().LoadScene("Boot"), nullptr);
         for (int frame = 0; frame < 600 && !Local(); ++frame) StepFrames(1);
         ASSERT_EQ(World().Scenes().ActiveSceneName(), "City");

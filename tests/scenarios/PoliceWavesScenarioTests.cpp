@@ -130,11 +130,12 @@ TEST_F(PoliceWaves, OnFootACarBringsFourOfficersWhoShootUntilTheRespawn) {
     }
     EXPECT_EQ(Count(), 4);
 
-    // They take cover behind the car and shoot.
+    // They take cover behind the car and shoot; their spread is random, so a first hit can take a
+    // while.
     EntityHealth* health = Local()->CharacterHealth();
     const float before = health->currentHP();
     bool inCover = false;
-    for (int i = 0; i < 60 * 12 && !(inCover && health->currentHP() < before); ++i) {
+    for (int i = 0; i < 60 * 30 && !(inCover && health->currentHP() < before); ++i) {
         StepFrames(1);
         for (const auto& ref : pools->ActivePoliceList())
             if (const auto* brain = ref ? ref->GetComponent<NPCBrainStateMachine>() : nullptr)

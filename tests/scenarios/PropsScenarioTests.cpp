@@ -22,6 +22,7 @@
 #include "game/world/props/HardObject.h"
 #include "game/world/props/HydrantBroken.h"
 #include "tests/support/TraceFrame.h"
+#include "tests/support/TutorialSeed.h"
 #include "tests/support/WorldFixture.h"
 #include "tools/citygen/CityLayout.h"
 
@@ -37,6 +38,7 @@ protected:
         WorldFixture::SetUp();
         engine::PhysicsWorld::Install(World());
         World().AddSystem(std::make_unique<engine::InputSystem>());
+        gridtown::testing::SeedTutorialRecord(true, true);  // free play, not the first run's tutorial
         ASSERT_NE(World().Scenes().LoadScene("Boot"), nullptr);
         for (int frame = 0; frame < 600 && !Local(); ++frame) StepFrames(1);
         ASSERT_NE(Local(), nullptr) << "no player after the boot";

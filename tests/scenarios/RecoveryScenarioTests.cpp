@@ -87,6 +87,11 @@ protected:
         r.calledCar = vec(v->Find("calledCar"));
         return r;
     }
+    engine::GameObject* ParkedCar() const {
+        for (VehicleInteractive* seat : world_->FindObjectsOfType<VehicleInteractive>())
+            if (seat->GetGameObject().GetName() == "ParkedCar_Spawn") return &seat->GetGameObject();
+        return nullptr;
+    }
     engine::GameObject* TutorialCar() const {
         for (auto* c : world_->FindObjectsOfType<ActiveAllCarNonTrafficController>())
             if (!c->listVehicleInteractives.empty() && c->listVehicleInteractives[0])
@@ -95,17 +100,20 @@ protected:
     }
 };
 
-TEST_F(RecoveryScenario, ACrashedCarIsTowedBackAndThePhoneBringsTheOwnedCar) {
-    VehicleManager* manager = VehicleManager::Instance();
-    ASSERT_NE(manager, nullptr);
+// A player still in the tutorial: its cars are usable and the reset button rights them.
+class TutorialCarScenario : public RecoveryScenario {
+protected:
+    TutorialCarScenario() { newProfile = true; }
+};
+
+TEST_F(TutorialCarScenario, TheTutorialCarIsUsableAndResetPutsItOnTheStreet) {
     engine::GameObject* car = TutorialCar();
     ASSERT_NE(car, nullptr);
     ASSERT_NE(car->GetComponent<VehicleInteractive>()->id, 0) << "a new player's tutorial car is usable";
     ASSERT_TRUE(EnterCar(*car));
     Step();
     ASSERT_TRUE(Traced().savePoint.has_value());
-    const glm::vec3 start = *Traced().savePoint;
-    EXPECT_LT(glm::distance(start, car->GetTransform().GetPosition()), 0.5f);
+    EXPECT_LT(glm::distance(*Traced().savePoint, car->GetTransform().GetPosition()), 0.5f);
     // The reset button is there for a player who has not finished the tutorial.
     auto* reset = world_->FindObjectOfType<ResetPosNDirectionCarModule>();
     ASSERT_NE(reset, nullptr);
@@ -117,6 +125,23 @@ TEST_F(RecoveryScenario, ACrashedCarIsTowedBackAndThePhoneBringsTheOwnedCar) {
     EXPECT_LT(std::abs(car->GetTransform().GetPosition().x), 0.3f);
     EXPECT_GT(car->GetTransform().Forward().z, 0.99f);
     EXPECT_FALSE(reset->resetBtn->IsInteractable()) << "cooling down";
+}
+
+TEST_F(RecoveryScenario, ACrashedCarIsTowedBackAndThePhoneBringsTheOwnedCar) {
+    VehicleManager* manager = VehicleManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    // The parked car, put on the centre line of the street by the tutorial cars (where their
+    // reset puts them), facing north up it.
+    engine::GameObject* car = ParkedCar();
+    ASSERT_NE(car, nullptr);
+    car->GetTransform().SetPositionAndRotation(glm::vec3(0, 0.3f, 33), glm::quat(1, 0, 0, 0));
+    StepSeconds(0.5f);
+    ASSERT_GT(car->GetTransform().Forward().z, 0.99f);
+    ASSERT_TRUE(EnterCar(*car));
+    Step();
+    ASSERT_TRUE(Traced().savePoint.has_value());
+    const glm::vec3 start = *Traced().savePoint;
+    EXPECT_LT(glm::distance(start, car->GetTransform().GetPosition()), 0.5f);
 
     // Drive 80 m up the street.
     TouchControls::SetAxis("Throttle", 1);

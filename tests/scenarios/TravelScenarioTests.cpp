@@ -234,7 +234,10 @@ TEST_F(TravelScenario, ThroughTheHideoutDoorAndBackThenByTaxiAndTheFastTravelOff
 namespace {
 
 // A first run: the gameplay tutorial is not finished, so every door stays hidden and locked.
-class FreshProfileTravel : public gridtown::testing::BootToCity {};
+class FreshProfileTravel : public gridtown::testing::BootToCity {
+protected:
+    FreshProfileTravel() { newProfile = true; }
+};
 
 TEST_F(FreshProfileTravel, DoorsAreHiddenAndLockedWhileTheTutorialIsUnfinished) {
     TeleportManager* teleports = TeleportManager::Instance();

@@ -2,6 +2,12 @@
 // The real boot scene (services, profile, loading panel) into the city, stepped frame by frame
 // through the touch controls and read back through the frame trace. Restart() quits the game and
 // boots it again over the same preference store, as a second run of the game would.
+//
+// The city plays the new-player tutorial for a brand-new profile, so by default the fixture boots
+// a returning player past both tutorials (see SeedTutorialRecord). The city moves a returning
+// player to the nearest hideout, whose spawn is the first start point, so scripts written from
+// the player spawn still start there. A fixture about the first run sets newProfile in its
+// constructor.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
@@ -12,7 +18,6 @@
 
 #include "engine/content/ContentDatabase.h"
 #include "engine/content/ContentScenes.h"
-#include "engine/core/Clock.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -23,28 +28,10 @@
 #include "game/framework/SceneLoaderUI.h"
 #include "game/vehicles/VehicleInteractive.h"
 #include "tests/support/TraceFrame.h"
+#include "tests/support/TutorialSeed.h"
 #include "tests/support/WorldFixture.h"
 
 namespace gridtown::testing {
-
-// The tutorial record an earlier run would have stored; call before Boot().
-inline void SeedTutorialRecord(bool mainMenuDone, bool gameplayDone) {
-    engine::Prefs::SetString("MissionTutorialProgress",
-                             std::string("{\"FinishMainMenuTutorial\":") + (mainMenuDone ? "true" : "false") +
-                                 ",\"FinishGameplayTutorial\":" + (gameplayDone ? "true" : "false") +
-                                 ",\"FinishMissions\":[]}");
-    // A player past both tutorials has seen the city's one-time hints too; a test about the
-    // hints deletes these keys.
-    if (mainMenuDone && gameplayDone)
-        for (const char* key : {"hint_healing", "hint_call_vehicle", "vehicle_navigation"}) engine::Prefs::SetInt(key, 1);
-    // A finished profile has claimed today's daily reward, so the board stays shut unless a
-    // test clears this.
-    if (gameplayDone)
-        engine::Prefs::SetString("daily_reward", "{\"hasInited\":true,\"lastRecordTime\":\"" +
-                                                     engine::Clock::Now().ToIso8601() +
-                                                     "\",\"claimableMask\":1,\"claimedMask\":1,\"maxBit\":127,"
-                                                     "\"unlockedDay\":1,\"maxDayRecord\":7}");
-}
 
 class BootToCity : public WorldFixture {
 protected:
@@ -58,6 +45,8 @@ protected:
     }
 
     void Boot() {
+        // A test's own seed (set before Boot) and a restart's stored record stay as they are.
+        if (!newProfile && !engine::Prefs::HasKey("MissionTutorialProgress")) SeedTutorialRecord(true, true);
         engine::PhysicsWorld::Install(World());
         auto* input = World().AddSystem(std::make_unique<engine::InputSystem>());
         // A script plays from the first boot frame, as the game's --input does.
