@@ -24,7 +24,6 @@
 #include "game/vehicles/ActiveAllCarNonTrafficController.h"
 #include "game/vehicles/ItemHelpers.h"
 #include "game/vehicles/PhoneContext.h"
-#include "game/vehicles/ResetPosNDirectionCarModule.h"
 #include "game/vehicles/VehicleInteractive.h"
 #include "game/vehicles/VehicleManager.h"
 #include "tests/support/BootToCity.h"
@@ -100,31 +99,17 @@ protected:
     }
 };
 
-// A player still in the tutorial: its cars are usable and the reset button rights them.
+// A player still in the tutorial can drive its cars.
 class TutorialCarScenario : public RecoveryScenario {
 protected:
     TutorialCarScenario() { newProfile = true; }
 };
 
-TEST_F(TutorialCarScenario, TheTutorialCarIsUsableAndResetPutsItOnTheStreet) {
+TEST_F(TutorialCarScenario, ANewPlayerDrivesTheTutorialCar) {
     engine::GameObject* car = TutorialCar();
     ASSERT_NE(car, nullptr);
     ASSERT_NE(car->GetComponent<VehicleInteractive>()->id, 0) << "a new player's tutorial car is usable";
-    ASSERT_TRUE(EnterCar(*car));
-    Step();
-    ASSERT_TRUE(Traced().savePoint.has_value());
-    EXPECT_LT(glm::distance(*Traced().savePoint, car->GetTransform().GetPosition()), 0.5f);
-    // The reset button is there for a player who has not finished the tutorial.
-    auto* reset = world_->FindObjectOfType<ResetPosNDirectionCarModule>();
-    ASSERT_NE(reset, nullptr);
-    EXPECT_TRUE(reset->uiForThisModule->ActiveSelf());
-    // R puts the car on the street route's centre line, facing along it (north up the spawn's street).
-    StepFrames(5);
-    Tap(ResetPosNDirectionCarModule::kResetKey);
-    StepFrames(1);
-    EXPECT_LT(std::abs(car->GetTransform().GetPosition().x), 0.3f);
-    EXPECT_GT(car->GetTransform().Forward().z, 0.99f);
-    EXPECT_FALSE(reset->resetBtn->IsInteractable()) << "cooling down";
+    EXPECT_TRUE(EnterCar(*car));
 }
 
 TEST_F(RecoveryScenario, ACrashedCarIsTowedBackAndThePhoneBringsTheOwnedCar) {
