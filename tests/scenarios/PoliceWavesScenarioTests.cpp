@@ -81,6 +81,10 @@ TEST_F(PoliceWaves, OnFootACarBringsFourOfficersWhoShootUntilTheRespawn) {
     ASSERT_NE(pools, nullptr) << "the City places no police object handler";
     EXPECT_TRUE(Positions("policeCars").empty());
     EXPECT_EQ(Count(), 0);
+    // Street officers joining would fire across the car's path (and can wreck it); this run is
+    // about the wave alone, and the street officers have their own scenario.
+    for (auto& response : police->responses)
+        if (auto* data = dynamic_cast<LowPoliceResponseData*>(response.get())) data->numberOfPolicePed = 0;
 
     // The point the wave should take: first of the current zone's ranking for this rating.
     ASSERT_TRUE(Trace("navZone").IsString()) << "spawned inside a zone, the player is in it";
