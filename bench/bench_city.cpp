@@ -12,7 +12,7 @@
 // city traffic's car count (0: no traffic). Later kinds (pedestrians, police) join the table
 // below. --without destroys the named City objects as the city starts (PropSpawner,Props: the
 // city without its props), for runs with and without a system. --wanted raises the rating to
-// five stars as the city starts and keeps it there, so the police waves keep coming (the chase
+// five stars as the city starts and keeps it there, the player unhurt, so the police waves keep coming (the chase
 // run to compare with the same run without it). Google Benchmark flags
 // (scripts/bench passes them to every program) are ignored.
 #include <algorithm>
@@ -40,6 +40,7 @@
 #include "engine/prefs/DataFolder.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/CanvasSystem.h"
+#include "game/characters/EntityHealth.h"
 #include "game/framework/entity/Character.h"
 #include "game/framework/entity/EntityManager.h"
 #include "game/npc/police/IPoliceObjectHandler.h"
@@ -203,9 +204,15 @@ int main(int argc, char** argv) {
             last = now;
             engine::Scene* active = world.Scenes().GetActiveScene();
             // Five stars and held there: decay never brings the chase to an end.
-            if (inCity && wanted)
+            if (inCity && wanted) {
                 if (PoliceManager* police = PoliceManager::Instance(); police && police->CurrentRating() != CrimeRating::WANTED)
                     police->TestWanted();
+                // The player outlives the fire, so the waves build up instead of restarting
+                // after every death; the shots and hits still cost what they cost.
+                if (EntityManager* registry = EntityManager::Instance())
+                    if (Character* local = registry->LocalCharacter())
+                        if (EntityHealth* health = local->CharacterHealth()) health->IsImmortal = true;
+            }
             if (PoliceManager* police = inCity ? PoliceManager::Instance() : nullptr) {
                 waves = police->WavesCalled();
                 if (IPoliceObjectHandler* pools = police->Handler()) {
