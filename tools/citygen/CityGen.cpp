@@ -151,6 +151,23 @@ Node Named(std::string name, std::string layer = "") {
     return n;
 }
 
+// The route goal's marker: a thin and a wide glowing post, shown by distance.
+Node RouteMarker(const char* id, const char* smallId, const char* bigId) {
+    Node marker = Named("RouteMarker");
+    marker.id = id;
+    Node small = Named("Small");
+    small.id = smallId;
+    small.At(0, 1.5, 0).Scale(0.5, 3, 0.5);
+    small.Shape("Cube", "LampGlow");
+    marker.Add(std::move(small));
+    Node big = Named("Big");
+    big.id = bigId;
+    big.At(0, 3, 0).Scale(2, 6, 2);
+    big.Shape("Cube", "LampGlow");
+    marker.Add(std::move(big));
+    return marker;
+}
+
 // A box whose bottom sits at y0.
 Node BoxAt(std::string name, const char* layer, const std::string& material, double cx, double y0, double cz,
            double w, double h, double d, bool collider) {
@@ -1471,19 +1488,7 @@ std::vector<GeneratedFile> StoryMissionFiles(const CityPlan& plan) {
                     {"disInteractiveInCar", 6}, {"disInteractiveOutCar", 2.5}, {"listNodeToCome", refs}})));
         route.components.push_back(Component("MissionModuleCheckConditionHealthPlayerController"));
         go.push_back(std::move(route));
-        Node marker = Named("RouteMarker");
-        marker.id = "routeMarker";
-        Node small = Named("Small");
-        small.id = "smallMarker";
-        small.At(0, 1.5, 0).Scale(0.5, 3, 0.5);
-        glow(small);
-        marker.Add(std::move(small));
-        Node big = Named("Big");
-        big.id = "bigMarker";
-        big.At(0, 3, 0).Scale(2, 6, 2);
-        glow(big);
-        marker.Add(std::move(big));
-        go.push_back(std::move(marker));
+        go.push_back(RouteMarker("routeMarker", "smallMarker", "bigMarker"));
         Node start = Named("StartZone", "Trigger");
         start.At(Round2(farWalk), 0, Round2(midZ));
         start.components.push_back(Component("StartMissionController", Fields({{"tagCollider", "Player"}})));
@@ -1758,19 +1763,7 @@ std::vector<GeneratedFile> StoryModuleFiles(const CityPlan& plan) {
         start.components.push_back(
             Component("CallVehicleOnStart", Fields({{"_callVehicleController", Ref("escapeCallVehicle")}})));
         escape.push_back(std::move(start));
-        Node marker = Named("RouteMarker");
-        marker.id = "escapeRouteMarker";
-        Node small = Named("Small");
-        small.id = "escapeSmall";
-        small.At(0, 1.5, 0).Scale(0.5, 3, 0.5);
-        small.Shape("Cube", "LampGlow");
-        marker.Add(std::move(small));
-        Node big = Named("Big");
-        big.id = "escapeBig";
-        big.At(0, 3, 0).Scale(2, 6, 2);
-        big.Shape("Cube", "LampGlow");
-        marker.Add(std::move(big));
-        escape.push_back(std::move(marker));
+        escape.push_back(RouteMarker("escapeRouteMarker", "escapeSmall", "escapeBig"));
         // The cut looks down on the dry car from above the corner.
         Node cam = Named("EscapeCam");
         cam.id = "escapeCam";
@@ -1881,19 +1874,7 @@ std::vector<GeneratedFile> TutorialMissionFiles(const CityPlan& plan) {
             Fields({{"HUD", Ref("routeMarker")}, {"litterHUD", Ref("smallMarker")}, {"bigHUD", Ref("bigMarker")},
                     {"disInteractiveInCar", 6}, {"disInteractiveOutCar", 2.5}, {"listNodeToCome", nodes}})));
         route.push_back(std::move(root));
-        Node marker = Named("RouteMarker");
-        marker.id = "routeMarker";
-        Node small = Named("Small");
-        small.id = "smallMarker";
-        small.At(0, 1.5, 0).Scale(0.5, 3, 0.5);
-        small.Shape("Cube", "LampGlow");
-        marker.Add(std::move(small));
-        Node big = Named("Big");
-        big.id = "bigMarker";
-        big.At(0, 3, 0).Scale(2, 6, 2);
-        big.Shape("Cube", "LampGlow");
-        marker.Add(std::move(big));
-        route.push_back(std::move(marker));
+        route.push_back(RouteMarker("routeMarker", "smallMarker", "bigMarker"));
     }
     return {{kMissionLetsSurvivalScene, SceneText(survival)}, {kMissionGoToHideoutScene, SceneText(route)}};
 }
